@@ -1,0 +1,24 @@
+// Opening the program's help: which file belongs to a help language, and
+// showing it at its table of contents or its index in the help window.
+#pragma once
+
+#include <cstdint>
+#include <QString>
+
+class HelpWindow;
+
+namespace HelpLanguage {
+inline constexpr std::int16_t English = 1;
+inline constexpr std::int16_t Italian = 2;
+} // namespace HelpLanguage
+
+// The help file beside the program for a help language code; empty for a
+// code without a help file.
+QString HelpFilePath(std::int16_t code);
+
+void ShowHelpContents(std::int16_t code);
+void ShowHelpIndex(std::int16_t code);
+
+// The window the two functions above use; it holds the file, page and any
+// message on show.
+HelpWindow* HelpViewer();

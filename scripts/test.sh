@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the offscreen tests, and those that
+# need a real X server (Xvfb with a window manager), the clipboard shared with
+# other programs and a CUPS spooler with a PDF printer, all started here.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${PELLORA_TEST_BUILD:-$root/build-test}
+. "$root/scripts/deps.sh"
+need_packages "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool x11-utils xclip imagemagick \
+    cups printer-driver-cups-pdf poppler-utils
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+trap cleanup EXIT
+
+# An X server with a window manager, for the tests labelled x11.
+for n in $(seq 90 140); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 & pids+=($!)
+
+# A print spooler with one PDF queue, unless one is already running.
+if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+    /usr/sbin/cupsd -f >/dev/null 2>&1 & pids+=($!)
+    for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
+fi
+lpstat -p PelloraPDF >/dev/null 2>&1 ||
+    lpadmin -p PelloraPDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
+export PELLORA_TEST_PRINTER=PelloraPDF
+
+cd "$build"
+ctest --output-on-failure --no-tests=error "$@"

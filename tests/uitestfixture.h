@@ -1,0 +1,91 @@
+// Shared set-up for the window tests: the program's application object and
+// fonts, a private settings folder per test process, a fresh main window per
+// test, and a watchdog that fails the test when a modal dialog appears that
+// the test did not ask for (and closes it so the run cannot hang).
+#pragma once
+
+#include "output/frmabout.h"
+#include "ui/application.h"
+#include "ui/frmmain.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+class ModalWatchdog : public QObject {
+public:
+    ModalWatchdog() {
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || expected_ > 0) return;
+            unexpected_ = modal->metaObject()->className();
+            modal->close();
+        });
+        timer_.start();
+    }
+    // A test that opens a dialog on purpose says so for its duration.
+    void expect(bool on) { expected_ += on ? 1 : -1; }
+    QString takeUnexpected() { return std::exchange(unexpected_, QString()); }
+
+private:
+    QTimer timer_;
+    int expected_ = 0;
+    QString unexpected_;
+};
+
+// One main window with its About box, loaded as at start-up and shown with
+// the opening display already over.
+struct TestWindow {
+    LensState state;
+    std::unique_ptr<FrmMain> main;
+    std::unique_ptr<FrmAbout> about;
+
+    explicit TestWindow(bool show = true) {
+        main = std::make_unique<FrmMain>(state);
+        about = std::make_unique<FrmAbout>(main.get());
+        main->setAboutWindow(about.get());
+        main->Form_Load();
+        if (show) {
+            main->show();
+            finishOpeningDisplay();
+        }
+    }
+    ~TestWindow() {
+        about->unload();
+        main->hide();
+    }
+    void finishOpeningDisplay() {
+        child<QWidget>("ImgAd")->hide();
+        child<QWidget>("LblAd")->hide();
+    }
+    template <typename T> T* child(const char* name) const {
+        if (main->objectName() == QLatin1String(name)) return qobject_cast<T*>(main.get());
+        auto* found = main->findChild<T*>(QLatin1String(name));
+        if (!found) qFatal("no control named %s", name);
+        return found;
+    }
+};
+
+inline std::unique_ptr<QTemporaryDir>& TestSettingsDir() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+// Points the settings store at an empty private folder.
+inline void UseFreshSettings() {
+    TestSettingsDir() = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, TestSettingsDir()->path());
+}
+
+#define PELLORA_UI_TEST_MAIN(TestClass)                                                                             \
+    int main(int argc, char** argv) {                                                                               \
+        Application app(argc, argv);                                                                                \
+        InstallPlatformDefaults();                                                                                  \
+        UseFreshSettings();                                                                                         \
+        TestClass test;                                                                                             \
+        return QTest::qExec(&test, argc, argv);                                                                     \
+    }

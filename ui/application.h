@@ -1,0 +1,28 @@
+// The application object. An error that no handler traps must not vanish
+// inside the event loop: it is shown to the user by name and the program then
+// ends with a failure status.
+#pragma once
+
+#include <QApplication>
+#include <functional>
+
+class Application : public QApplication {
+    Q_OBJECT
+
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Replaces what happens to an untrapped error (tests record it instead).
+    using FatalHandler = std::function<void(const QString& message)>;
+    static void setFatalHandler(FatalHandler handler);
+    static void reportFatal(const QString& message);
+};
+
+// Font substitutions and the default font that every window of the program
+// expects; called once before the first window is made.
+void InstallPlatformDefaults();
+
+// Process every pending window event once, then return.
+void Yield();

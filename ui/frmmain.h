@@ -1,0 +1,212 @@
+// The main window: its controls and menus, the handlers of their events, the
+// start-up and shutdown of the program, and the window side of the
+// calculation (results written, target picture placed).
+//
+// Handlers are named after their control and event. Controls changed from
+// code raise the same events as user changes and their handlers run nested,
+// so a handler may run inside another.
+#pragma once
+
+#include "core/lensstate.h"
+#include "core/lensview.h"
+#include "i18n/languages.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class FrmAbout;
+class PictureBox;
+class UrlLabel;
+
+class FrmMain : public QMainWindow, public LensView, public CaptionSink {
+    Q_OBJECT
+
+public:
+    explicit FrmMain(LensState& state);
+    ~FrmMain() override;
+
+    LensState& state() { return s_; }
+    void setAboutWindow(FrmAbout* about) { aboutWindow_ = about; }
+
+    // Start-up, defaults and shutdown.
+    void Form_Load();
+    void SetDefaults();
+    void Pause(std::int16_t n);
+    void CmdReset_Click();
+    void LoadSettings();
+    void SaveSettings();
+    // The opening display: banner, then the advert line, then the window.
+    void RunOpeningDisplay();
+
+    // Distance, sensor, target and range inputs.
+    void HsbDistance_Change();
+    void ChkXRange_Click();
+    void Optx1_Click();
+    void Optx2_Click();
+    void Optx5_Click();
+    void Opt25_Click();
+    void Opt33_Click();
+    void Opt50_Click();
+    void OptMan_Click();
+    void OptCar_Click();
+    void OptBuild_Click();
+
+    // Press-and-hold picture buttons.
+    void ImgUp_MouseDown();
+    void ImgDown_MouseDown();
+    void ImgLeft_MouseDown();
+    void ImgRight_MouseDown();
+    void ImgZoomIn_MouseDown();
+    void ImgZoomOut_MouseDown();
+    void ImgButton_MouseUp();
+
+    // Menus.
+    void MnuMonitoring_Click();
+    void MnuDetection_Click();
+    void MnuObserve_Click();
+    void MnuRecognition_Click();
+    void MnuIdentification_Click();
+    void MnuHOSDB_Click();
+    void MnuPSDB_Click();
+    void MnuMetric_Click();
+    void MnuImperial_Click();
+    void MnuLanguage_Click(Language language);
+    void MnuCopyToClipboard_Click();
+    void MnuPrinter_Click();
+    void MnuContents_Click();
+    void MnuIndex_Click();
+    void MnuAbout_Click();
+
+    void CaptureWindow();
+
+    // LensView
+    void setResultText(ResultBox box, const QString& text) override;
+    void setOutOfRangeVisible(bool visible) override;
+    void setPercentVisible(bool visible) override;
+    void setPercentCaption(const QString& caption) override;
+    bool extendedRangeChecked() const override;
+    bool manSelected() const override;
+    void placeTargetPicture(double left, double top, int width, int height) override;
+
+    // CaptionSink
+    void setCaption(Caption caption, const QString& text) override;
+    void setLanguageChecked(Language language, bool checked) override;
+
+    static QString ModeCaption(bool psdb);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createWidgets();
+    void placeWidgets();
+    void createConnections();
+    void setDesignCaptions();
+
+    void Timer1_Timer();
+    void Form_Unload();
+    void applyGuidelineMode(bool psdb);
+    void applyUnits(bool metric);
+    void applyPreset(float screenHeight, std::int16_t targetY);
+    void selectTarget(QRadioButton* option, PictureBox* holder, QColor background, std::int16_t units,
+                      bool presets);
+    void runArrowLoop(std::int16_t LensState::*anchor, int step);
+    void runZoomLoop(bool zoomIn);
+    QAction* languageAction(Language language) const;
+
+    LensState& s_;
+    FrmAbout* aboutWindow_ = nullptr;
+    bool ending_ = false;
+
+    QWidget* client_ = nullptr;
+    QTimer Timer1;
+
+    QMenu* MnuSettings = nullptr;
+    QMenu* MnuLanguage = nullptr;
+    QMenu* MnuPresets = nullptr;
+    QMenu* MnuPrintScreen = nullptr;
+    QMenu* MnuHelp = nullptr;
+    QAction* MnuEnglish = nullptr;
+    QAction* MnuFrancais = nullptr;
+    QAction* MnuEspanol = nullptr;
+    QAction* MnuItaliano = nullptr;
+    QAction* MnuDeutsch = nullptr;
+    QAction* MnuPortuguese = nullptr;
+    QAction* MnuMetric = nullptr;
+    QAction* MnuImperial = nullptr;
+    QAction* MnuPSDB = nullptr;
+    QAction* MnuHOSDB = nullptr;
+    QAction* MnuMonitoring = nullptr;
+    QAction* MnuDetection = nullptr;
+    QAction* MnuObserve = nullptr;
+    QAction* MnuRecognition = nullptr;
+    QAction* MnuIdentification = nullptr;
+    QAction* MnuCopyToClipboard = nullptr;
+    QAction* MnuPrinter = nullptr;
+    QAction* MnuContents = nullptr;
+    QAction* MnuIndex = nullptr;
+    QAction* MnuAbout = nullptr;
+
+    QGroupBox* FraCCD = nullptr;
+    QRadioButton* Opt25 = nullptr;
+    QRadioButton* Opt33 = nullptr;
+    QRadioButton* Opt50 = nullptr;
+    QGroupBox* FraObject = nullptr;
+    QRadioButton* OptMan = nullptr;
+    QRadioButton* OptCar = nullptr;
+    QRadioButton* OptBuild = nullptr;
+    QLabel* LblLenFocal = nullptr;
+    QGroupBox* FraLens = nullptr;
+    QLineEdit* TxtFl = nullptr;
+    QGroupBox* FraAOV = nullptr;
+    QLabel* LblHorizontal = nullptr;
+    QLineEdit* TxtHav = nullptr;
+    QLabel* LblVertical = nullptr;
+    QLineEdit* TxtVav = nullptr;
+    QPushButton* CmdReset = nullptr;
+    PictureBox* ImgTarget = nullptr;
+    PictureBox* ImgCam = nullptr;
+    QLabel* LblDistance = nullptr;
+    QLineEdit* TxtDistance = nullptr;
+    QScrollBar* HsbDistance = nullptr;
+    QLabel* LblPreview = nullptr;
+    PictureBox* imgMonFrame = nullptr;
+    QFrame* FraMon = nullptr;
+    QLabel* LblAd = nullptr;
+    PictureBox* ImgAd = nullptr;
+    QLabel* LblOOR = nullptr;
+    PictureBox* ImgObject = nullptr;
+    PictureBox* ImgMan = nullptr;
+    PictureBox* ImgCar = nullptr;
+    PictureBox* ImgBuilding = nullptr;
+    QLabel* LblWidth = nullptr;
+    QLineEdit* TxtObW = nullptr;
+    UrlLabel* URLLabel1 = nullptr;
+    QCheckBox* ChkXRange = nullptr;
+    QLabel* LblMult = nullptr;
+    QRadioButton* Optx1 = nullptr;
+    QRadioButton* Optx2 = nullptr;
+    QRadioButton* Optx5 = nullptr;
+    QLabel* LblHeight = nullptr;
+    QLineEdit* TxtObH = nullptr;
+    QLabel* LblPercent = nullptr;
+    PictureBox* ImgUp = nullptr;
+    PictureBox* ImgLeft = nullptr;
+    PictureBox* ImgRight = nullptr;
+    PictureBox* ImgDown = nullptr;
+    PictureBox* ImgZoomOut = nullptr;
+    PictureBox* ImgZoomIn = nullptr;
+    QLabel* LblZoom = nullptr;
+};

@@ -1,0 +1,41 @@
+// A picture control: holds a shared picture and shows it stretched to its own
+// size or at its natural size, and reports presses and releases of any mouse
+// button. Qt grabs the mouse on a press, so the release comes back here even
+// when the pointer has left the control.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr, bool stretch = false);
+
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+    bool stretch() const { return stretch_; }
+
+signals:
+    void pressed(Qt::MouseButton button);
+    void released(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QPixmap scaled_; // the picture at the control's size, made once per size
+    bool stretch_;
+};
+
+// A picture from the program's own resources; for icon files, the image of
+// the given size when the file holds several.
+QPixmap LoadPicture(const QString& name, QSize preferred = QSize());
+
+// The background colour of a control, shown wherever its children leave it
+// uncovered.
+void SetBackColor(QWidget* widget, const QColor& color);

@@ -1,0 +1,40 @@
+#include "ui/startup.h"
+
+#include "output/frmabout.h"
+#include "ui/application.h"
+#include "ui/frmmain.h"
+
+#include <QScreen>
+
+Program::Program() = default;
+Program::~Program() = default;
+
+void CentreOnScreen(QWidget* window) {
+    window->adjustSize();
+    if (const QScreen* screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void Main(Program& program) {
+    program.MainWindow = std::make_unique<FrmMain>(program.state);
+    program.AboutWindow = std::make_unique<FrmAbout>(program.MainWindow.get());
+    program.MainWindow->setAboutWindow(program.AboutWindow.get());
+    program.MainWindow->Form_Load();
+    CentreOnScreen(program.MainWindow.get());
+    program.MainWindow->RunOpeningDisplay();
+}
+
+int RunPellora(int argc, char** argv) {
+    Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pellora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Pellora"));
+    InstallPlatformDefaults();
+    Program program;
+    try {
+        Main(program);
+    } catch (const std::exception& e) {
+        Application::reportFatal(QStringLiteral("Run-time error: %1").arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    }
+    return app.exec();
+}

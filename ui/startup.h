@@ -1,0 +1,29 @@
+// The program's entry: the two windows are made, the main window loaded and
+// shown through its opening display; then the event loop runs the program.
+#pragma once
+
+#include "core/lensstate.h"
+
+#include <memory>
+
+class FrmMain;
+class FrmAbout;
+
+struct Program {
+    LensState state;
+    std::unique_ptr<FrmMain> MainWindow;
+    std::unique_ptr<FrmAbout> AboutWindow;
+
+    Program();
+    ~Program();
+};
+
+// Creates and loads the windows and runs the opening display; returns with
+// the main window enabled.
+void Main(Program& program);
+
+// Places a window in the middle of its screen.
+void CentreOnScreen(class QWidget* window);
+
+// The whole process: application object, Main, event loop. Returns the exit status.
+int RunPellora(int argc, char** argv);
