@@ -54,6 +54,12 @@ jpeg() { # NAME BACKGROUND
 gif() { # SOURCE.png OUTNAME BACKGROUND
     "$im" "$1" -background "$3" -flatten -alpha off -colors 256 "${clean[@]}" "$out/$2.gif"
 }
+# Pictures that stand on the window: their background becomes the GIF's
+# transparent colour, so they sit on whatever window colour the style gives.
+window_gif() { # SOURCE.png OUTNAME
+    "$im" "$1" -background '#f0f0f0' -flatten -alpha off -colors 256 -transparent '#f0f0f0' "${clean[@]}" \
+        "$out/$2.gif"
+}
 
 echo "rendering into $out"
 
@@ -65,7 +71,7 @@ svg banner 222 160
 jpeg banner '#0c2759'
 
 svg logo 180 110
-gif "$tmp/logo.png" logo '#f0f0f0'
+window_gif "$tmp/logo.png" logo
 
 # Mouse pointer: 256 colours, hot spot at the index fingertip (7, 1).
 svg hand 32 32
@@ -75,8 +81,8 @@ svg hand 32 32
 svg zoom 128 64
 "$im" "$tmp/zoom.png" -crop 64x64+0+0 +repage "$tmp/zoomin.png"
 "$im" "$tmp/zoom.png" -crop 64x64+64+0 +repage "$tmp/zoomout.png"
-gif "$tmp/zoomin.png" zoomin '#f0f0f0'
-gif "$tmp/zoomout.png" zoomout '#f0f0f0'
+window_gif "$tmp/zoomin.png" zoomin
+window_gif "$tmp/zoomout.png" zoomout
 
 # Arrow buttons: each icon holds a 32 x 32 and a 16 x 16 image of 16 colours.
 svg arrows-32 128 32
@@ -90,7 +96,7 @@ for dir in up down left right; do
 done
 
 svg monitor 232 216
-gif "$tmp/monitor.png" monitor '#f0f0f0'
+window_gif "$tmp/monitor.png" monitor
 
 svg man 800 600
 jpeg man '#000000'

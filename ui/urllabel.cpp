@@ -10,7 +10,7 @@
 
 namespace {
 // The tip of the index finger in hand.ico.
-constexpr int HandHotSpotX = 6;
+constexpr int HandHotSpotX = 7;
 constexpr int HandHotSpotY = 1;
 } // namespace
 
