@@ -1,3 +1,5 @@
 #include "ui/startup.h"
 
-int main(int argc, char** argv) { return RunPellora(argc, argv); }
+int main(int argc, char** argv) {
+    return RunPellora(argc, argv);
+}

@@ -28,11 +28,12 @@ void CalculateLens(LensState& s, LensView& view) {
         view.setResultText(ResultBox::TxtFl, format(s.FocalLength, "##0") + QStringLiteral("mm"));
     }
 
-    s.SensorWidth =
-        toSingle(std::floor(checked(s.SensorHeight * Lens::SensorWidthFactor, "SensorWidth")) / 10.0, "SensorWidth");
+    s.SensorWidth = toSingle(
+        std::floor(checked(s.SensorHeight * Lens::SensorWidthFactor, "SensorWidth")) / 10.0, "SensorWidth");
 
     s.VertAov = toSingle(2.0 * std::atan(divide(s.SensorHeight, 2.0 * s.FocalLength, "VertAov")), "VertAov");
-    s.HorizAov = toSingle(2.0 * std::atan(divide(s.SensorWidth, 2.0 * s.FocalLength, "HorizAov")), "HorizAov");
+    s.HorizAov =
+        toSingle(2.0 * std::atan(divide(s.SensorWidth, 2.0 * s.FocalLength, "HorizAov")), "HorizAov");
     view.setResultText(ResultBox::TxtVav, format(checked(s.VertAov * 180.0 / Lens::Pi, "VertAov"), "##.0"));
     view.setResultText(ResultBox::TxtHav, format(checked(s.HorizAov * 180.0 / Lens::Pi, "HorizAov"), "##.0"));
 
@@ -45,9 +46,11 @@ void CalculateLens(LensState& s, LensView& view) {
         view.setResultText(ResultBox::TxtDistance, format(s.Distance, pattern) + QStringLiteral("M"));
     } else {
         const double feet = Lens::FeetPerMetre;
-        view.setResultText(ResultBox::TxtObH, format(checked(s.FovHeight * feet, "FovHeight"), "##.0") + "ft");
+        view.setResultText(ResultBox::TxtObH,
+                           format(checked(s.FovHeight * feet, "FovHeight"), "##.0") + "ft");
         view.setResultText(ResultBox::TxtObW, format(checked(s.FovWidth * feet, "FovWidth"), "##.0") + "ft");
-        view.setResultText(ResultBox::TxtDistance, format(checked(s.Distance * feet, "Distance"), "##0") + "ft");
+        view.setResultText(ResultBox::TxtDistance,
+                           format(checked(s.Distance * feet, "Distance"), "##0") + "ft");
     }
 
     if (view.manSelected()) {

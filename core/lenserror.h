@@ -9,15 +9,19 @@ class LensError : public std::runtime_error {
 public:
     enum class Kind { Overflow, DivisionByZero, InvalidOperation };
 
-    LensError(Kind kind, const std::string& where) : std::runtime_error(describe(kind) + " in " + where), kind_(kind) {}
+    LensError(Kind kind, const std::string& where)
+        : std::runtime_error(describe(kind) + " in " + where), kind_(kind) {}
 
     Kind kind() const { return kind_; }
 
     static std::string describe(Kind kind) {
         switch (kind) {
-        case Kind::Overflow: return "Overflow";
-        case Kind::DivisionByZero: return "Division by zero";
-        case Kind::InvalidOperation: return "Invalid floating-point operation";
+        case Kind::Overflow:
+            return "Overflow";
+        case Kind::DivisionByZero:
+            return "Division by zero";
+        case Kind::InvalidOperation:
+            return "Invalid floating-point operation";
         }
         return "Arithmetic error";
     }

@@ -3,8 +3,8 @@
 // 32-bit floats decide how results round and where they overflow.
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 struct OsVersionInfo {
     std::int32_t size = 0;

@@ -1,8 +1,8 @@
 #include "core/numberformat.h"
 
-#include <QLocale>
 #include <charconv>
 #include <cmath>
+#include <QLocale>
 #include <string>
 
 namespace NumberFormat {
@@ -45,7 +45,7 @@ template <typename T> Decimal shortest(T value) {
 QString render(Decimal d, bool negative, const Pattern& p) {
     const int keep = d.pointPos + p.decimals;
     if (keep < 0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.pointPos = 1;
     } else if (keep < static_cast<int>(d.digits.size())) {
         const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
@@ -72,11 +72,14 @@ QString render(Decimal d, bool negative, const Pattern& p) {
         integer += i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0';
     for (int i = 0; i < p.decimals; ++i) {
         const int idx = d.pointPos + i;
-        fraction += (idx >= 0 && idx < static_cast<int>(d.digits.size())) ? d.digits[static_cast<std::size_t>(idx)] : '0';
+        fraction += (idx >= 0 && idx < static_cast<int>(d.digits.size()))
+                        ? d.digits[static_cast<std::size_t>(idx)]
+                        : '0';
     }
     const auto firstNonZero = integer.find_first_not_of('0');
     integer = firstNonZero == std::string::npos ? std::string() : integer.substr(firstNonZero);
-    while (static_cast<int>(integer.size()) < p.minIntegerDigits) integer.insert(integer.begin(), '0');
+    while (static_cast<int>(integer.size()) < p.minIntegerDigits)
+        integer.insert(integer.begin(), '0');
 
     QString out = QString::fromStdString(integer);
     if (p.decimals > 0) out += decimalSeparator() + QString::fromStdString(fraction);
@@ -94,9 +97,15 @@ template <typename T> QString formatAny(T value, std::string_view pattern) {
 
 } // namespace
 
-QString decimalSeparator() { return QLocale().decimalPoint(); }
+QString decimalSeparator() {
+    return QLocale().decimalPoint();
+}
 
-QString format(double value, std::string_view pattern) { return formatAny(value, pattern); }
-QString format(float value, std::string_view pattern) { return formatAny(value, pattern); }
+QString format(double value, std::string_view pattern) {
+    return formatAny(value, pattern);
+}
+QString format(float value, std::string_view pattern) {
+    return formatAny(value, pattern);
+}
 
 } // namespace NumberFormat

@@ -10,8 +10,9 @@ struct LanguageInfo {
 
 // Help file 2 is the Italian one.
 constexpr LanguageInfo Languages[LanguageCount] = {
-    {Language::English, "English", 1},   {Language::Francais, "Francais", 1}, {Language::Espanol, "Espanol", 1},
-    {Language::Italiano, "Italiano", 2}, {Language::Deutsch, "Deutsch", 1},   {Language::Portuguese, "Portuguese", 1},
+    {Language::English, "English", 1}, {Language::Francais, "Francais", 1},
+    {Language::Espanol, "Espanol", 1}, {Language::Italiano, "Italiano", 2},
+    {Language::Deutsch, "Deutsch", 1}, {Language::Portuguese, "Portuguese", 1},
 };
 
 struct CaptionRow {
@@ -62,9 +63,13 @@ constexpr int CaptionsBeforeCheckMark = static_cast<int>(Caption::MnuCopyToClipb
 
 } // namespace
 
-QString LanguageName(Language language) { return QString::fromLatin1(Languages[static_cast<int>(language)].name); }
+QString LanguageName(Language language) {
+    return QString::fromLatin1(Languages[static_cast<int>(language)].name);
+}
 
-std::int16_t HelpLanguageOf(Language language) { return Languages[static_cast<int>(language)].helpLanguage; }
+std::int16_t HelpLanguageOf(Language language) {
+    return Languages[static_cast<int>(language)].helpLanguage;
+}
 
 QString CaptionText(Caption caption, Language language) {
     const auto* text = Captions[static_cast<int>(caption)].text[static_cast<int>(language)];

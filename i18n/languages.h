@@ -4,8 +4,8 @@
 
 #include "core/lensstate.h"
 
-#include <QString>
 #include <array>
+#include <QString>
 
 // Every control and menu item whose caption depends on the language, in the
 // order the captions are written.

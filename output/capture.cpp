@@ -22,8 +22,8 @@ QImage RenderWindowPicture(QWidget* window) {
     bar.icon = window->windowIcon();
     bar.state = QStyle::State_Active | QStyle::State_Enabled | QStyle::State_Window;
     bar.titleBarState = Qt::WindowActive;
-    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                        Qt::WindowCloseButtonHint;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarSysMenu | QStyle::SC_TitleBarMinButton |
                       QStyle::SC_TitleBarCloseButton;
     bar.palette.setCurrentColorGroup(QPalette::Active);
@@ -42,4 +42,6 @@ QImage RenderWindowPicture(QWidget* window) {
     return image;
 }
 
-void CopyWindowToClipboard(QWidget* window) { QGuiApplication::clipboard()->setImage(RenderWindowPicture(window)); }
+void CopyWindowToClipboard(QWidget* window) {
+    QGuiApplication::clipboard()->setImage(RenderWindowPicture(window));
+}

@@ -24,6 +24,95 @@ QByteArray objectKey(const QString& objectPath) {
     return p.toUtf8();
 }
 
+quint64 readLittle(const QByteArray& data, qsizetype at, int bytes) {
+    quint64 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+    return value;
+}
+
+// The variable-length integers of a CHM directory entry; false past the end.
+bool readEncInt(const QByteArray& chunk, qsizetype& at, qsizetype end, quint64& value) {
+    value = 0;
+    for (int i = 0; i < 9 && at < end; ++i) {
+        const auto byte = static_cast<unsigned char>(chunk[at++]);
+        value = (value << 7) | (byte & 0x7f);
+        if (!(byte & 0x80)) return true;
+    }
+    return false;
+}
+
+QByteArray readAt(QFile& file, quint64 offset, quint64 length) {
+    if (offset > quint64(file.size()) || length > quint64(file.size()) - offset) return {};
+    if (!file.seek(static_cast<qint64>(offset))) return {};
+    QByteArray data = file.read(static_cast<qint64>(length));
+    return data.size() == static_cast<qsizetype>(length) ? data : QByteArray();
+}
+
+// chmlib divides by the LZX window size from the file's control data without
+// checking it, even after it has found that data unreadable, so a damaged file
+// can stop the program. This finds that record the way chmlib would and
+// rejects the file unless the record is sound. Other faults are left to chmlib.
+bool compressionSettingsSafe(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray itsf = readAt(file, 0, 0x58);
+    if (itsf.size() != 0x58 || !itsf.startsWith("ITSF")) return false;
+    const quint64 version = readLittle(itsf, 4, 4);
+    const quint64 dirOffset = readLittle(itsf, 0x48, 8);
+    const quint64 dirLength = readLittle(itsf, 0x50, 8);
+    quint64 dataOffset = dirOffset + dirLength;
+    if (version >= 3) {
+        const QByteArray extra = readAt(file, 0x58, 8);
+        if (extra.size() != 8) return false;
+        dataOffset = readLittle(extra, 0, 8);
+    }
+    const QByteArray itsp = readAt(file, dirOffset, 0x54);
+    if (itsp.size() != 0x54 || !itsp.startsWith("ITSP")) return false;
+    const quint64 headerLength = readLittle(itsp, 8, 4);
+    const quint64 blockLength = readLittle(itsp, 0x10, 4);
+    if (blockLength < 0x14 || headerLength > dirLength) return false;
+    const QByteArray directory = readAt(file, dirOffset + headerLength, dirLength - headerLength);
+    if (directory.isEmpty()) return false;
+
+    static const QByteArray wanted("::DataSpace/Storage/MSCompressed/ControlData");
+    for (qsizetype chunk = 0; chunk + qsizetype(blockLength) <= directory.size();
+         chunk += qsizetype(blockLength)) {
+        if (directory.mid(chunk, 4) != "PMGL") continue;
+        const quint64 freeSpace = readLittle(directory, chunk + 4, 4);
+        if (freeSpace > blockLength - 0x14) continue;
+        const qsizetype end = chunk + qsizetype(blockLength - freeSpace);
+        qsizetype at = chunk + 0x14;
+        while (at < end) {
+            quint64 nameLength = 0, space = 0, start = 0, length = 0;
+            if (!readEncInt(directory, at, end, nameLength) || nameLength > quint64(end - at)) break;
+            const QByteArray name = directory.mid(at, qsizetype(nameLength));
+            at += qsizetype(nameLength);
+            if (!readEncInt(directory, at, end, space) || !readEncInt(directory, at, end, start) ||
+                !readEncInt(directory, at, end, length))
+                break;
+            if (name != wanted) continue;
+            if (length < 0x18 || space != 0) return false;
+            const QByteArray control = readAt(file, dataOffset + start, 0x18);
+            if (control.size() != 0x18 || control.mid(4, 4) != "LZXC") return false;
+            const quint64 controlVersion = readLittle(control, 8, 4);
+            quint64 resetInterval = readLittle(control, 12, 4);
+            quint64 windowSize = readLittle(control, 16, 4);
+            if (controlVersion == 2) {
+                resetInterval *= 0x8000;
+                windowSize *= 0x8000;
+            }
+            if (controlVersion < 1 || controlVersion > 2) return false;
+            if (windowSize < 2 || windowSize > 0xFFFFFFFFu || resetInterval == 0 ||
+                resetInterval > 0xFFFFFFFFu)
+                return false;
+            return resetInterval % (windowSize / 2) == 0;
+        }
+    }
+    // Without the record chmlib reads the file as uncompressed and divides by nothing.
+    return true;
+}
+
 QString decodeEntities(const QString& text) {
     if (!text.contains(QLatin1Char('&'))) return text;
     static const QRegularExpression entity(QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|[a-zA-Z]+);"));
@@ -232,6 +321,7 @@ bool ChmFile::open(const QString& path) {
     close();
     // chmlib would also open a folder or a device; only plain files are help files.
     if (!QFileInfo(path).isFile()) return false;
+    if (!compressionSettingsSafe(path)) return false;
     handle_ = chm_open(QFile::encodeName(path).constData());
     if (!handle_) return false;
     path_ = path;

@@ -29,7 +29,8 @@ FrmAbout::FrmAbout(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWind
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("  About"));
     setWindowIcon(QIcon(LoadPicture(QStringLiteral("info.ico"))));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(ClientWidth), Twips::toPixels(ClientHeight));
     setFont(sansSerif(8.25));
 
@@ -69,7 +70,8 @@ FrmAbout::FrmAbout(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWind
         p.setColor(QPalette::WindowText, QColor(0, 0, 238));
         link->setPalette(p);
     }
-    for (auto* label : {Label1, Label2}) label->setFocusPolicy(Qt::NoFocus);
+    for (auto* label : {Label1, Label2})
+        label->setFocusPolicy(Qt::NoFocus);
     setTabOrder(OKButton, URLLblFeedback);
     setTabOrder(URLLblFeedback, URLWebsite);
 

@@ -1,5 +1,6 @@
 #include "output/helpwindow.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,13 @@ private:
 
 HelpWindow* HelpWindow::instance() {
     auto& window = sharedWindow();
-    if (!window) window = new HelpWindow;
+    if (!window) {
+        window = new HelpWindow;
+        // An ownerless widget outliving the event loop would be destroyed after
+        // the application object, which Qt does not allow.
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &HelpWindow::destroyInstance);
+    }
     return window;
 }
 

@@ -28,7 +28,7 @@ public:
     static HelpWindow* instance();
     // The shared window if it exists, without creating it.
     static HelpWindow* existingInstance();
-    // Closes and deletes the shared window; call before the application object goes.
+    // Deletes the shared window; done by itself when the event loop ends.
     static void destroyInstance();
 
     ~HelpWindow() override;

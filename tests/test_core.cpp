@@ -5,10 +5,10 @@
 #include "core/numberformat.h"
 #include "core/vbmath.h"
 
+#include <cmath>
 #include <QLocale>
 #include <QMap>
 #include <QTest>
-#include <cmath>
 
 namespace {
 
@@ -86,23 +86,28 @@ void TestCore::calculate_data() {
     QTest::addColumn<float>("focal");
 
     QTest::newRow("default metric") << true << 1530 << 900.f << 40.f << 3.6f << 170 << true << false
-                                    << QStringList{"85mm", "2.4", "3.2", "1.7M", "2.3M", "40.0M", "100%"} << 85.f;
-    QTest::newRow("default imperial") << false << 1530 << 900.f << 40.f << 3.6f << 170 << true << false
-                                      << QStringList{"85mm", "2.4", "3.2", "5.6ft", "7.4ft", "131ft", "100%"} << 85.f;
+                                    << QStringList{"85mm", "2.4", "3.2", "1.7M", "2.3M", "40.0M", "100%"}
+                                    << 85.f;
+    QTest::newRow("default imperial")
+        << false << 1530 << 900.f << 40.f << 3.6f << 170 << true << false
+        << QStringList{"85mm", "2.4", "3.2", "5.6ft", "7.4ft", "131ft", "100%"} << 85.f;
     QTest::newRow("PSDB identify") << true << 1440 << 1080.f << 40.f << 3.6f << 160 << true << false
-                                   << QStringList{"108mm", "1.9", "2.5", "1.3M", "1.8M", "40.0M", "120%"} << 108.f;
-    QTest::newRow("extended range whole metres") << true << 1530 << 900.f << 40.f << 3.6f << 170 << true << true
-                                                 << QStringList{"85mm", "2.4", "3.2", "1.7M", "2.3M", "40M", "100%"}
-                                                 << 85.f;
+                                   << QStringList{"108mm", "1.9", "2.5", "1.3M", "1.8M", "40.0M", "120%"}
+                                   << 108.f;
+    QTest::newRow("extended range whole metres")
+        << true << 1530 << 900.f << 40.f << 3.6f << 170 << true << true
+        << QStringList{"85mm", "2.4", "3.2", "1.7M", "2.3M", "40M", "100%"} << 85.f;
     QTest::newRow("imperial ignores extended range")
         << false << 1530 << 900.f << 200.f << 3.6f << 170 << true << true
         << QStringList{"424mm", "", "", "5.6ft", "7.4ft", "656ft", "100%"} << 424.f;
     // 5 m, 1/4 inch: 5 / 1.7 * 2.7 = 7.94 mm keeps its decimal.
-    QTest::newRow("below ten keeps a decimal") << true << 1530 << 900.f << 5.f << 2.7f << 170 << true << false
-                                               << QStringList{"7.9mm", "", "", "", "", "5.0M", "100%"} << 7.941176f;
+    QTest::newRow("below ten keeps a decimal")
+        << true << 1530 << 900.f << 5.f << 2.7f << 170 << true << false
+        << QStringList{"7.9mm", "", "", "", "", "5.0M", "100%"} << 7.941176f;
     // Distance chosen so the focal length is 9.97 and 10.4 mm.
-    QTest::newRow("9.97 rounds up in the pattern") << true << 900 << 900.f << 2.77f << 3.6f << 170 << true << false
-                                                   << QStringList{"10.0mm", "", "", "", "", "", ""} << 9.972f;
+    QTest::newRow("9.97 rounds up in the pattern")
+        << true << 900 << 900.f << 2.77f << 3.6f << 170 << true << false
+        << QStringList{"10.0mm", "", "", "", "", "", ""} << 9.972f;
     QTest::newRow("10.4 becomes 10") << true << 900 << 900.f << 2.8888888f << 3.6f << 170 << true << false
                                      << QStringList{"10mm", "", "", "", "", "", ""} << 10.f;
     // 12.5 mm rounds to the even 12 and the angles follow 12 mm:
@@ -112,19 +117,19 @@ void TestCore::calculate_data() {
     QTest::newRow("13.5 becomes 14") << true << 900 << 900.f << 3.75f << 3.6f << 170 << true << false
                                      << QStringList{"14mm", "", "", "", "", "", ""} << 14.f;
     // Building filling 5 % at 2.5 km: field of view 160 m wide, three digits before the point.
-    QTest::newRow("wide field of view") << true << 7200 << 45.f << 2500.f << 4.8f << 170 << false << false
-                                        << QStringList{"75mm", "3.7", "4.9", "160.0M", "212.8M", "2500.0M", "-"}
-                                        << 75.f;
-    QTest::newRow("tiny angles drop the zero") << true << 1280 << 900.f << 200.f << 2.7f << 170 << false << true
-                                               << QStringList{"380mm", ".4", ".5", "1.4M", "1.9M", "200M", "-"}
-                                               << 380.f;
+    QTest::newRow("wide field of view")
+        << true << 7200 << 45.f << 2500.f << 4.8f << 170 << false << false
+        << QStringList{"75mm", "3.7", "4.9", "160.0M", "212.8M", "2500.0M", "-"} << 75.f;
+    QTest::newRow("tiny angles drop the zero")
+        << true << 1280 << 900.f << 200.f << 2.7f << 170 << false << true
+        << QStringList{"380mm", ".4", ".5", "1.4M", "1.9M", "200M", "-"} << 380.f;
     // 1 m, building filling 5 %: 0.0225 mm gives angles above 100 degrees.
-    QTest::newRow("angles above 100") << true << 7200 << 45.f << 1.f << 3.6f << 170 << false << false
-                                      << QStringList{"0.0mm", "178.5", "178.9", "160.0M", "212.8M", "1.0M", "-"}
-                                      << 0.0225f;
-    QTest::newRow("short lens wide angles") << true << 1530 << 45.f << 1.f << 3.6f << 170 << true << false
-                                            << QStringList{"0.1mm", "173.2", "174.9", "34.0M", "45.2M", "1.0M", "5%"}
-                                            << 0.10588235f;
+    QTest::newRow("angles above 100")
+        << true << 7200 << 45.f << 1.f << 3.6f << 170 << false << false
+        << QStringList{"0.0mm", "178.5", "178.9", "160.0M", "212.8M", "1.0M", "-"} << 0.0225f;
+    QTest::newRow("short lens wide angles")
+        << true << 1530 << 45.f << 1.f << 3.6f << 170 << true << false
+        << QStringList{"0.1mm", "173.2", "174.9", "34.0M", "45.2M", "1.0M", "5%"} << 0.10588235f;
     QTest::newRow("car hides percent") << true << 1280 << 900.f << 40.f << 3.6f << 170 << false << false
                                        << QStringList{"101mm", "", "", "1.4M", "1.9M", "40.0M", "-"} << 101.f;
 }
@@ -156,7 +161,8 @@ void TestCore::calculate() {
                                ResultBox::TxtObH, ResultBox::TxtObW, ResultBox::TxtDistance};
     for (int i = 0; i < 6; ++i)
         if (!expected[i].isEmpty()) QCOMPARE(v.texts.value(boxes[i]), expected[i]);
-    if (expected[6] == "-") QVERIFY(!v.percentVisible);
+    if (expected[6] == "-")
+        QVERIFY(!v.percentVisible);
     else if (!expected[6].isEmpty()) {
         QVERIFY(v.percentVisible);
         QCOMPARE(v.percent, expected[6]);
@@ -337,24 +343,42 @@ void TestCore::patterns_data() {
     QTest::addColumn<bool>("asFloat");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
-    QTest::newRow("7.94 one decimal") << 7.94 << true << "##0.0" << "7.9";
-    QTest::newRow("0.05 rounds up") << 0.05 << true << "##0.0" << "0.1";
-    QTest::newRow("0.15 rounds up") << 0.15 << false << "##0.0" << "0.2";
-    QTest::newRow("2.25 rounds up") << 2.25 << true << "##.0" << "2.3";
-    QTest::newRow("131.2 whole") << 131.2 << false << "##0" << "131";
-    QTest::newRow("0.4 whole keeps zero") << 0.4 << false << "##0" << "0";
-    QTest::newRow("2.426") << 2.426 << false << "##.0" << "2.4";
-    QTest::newRow("no leading zero") << 0.9 << false << "##.0" << ".9";
-    QTest::newRow("all integer digits") << 212.8 << true << "##.0" << "212.8";
-    QTest::newRow("100 hashes") << 100.0 << true << "###" << "100";
-    QTest::newRow("0.4 hashes is empty") << 0.4 << true << "###" << "";
-    QTest::newRow("0.5 hashes rounds away") << 0.5 << true << "###" << "1";
-    QTest::newRow("40 one decimal") << 40.0 << true << "###.0" << "40.0";
-    QTest::newRow("carry into new digit") << 99.96 << false << "##.0" << "100.0";
-    QTest::newRow("large value") << 123456.7 << false << "##0" << "123457";
-    QTest::newRow("zero one decimal") << 0.0 << false << "##.0" << ".0";
-    QTest::newRow("tiny value") << 1e-7 << false << "##0.0" << "0.0";
-    QTest::newRow("negative") << -2.25 << false << "##.0" << "-2.3";
+    QTest::newRow("7.94 one decimal") << 7.94 << true << "##0.0"
+                                      << "7.9";
+    QTest::newRow("0.05 rounds up") << 0.05 << true << "##0.0"
+                                    << "0.1";
+    QTest::newRow("0.15 rounds up") << 0.15 << false << "##0.0"
+                                    << "0.2";
+    QTest::newRow("2.25 rounds up") << 2.25 << true << "##.0"
+                                    << "2.3";
+    QTest::newRow("131.2 whole") << 131.2 << false << "##0"
+                                 << "131";
+    QTest::newRow("0.4 whole keeps zero") << 0.4 << false << "##0"
+                                          << "0";
+    QTest::newRow("2.426") << 2.426 << false << "##.0"
+                           << "2.4";
+    QTest::newRow("no leading zero") << 0.9 << false << "##.0"
+                                     << ".9";
+    QTest::newRow("all integer digits") << 212.8 << true << "##.0"
+                                        << "212.8";
+    QTest::newRow("100 hashes") << 100.0 << true << "###"
+                                << "100";
+    QTest::newRow("0.4 hashes is empty") << 0.4 << true << "###"
+                                         << "";
+    QTest::newRow("0.5 hashes rounds away") << 0.5 << true << "###"
+                                            << "1";
+    QTest::newRow("40 one decimal") << 40.0 << true << "###.0"
+                                    << "40.0";
+    QTest::newRow("carry into new digit") << 99.96 << false << "##.0"
+                                          << "100.0";
+    QTest::newRow("large value") << 123456.7 << false << "##0"
+                                 << "123457";
+    QTest::newRow("zero one decimal") << 0.0 << false << "##.0"
+                                      << ".0";
+    QTest::newRow("tiny value") << 1e-7 << false << "##0.0"
+                                << "0.0";
+    QTest::newRow("negative") << -2.25 << false << "##.0"
+                              << "-2.3";
 }
 
 void TestCore::patterns() {
@@ -363,7 +387,8 @@ void TestCore::patterns() {
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     const std::string p = pattern.toStdString();
-    QCOMPARE(asFloat ? NumberFormat::format(static_cast<float>(value), p) : NumberFormat::format(value, p), text);
+    QCOMPARE(asFloat ? NumberFormat::format(static_cast<float>(value), p) : NumberFormat::format(value, p),
+             text);
 }
 
 void TestCore::decimalSeparatorFollowsLocale() {

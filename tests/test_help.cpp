@@ -210,6 +210,18 @@ void TestHelp::unreadableFile_data() {
         c.close();
         QTest::newRow(name) << cut << "could not be read";
     }
+
+    // A window size of one LZX unit once made chmlib divide by zero while opening.
+    const qsizetype lzxc = whole.indexOf("LZXC");
+    QVERIFY(lzxc > 0);
+    QByteArray badWindow = whole;
+    badWindow.replace(lzxc + 12, 4, QByteArray("\x01\x00\x00\x00", 4));
+    const QString windowed = dir + "/bad-window.chm";
+    QFile b(windowed);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write(badWindow);
+    b.close();
+    QTest::newRow("bad compression window") << windowed << "could not be read";
 }
 
 void TestHelp::unreadableFile() {

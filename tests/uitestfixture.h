@@ -8,12 +8,12 @@
 #include "ui/application.h"
 #include "ui/frmmain.h"
 
+#include <memory>
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 class ModalWatchdog : public QObject {
 public:
@@ -81,11 +81,11 @@ inline void UseFreshSettings() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, TestSettingsDir()->path());
 }
 
-#define PELLORA_UI_TEST_MAIN(TestClass)                                                                             \
-    int main(int argc, char** argv) {                                                                               \
-        Application app(argc, argv);                                                                                \
-        InstallPlatformDefaults();                                                                                  \
-        UseFreshSettings();                                                                                         \
-        TestClass test;                                                                                             \
-        return QTest::qExec(&test, argc, argv);                                                                     \
+#define PELLORA_UI_TEST_MAIN(TestClass)                                                                      \
+    int main(int argc, char** argv) {                                                                        \
+        Application app(argc, argv);                                                                         \
+        InstallPlatformDefaults();                                                                           \
+        UseFreshSettings();                                                                                  \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }

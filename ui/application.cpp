@@ -2,10 +2,10 @@
 
 #include "core/lenserror.h"
 
-#include <QFont>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <QFont>
+#include <QMessageBox>
 
 namespace {
 
@@ -40,9 +40,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void Application::setFatalHandler(FatalHandler handler) { fatalHandler() = handler ? std::move(handler) : defaultFatal; }
+void Application::setFatalHandler(FatalHandler handler) {
+    fatalHandler() = handler ? std::move(handler) : defaultFatal;
+}
 
-void Application::reportFatal(const QString& message) { fatalHandler()(message); }
+void Application::reportFatal(const QString& message) {
+    fatalHandler()(message);
+}
 
 void InstallPlatformDefaults() {
     // Metric-compatible stand-ins for the fonts the layout was measured in.
@@ -54,4 +58,6 @@ void InstallPlatformDefaults() {
     QApplication::setFont(font);
 }
 
-void Yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void Yield() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

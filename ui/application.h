@@ -3,8 +3,8 @@
 // ends with a failure status.
 #pragma once
 
-#include <QApplication>
 #include <functional>
+#include <QApplication>
 
 class Application : public QApplication {
     Q_OBJECT

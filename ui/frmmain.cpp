@@ -1,5 +1,6 @@
 #include "ui/frmmain.h"
 
+#include "ui/captionfit.h"
 #include "ui/layout.h"
 #include "ui/maker.h"
 #include "ui/picturebox.h"
@@ -8,9 +9,10 @@
 #include "ui/wrapcheckbox.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QGroupBox>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,8 +52,11 @@ QLineEdit* makeTextBox(QWidget* parent, const char* name, Qt::Alignment align, b
 FrmMain::FrmMain(LensState& state) : s_(state) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowIcon(QIcon(LoadPicture(QStringLiteral("pellora.ico"))));
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(1000);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    // A coarse timer may fire a little early; the pauses are meant to last their full time.
+    Timer1->setTimerType(Qt::PreciseTimer);
     createActions();
     createMenus();
     createWidgets();
@@ -160,7 +165,8 @@ void FrmMain::createWidgets() {
     ImgCar->setPicture(LoadPicture(QStringLiteral("car.jpg")));
     ImgBuilding = named(new PictureBox(w, true), "ImgBuilding");
     ImgBuilding->setPicture(LoadPicture(QStringLiteral("building.jpg")));
-    for (auto* holder : {ImgMan, ImgCar, ImgBuilding}) holder->hide();
+    for (auto* holder : {ImgMan, ImgCar, ImgBuilding})
+        holder->hide();
 
     // The preview: children later in creation are stacked higher, so the
     // target lies lowest and the banner with its advert line on top.
@@ -202,6 +208,12 @@ void FrmMain::createWidgets() {
     Optx1 = named(new QRadioButton(w), "Optx1");
     Optx2 = named(new QRadioButton(w), "Optx2");
     Optx5 = named(new QRadioButton(w), "Optx5");
+    // Qt groups loose option buttons by searching their parent's whole tree,
+    // which would tie these to the options inside the frames; an explicit
+    // group keeps the three to themselves.
+    auto* multipliers = named(new QButtonGroup(this), "multipliers");
+    for (auto* option : {Optx1, Optx2, Optx5})
+        multipliers->addButton(option);
     LblHeight = makeLabel(w, "LblHeight", Qt::AlignHCenter);
     TxtObH = makeTextBox(w, "TxtObH", Qt::AlignHCenter, true);
     LblPercent = makeLabel(w, "LblPercent", Qt::AlignHCenter);
@@ -218,7 +230,9 @@ void FrmMain::createWidgets() {
     button(ImgZoomOut, "ImgZoomOut", "zoomout.gif", QSize());
     button(ImgZoomIn, "ImgZoomIn", "zoomin.gif", QSize());
     LblZoom = makeLabel(w, "LblZoom", Qt::AlignHCenter);
-    // The zoom caption runs across the lower edges of the two magnifiers.
+    // The zoom caption runs across the lower edges of the two magnifiers, on
+    // its own background so the handles do not run through the text.
+    LblZoom->setAutoFillBackground(true);
     LblZoom->raise();
 }
 
@@ -229,7 +243,8 @@ void FrmMain::placeWidgets() {
         widget->setGeometry(Twips::toPixels(place.left, place.top, place.width, place.height));
     }
     for (auto* widget : findChildren<QWidget*>()) {
-        if (qobject_cast<QLabel*>(widget) || qobject_cast<QGroupBox*>(widget) || qobject_cast<PictureBox*>(widget))
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QGroupBox*>(widget) ||
+            qobject_cast<PictureBox*>(widget))
             widget->setFocusPolicy(Qt::NoFocus);
     }
     URLLabel1->setFocusPolicy(Qt::StrongFocus);
@@ -277,14 +292,16 @@ void FrmMain::setDesignCaptions() {
     Opt50->setText(QStringLiteral("1/2\""));
     Opt33->setChecked(true);
     const QString ccdTip = QStringLiteral("Set the CCD size of the Camera");
-    for (auto* option : {Opt25, Opt33, Opt50}) option->setToolTip(ccdTip);
+    for (auto* option : {Opt25, Opt33, Opt50})
+        option->setToolTip(ccdTip);
     FraObject->setTitle(QStringLiteral("Target Object"));
     OptMan->setText(QStringLiteral("Man"));
     OptCar->setText(QStringLiteral("Car"));
     OptBuild->setText(QStringLiteral("Building"));
     OptMan->setChecked(true);
     const QString targetTip = QStringLiteral("Select the Target object");
-    for (auto* option : {OptMan, OptCar, OptBuild}) option->setToolTip(targetTip);
+    for (auto* option : {OptMan, OptCar, OptBuild})
+        option->setToolTip(targetTip);
     FraLens->setTitle(QStringLiteral("Lens Focal Length"));
     FraAOV->setTitle(QStringLiteral("Angle of View"));
     LblHorizontal->setText(QStringLiteral("H°"));
@@ -297,9 +314,14 @@ void FrmMain::setDesignCaptions() {
     LblWidth->setText(QStringLiteral("Width"));
     ChkXRange->setText(QStringLiteral("Extended Range"));
     LblMult->setText(QStringLiteral("x1       x5      x10"));
-    for (auto* option : {Optx1, Optx2, Optx5}) option->setText(QStringLiteral("Option1"));
+    for (auto* option : {Optx1, Optx2, Optx5})
+        option->setText(QStringLiteral("Option1"));
     LblHeight->setText(QStringLiteral("Height"));
     LblZoom->setText(QStringLiteral("Zoom"));
+
+    // The multipliers' own captions are meant to stay hidden behind the label above them.
+    for (auto* widget : client_->findChildren<QWidget*>())
+        if (widget != Optx1 && widget != Optx2 && widget != Optx5) FitCaption(widget);
 }
 
 void FrmMain::createConnections() {
@@ -320,7 +342,7 @@ void FrmMain::createConnections() {
     connect(ChkXRange, &QCheckBox::toggled, this, &FrmMain::ChkXRange_Click);
     connect(HsbDistance, &QScrollBar::valueChanged, this, &FrmMain::HsbDistance_Change);
     connect(CmdReset, &QPushButton::clicked, this, &FrmMain::CmdReset_Click);
-    connect(&Timer1, &QTimer::timeout, this, &FrmMain::Timer1_Timer);
+    connect(Timer1, &QTimer::timeout, this, &FrmMain::Timer1_Timer);
 
     connect(ImgUp, &PictureBox::pressed, this, &FrmMain::ImgUp_MouseDown);
     connect(ImgDown, &PictureBox::pressed, this, &FrmMain::ImgDown_MouseDown);
@@ -354,72 +376,168 @@ void FrmMain::createConnections() {
 
 QAction* FrmMain::languageAction(Language language) const {
     switch (language) {
-    case Language::English: return MnuEnglish;
-    case Language::Francais: return MnuFrancais;
-    case Language::Espanol: return MnuEspanol;
-    case Language::Italiano: return MnuItaliano;
-    case Language::Deutsch: return MnuDeutsch;
-    case Language::Portuguese: return MnuPortuguese;
+    case Language::English:
+        return MnuEnglish;
+    case Language::Francais:
+        return MnuFrancais;
+    case Language::Espanol:
+        return MnuEspanol;
+    case Language::Italiano:
+        return MnuItaliano;
+    case Language::Deutsch:
+        return MnuDeutsch;
+    case Language::Portuguese:
+        return MnuPortuguese;
     }
     return nullptr;
 }
 
 void FrmMain::setResultText(ResultBox box, const QString& text) {
     switch (box) {
-    case ResultBox::TxtFl: TxtFl->setText(text); break;
-    case ResultBox::TxtVav: TxtVav->setText(text); break;
-    case ResultBox::TxtHav: TxtHav->setText(text); break;
-    case ResultBox::TxtObH: TxtObH->setText(text); break;
-    case ResultBox::TxtObW: TxtObW->setText(text); break;
-    case ResultBox::TxtDistance: TxtDistance->setText(text); break;
+    case ResultBox::TxtFl:
+        TxtFl->setText(text);
+        break;
+    case ResultBox::TxtVav:
+        TxtVav->setText(text);
+        break;
+    case ResultBox::TxtHav:
+        TxtHav->setText(text);
+        break;
+    case ResultBox::TxtObH:
+        TxtObH->setText(text);
+        break;
+    case ResultBox::TxtObW:
+        TxtObW->setText(text);
+        break;
+    case ResultBox::TxtDistance:
+        TxtDistance->setText(text);
+        break;
     }
 }
 
-void FrmMain::setOutOfRangeVisible(bool visible) { LblOOR->setVisible(visible); }
-void FrmMain::setPercentVisible(bool visible) { LblPercent->setVisible(visible); }
-void FrmMain::setPercentCaption(const QString& caption) { LblPercent->setText(caption); }
-bool FrmMain::extendedRangeChecked() const { return ChkXRange->isChecked(); }
-bool FrmMain::manSelected() const { return OptMan->isChecked(); }
+void FrmMain::setOutOfRangeVisible(bool visible) {
+    LblOOR->setVisible(visible);
+}
+void FrmMain::setPercentVisible(bool visible) {
+    LblPercent->setVisible(visible);
+}
+void FrmMain::setPercentCaption(const QString& caption) {
+    LblPercent->setText(caption);
+}
+bool FrmMain::extendedRangeChecked() const {
+    return ChkXRange->isChecked();
+}
+bool FrmMain::manSelected() const {
+    return OptMan->isChecked();
+}
 
 void FrmMain::placeTargetPicture(double left, double top, int width, int height) {
     ImgObject->setGeometry(Twips::toPixels(left, top, width, height));
 }
 
 void FrmMain::setCaption(Caption caption, const QString& text) {
+    QWidget* control = nullptr;
     switch (caption) {
-    case Caption::MnuSettings: MnuSettings->setTitle(text); break;
-    case Caption::MnuPresets: MnuPresets->setTitle(text); break;
-    case Caption::MnuHelp: MnuHelp->setTitle(text); break;
-    case Caption::MnuPrintScreen: MnuPrintScreen->setTitle(text); break;
-    case Caption::MnuMetric: MnuMetric->setText(text); break;
-    case Caption::MnuImperial: MnuImperial->setText(text); break;
-    case Caption::MnuMonitoring: MnuMonitoring->setText(text); break;
-    case Caption::MnuDetection: MnuDetection->setText(text); break;
-    case Caption::MnuObserve: MnuObserve->setText(text); break;
-    case Caption::MnuRecognition: MnuRecognition->setText(text); break;
-    case Caption::MnuIdentification: MnuIdentification->setText(text); break;
-    case Caption::MnuContents: MnuContents->setText(text); break;
-    case Caption::MnuIndex: MnuIndex->setText(text); break;
-    case Caption::MnuAbout: MnuAbout->setText(text); break;
-    case Caption::FraObject: FraObject->setTitle(text); break;
-    case Caption::OptMan: OptMan->setText(text); break;
-    case Caption::OptCar: OptCar->setText(text); break;
-    case Caption::OptBuild: OptBuild->setText(text); break;
-    case Caption::LblLenFocal: LblLenFocal->setText(text); break;
-    case Caption::FraLens: FraLens->setTitle(text); break;
-    case Caption::LblDistance: LblDistance->setText(text); break;
-    case Caption::LblHeight: LblHeight->setText(text); break;
-    case Caption::LblWidth: LblWidth->setText(text); break;
-    case Caption::LblZoom: LblZoom->setText(text); break;
-    case Caption::FraAOV: FraAOV->setTitle(text); break;
-    case Caption::CmdReset: CmdReset->setText(text); break;
-    case Caption::ChkXRange: ChkXRange->setText(text); break;
-    case Caption::LblOOR: LblOOR->setText(text); break;
-    case Caption::LblPreview: LblPreview->setText(text); break;
-    case Caption::MnuCopyToClipboard: MnuCopyToClipboard->setText(text); break;
-    case Caption::MnuPrinter: MnuPrinter->setText(text); break;
-    case Caption::LblAd: LblAd->setText(text); break;
+    case Caption::MnuSettings:
+        MnuSettings->setTitle(text);
+        break;
+    case Caption::MnuPresets:
+        MnuPresets->setTitle(text);
+        break;
+    case Caption::MnuHelp:
+        MnuHelp->setTitle(text);
+        break;
+    case Caption::MnuPrintScreen:
+        MnuPrintScreen->setTitle(text);
+        break;
+    case Caption::MnuMetric:
+        MnuMetric->setText(text);
+        break;
+    case Caption::MnuImperial:
+        MnuImperial->setText(text);
+        break;
+    case Caption::MnuMonitoring:
+        MnuMonitoring->setText(text);
+        break;
+    case Caption::MnuDetection:
+        MnuDetection->setText(text);
+        break;
+    case Caption::MnuObserve:
+        MnuObserve->setText(text);
+        break;
+    case Caption::MnuRecognition:
+        MnuRecognition->setText(text);
+        break;
+    case Caption::MnuIdentification:
+        MnuIdentification->setText(text);
+        break;
+    case Caption::MnuContents:
+        MnuContents->setText(text);
+        break;
+    case Caption::MnuIndex:
+        MnuIndex->setText(text);
+        break;
+    case Caption::MnuAbout:
+        MnuAbout->setText(text);
+        break;
+    case Caption::FraObject:
+        FraObject->setTitle(text), control = FraObject;
+        break;
+    case Caption::OptMan:
+        OptMan->setText(text), control = OptMan;
+        break;
+    case Caption::OptCar:
+        OptCar->setText(text), control = OptCar;
+        break;
+    case Caption::OptBuild:
+        OptBuild->setText(text), control = OptBuild;
+        break;
+    case Caption::LblLenFocal:
+        LblLenFocal->setText(text), control = LblLenFocal;
+        break;
+    case Caption::FraLens:
+        FraLens->setTitle(text), control = FraLens;
+        break;
+    case Caption::LblDistance:
+        LblDistance->setText(text), control = LblDistance;
+        break;
+    case Caption::LblHeight:
+        LblHeight->setText(text), control = LblHeight;
+        break;
+    case Caption::LblWidth:
+        LblWidth->setText(text), control = LblWidth;
+        break;
+    case Caption::LblZoom:
+        LblZoom->setText(text), control = LblZoom;
+        break;
+    case Caption::FraAOV:
+        FraAOV->setTitle(text), control = FraAOV;
+        break;
+    case Caption::CmdReset:
+        CmdReset->setText(text), control = CmdReset;
+        break;
+    case Caption::ChkXRange:
+        ChkXRange->setText(text), control = ChkXRange;
+        break;
+    case Caption::LblOOR:
+        LblOOR->setText(text), control = LblOOR;
+        break;
+    case Caption::LblPreview:
+        LblPreview->setText(text), control = LblPreview;
+        break;
+    case Caption::MnuCopyToClipboard:
+        MnuCopyToClipboard->setText(text);
+        break;
+    case Caption::MnuPrinter:
+        MnuPrinter->setText(text);
+        break;
+    case Caption::LblAd:
+        LblAd->setText(text), control = LblAd;
+        break;
     }
+    if (control) FitCaption(control);
 }
 
-void FrmMain::setLanguageChecked(Language language, bool checked) { languageAction(language)->setChecked(checked); }
+void FrmMain::setLanguageChecked(Language language, bool checked) {
+    languageAction(language)->setChecked(checked);
+}

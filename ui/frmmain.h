@@ -131,7 +131,7 @@ private:
     bool ending_ = false;
 
     QWidget* client_ = nullptr;
-    QTimer Timer1;
+    QTimer* Timer1 = nullptr;
 
     QMenu* MnuSettings = nullptr;
     QMenu* MnuLanguage = nullptr;

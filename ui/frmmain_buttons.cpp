@@ -33,10 +33,18 @@ void FrmMain::runArrowLoop(std::int16_t LensState::*anchor, int step) {
 }
 
 // The picture moves against the arrow: up lowers it, right moves it left.
-void FrmMain::ImgUp_MouseDown() { runArrowLoop(&LensState::TargetY, +1); }
-void FrmMain::ImgDown_MouseDown() { runArrowLoop(&LensState::TargetY, -1); }
-void FrmMain::ImgLeft_MouseDown() { runArrowLoop(&LensState::TargetX, +1); }
-void FrmMain::ImgRight_MouseDown() { runArrowLoop(&LensState::TargetX, -1); }
+void FrmMain::ImgUp_MouseDown() {
+    runArrowLoop(&LensState::TargetY, +1);
+}
+void FrmMain::ImgDown_MouseDown() {
+    runArrowLoop(&LensState::TargetY, -1);
+}
+void FrmMain::ImgLeft_MouseDown() {
+    runArrowLoop(&LensState::TargetX, +1);
+}
+void FrmMain::ImgRight_MouseDown() {
+    runArrowLoop(&LensState::TargetX, -1);
+}
 
 void FrmMain::runZoomLoop(bool zoomIn) {
     try {
@@ -56,7 +64,13 @@ void FrmMain::runZoomLoop(bool zoomIn) {
     }
 }
 
-void FrmMain::ImgZoomIn_MouseDown() { runZoomLoop(true); }
-void FrmMain::ImgZoomOut_MouseDown() { runZoomLoop(false); }
+void FrmMain::ImgZoomIn_MouseDown() {
+    runZoomLoop(true);
+}
+void FrmMain::ImgZoomOut_MouseDown() {
+    runZoomLoop(false);
+}
 
-void FrmMain::ImgButton_MouseUp() { s_.ButtonHeld = false; }
+void FrmMain::ImgButton_MouseUp() {
+    s_.ButtonHeld = false;
+}

@@ -49,7 +49,8 @@ void FrmMain::HsbDistance_Change() {
 
 void FrmMain::ChkXRange_Click() {
     if (ChkXRange->isChecked()) {
-        for (auto* option : {Optx1, Optx2, Optx5}) option->setEnabled(false);
+        for (auto* option : {Optx1, Optx2, Optx5})
+            option->setEnabled(false);
         HsbDistance->setValue(ExtendedRangeBarValue);
         HsbDistance_Change();
     } else {
@@ -57,9 +58,15 @@ void FrmMain::ChkXRange_Click() {
     }
 }
 
-void FrmMain::Optx1_Click() { HsbDistance_Change(); }
-void FrmMain::Optx2_Click() { HsbDistance_Change(); }
-void FrmMain::Optx5_Click() { HsbDistance_Change(); }
+void FrmMain::Optx1_Click() {
+    HsbDistance_Change();
+}
+void FrmMain::Optx2_Click() {
+    HsbDistance_Change();
+}
+void FrmMain::Optx5_Click() {
+    HsbDistance_Change();
+}
 
 void FrmMain::Opt25_Click() {
     s_.SensorHeight = 2.7f;
@@ -87,6 +94,12 @@ void FrmMain::selectTarget(QRadioButton* option, PictureBox* holder, QColor back
     CalculateLens(s_, *this);
 }
 
-void FrmMain::OptMan_Click() { selectTarget(OptMan, ImgMan, QColor(0, 0, 0), s_.ModePersonUnits, true); }
-void FrmMain::OptCar_Click() { selectTarget(OptCar, ImgCar, QColor(255, 255, 255), Units::Car, false); }
-void FrmMain::OptBuild_Click() { selectTarget(OptBuild, ImgBuilding, QColor(0, 128, 0), Units::Building, false); }
+void FrmMain::OptMan_Click() {
+    selectTarget(OptMan, ImgMan, QColor(0, 0, 0), s_.ModePersonUnits, true);
+}
+void FrmMain::OptCar_Click() {
+    selectTarget(OptCar, ImgCar, QColor(255, 255, 255), Units::Car, false);
+}
+void FrmMain::OptBuild_Click() {
+    selectTarget(OptBuild, ImgBuilding, QColor(0, 128, 0), Units::Building, false);
+}

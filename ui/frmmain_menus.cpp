@@ -29,14 +29,24 @@ void FrmMain::applyPreset(float screenHeight, std::int16_t targetY) {
     CalculateLens(s_, *this);
 }
 
-void FrmMain::MnuMonitoring_Click() { applyPreset(MonitorShare, PresetTargetY); }
-void FrmMain::MnuDetection_Click() { applyPreset(DetectShare, PresetTargetY); }
-void FrmMain::MnuObserve_Click() { applyPreset(ObserveShare, PresetTargetY); }
-void FrmMain::MnuRecognition_Click() { applyPreset(RecogniseShare, PresetTargetY); }
+void FrmMain::MnuMonitoring_Click() {
+    applyPreset(MonitorShare, PresetTargetY);
+}
+void FrmMain::MnuDetection_Click() {
+    applyPreset(DetectShare, PresetTargetY);
+}
+void FrmMain::MnuObserve_Click() {
+    applyPreset(ObserveShare, PresetTargetY);
+}
+void FrmMain::MnuRecognition_Click() {
+    applyPreset(RecogniseShare, PresetTargetY);
+}
 
 void FrmMain::MnuIdentification_Click() {
-    if (s_.PsdbMode) applyPreset(IdentifyPsdbShare, IdentifyPsdbTargetY);
-    else applyPreset(IdentifyHosdbShare, PresetTargetY);
+    if (s_.PsdbMode)
+        applyPreset(IdentifyPsdbShare, IdentifyPsdbTargetY);
+    else
+        applyPreset(IdentifyHosdbShare, PresetTargetY);
 }
 
 void FrmMain::MnuHOSDB_Click() {
@@ -58,8 +68,12 @@ void FrmMain::applyUnits(bool metric) {
     CalculateLens(s_, *this);
 }
 
-void FrmMain::MnuMetric_Click() { applyUnits(true); }
-void FrmMain::MnuImperial_Click() { applyUnits(false); }
+void FrmMain::MnuMetric_Click() {
+    applyUnits(true);
+}
+void FrmMain::MnuImperial_Click() {
+    applyUnits(false);
+}
 
 void FrmMain::MnuLanguage_Click(Language language) {
     s_.CurrentLanguage = LanguageName(language);
@@ -77,15 +91,21 @@ void FrmMain::CaptureWindow() {
     Pause(1);
 }
 
-void FrmMain::MnuCopyToClipboard_Click() { CaptureWindow(); }
+void FrmMain::MnuCopyToClipboard_Click() {
+    CaptureWindow();
+}
 
 void FrmMain::MnuPrinter_Click() {
     CaptureWindow();
     PrintClipboardPicture(this);
 }
 
-void FrmMain::MnuContents_Click() { ShowHelpContents(s_.HelpLanguage); }
-void FrmMain::MnuIndex_Click() { ShowHelpIndex(s_.HelpLanguage); }
+void FrmMain::MnuContents_Click() {
+    ShowHelpContents(s_.HelpLanguage);
+}
+void FrmMain::MnuIndex_Click() {
+    ShowHelpIndex(s_.HelpLanguage);
+}
 
 void FrmMain::MnuAbout_Click() {
     if (aboutWindow_) aboutWindow_->showBox();

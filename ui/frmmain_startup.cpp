@@ -36,8 +36,8 @@ bool boolSetting(const char* key, bool fallback) {
 void store(const char* key, const QString& value) {
     // A store that cannot be written (read-only or full disk) must not stop
     // the program from ending normally; the previous file stays intact.
-    SaveSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SettingsKeys::Section), QLatin1String(key),
-                value);
+    SaveSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SettingsKeys::Section),
+                QLatin1String(key), value);
 }
 
 } // namespace
@@ -96,23 +96,29 @@ void FrmMain::SetDefaults() {
     Optx1->setChecked(true);
     ChkXRange->setChecked(false);
     LblOOR->hide();
-    for (auto* option : {Optx1, Optx2, Optx5}) option->setEnabled(true);
+    for (auto* option : {Optx1, Optx2, Optx5})
+        option->setEnabled(true);
 
     ApplyLanguage(s_, *this);
     CalculateLens(s_, *this);
 }
 
-void FrmMain::CmdReset_Click() { SetDefaults(); }
+void FrmMain::CmdReset_Click() {
+    SetDefaults();
+}
 
 void FrmMain::Pause(std::int16_t n) {
     const int interval = n * PauseUnitMs;
     if (interval > INT16_MAX || interval < INT16_MIN) throw LensError(LensError::Kind::Overflow, "Pause");
-    Timer1.setInterval(std::max(interval, 0));
-    Timer1.start();
-    while (Timer1.isActive() && !ending_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Timer1->setInterval(std::max(interval, 0));
+    Timer1->start();
+    while (Timer1->isActive() && !ending_)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void FrmMain::Timer1_Timer() { Timer1.stop(); }
+void FrmMain::Timer1_Timer() {
+    Timer1->stop();
+}
 
 void FrmMain::RunOpeningDisplay() {
     show();

@@ -4,7 +4,7 @@
 
 namespace Layout {
 
-inline constexpr int ClientWidth = 8430; // 562 pixels
+inline constexpr int ClientWidth = 8430;  // 562 pixels
 inline constexpr int ClientHeight = 6750; // 450 pixels
 
 struct Place {

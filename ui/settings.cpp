@@ -22,7 +22,8 @@ QString GetSetting(const QString& application, const QString& section, const QSt
     return value.toString();
 }
 
-bool SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value) {
+bool SaveSetting(const QString& application, const QString& section, const QString& key,
+                 const QString& value) {
     QSettings store(QSettings::IniFormat, QSettings::UserScope, application, application);
     store.beginGroup(section);
     store.setValue(key, value);
@@ -41,4 +42,6 @@ std::optional<bool> SettingToBool(const QString& text) {
     return std::nullopt;
 }
 
-QString SettingsFilePath(const QString& application) { return openStore(application).fileName(); }
+QString SettingsFilePath(const QString& application) {
+    return openStore(application).fileName();
+}

@@ -3,8 +3,8 @@
 // full disk never leaves it half-written.
 #pragma once
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 namespace SettingsKeys {
 inline constexpr char Application[] = "Pellora";
@@ -19,13 +19,16 @@ QString GetSetting(const QString& application, const QString& section, const QSt
                    const QString& fallback);
 
 // Stores the text; returns false when the store could not be written.
-bool SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value);
+bool SaveSetting(const QString& application, const QString& section, const QString& key,
+                 const QString& value);
 
 // "True"/"False" (any case), or a number that is true unless zero; anything
 // else has no Boolean meaning.
 std::optional<bool> SettingToBool(const QString& text);
 
-inline QString BoolWord(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString BoolWord(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // Where the store lives, for messages and tests.
 QString SettingsFilePath(const QString& application);

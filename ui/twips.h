@@ -2,17 +2,21 @@
 // per inch 15 twips make one pixel. The one conversion lives here.
 #pragma once
 
-#include <QRect>
 #include <cmath>
+#include <QRect>
 
 namespace Twips {
 inline constexpr int PerPixel = 15;
 
-inline int toPixels(double twips) { return static_cast<int>(std::lround(twips / PerPixel)); }
+inline int toPixels(double twips) {
+    return static_cast<int>(std::lround(twips / PerPixel));
+}
 
 inline QRect toPixels(double left, double top, double width, double height) {
     return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-inline int fromPixels(int pixels) { return pixels * PerPixel; }
+inline int fromPixels(int pixels) {
+    return pixels * PerPixel;
+}
 } // namespace Twips

@@ -20,7 +20,9 @@ UrlLabel::UrlLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
 
-bool UrlLabel::open() const { return target_.isValid() && QDesktopServices::openUrl(target_); }
+bool UrlLabel::open() const {
+    return target_.isValid() && QDesktopServices::openUrl(target_);
+}
 
 void UrlLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) open();

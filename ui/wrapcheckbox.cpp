@@ -34,4 +34,6 @@ void WrapCheckBox::paintEvent(QPaintEvent*) {
     }
 }
 
-bool WrapCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool WrapCheckBox::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
