@@ -65,9 +65,15 @@ HelpWindow* HelpWindow::instance() {
     if (!window) {
         window = new HelpWindow;
         // An ownerless widget outliving the event loop would be destroyed after
-        // the application object, which Qt does not allow.
-        if (auto* app = QCoreApplication::instance())
+        // the application object, which Qt does not allow. A window made again
+        // after destroyInstance() must not stack a second connection, and
+        // Qt::UniqueConnection only works with member functions, so the
+        // application already hooked is remembered instead.
+        static QPointer<QCoreApplication> hooked;
+        if (auto* app = QCoreApplication::instance(); app && hooked != app) {
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, &HelpWindow::destroyInstance);
+            hooked = app;
+        }
     }
     return window;
 }

@@ -1,3 +1,4 @@
+#include "i18n/languages.h"
 #include "output/chmfile.h"
 #include "output/helpwindow.h"
 #include "output/htmlhelp.h"
@@ -5,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
@@ -65,6 +67,8 @@ private slots:
     void topicLinksResolve();
     void indexFilterFindsKeyword_data();
     void indexFilterFindsKeyword();
+    void namesControlsAsWindowShows_data();
+    void namesControlsAsWindowShows();
     void linkAndMissingTopic();
     void systemRecords_data();
     void systemRecords();
@@ -341,6 +345,58 @@ void TestHelp::indexFilterFindsKeyword() {
     QTest::keyClick(w->indexFilter(), Qt::Key_Return);
     QCOMPARE(w->currentPage(), withoutFragment(current->data(Qt::UserRole).toString()));
     QCOMPARE(w->message(), QString());
+}
+
+void TestHelp::namesControlsAsWindowShows_data() {
+    QTest::addColumn<qint16>("code");
+    QTest::addColumn<int>("languageIndex");
+    QTest::newRow("english") << HelpLanguage::English << int(Language::English);
+    QTest::newRow("italian") << HelpLanguage::Italian << int(Language::Italiano);
+}
+
+// A reader looks for the words the window shows, so every caption of the
+// help's language must be named somewhere, and an index keyword that is a
+// caption must lead to a topic that names it.
+void TestHelp::namesControlsAsWindowShows() {
+    QFETCH(qint16, code);
+    QFETCH(int, languageIndex);
+    const auto language = static_cast<Language>(languageIndex);
+    QCOMPARE(HelpLanguageOf(language), code);
+
+    ShowHelpContents(code);
+    HelpWindow* w = HelpViewer();
+    QVERIFY(w->hasFile());
+    QHash<QString, QString> topics;
+    for (const QString& path : w->file().objectPaths()) {
+        if (!path.endsWith(".htm")) continue;
+        const QString local = path.mid(1);
+        QVERIFY2(w->showTopic(local), qPrintable(local));
+        topics.insert(local, w->browser()->toPlainText());
+    }
+    QVERIFY(topics.size() >= 8);
+
+    // Captions that are the same in every language.
+    QStringList captions = {"CCD Format", "1/4\"",    "1/3\"",   "1/2\"",    "x1",      "x5",
+                            "x10",        "H°",       "V°",      "Language", "PSDB",    "HOSDB",
+                            "English",    "Français", "Español", "Italiano", "Deutsch", "Portuguese"};
+    for (int i = 0; i < CaptionCount; ++i) {
+        const auto caption = static_cast<Caption>(i);
+        if (caption == Caption::LblAd) continue; // an advert line, not a control
+        const QString text = CaptionText(caption, language).trimmed();
+        if (!text.isEmpty()) captions << text;
+    }
+    for (const QString& caption : captions) {
+        bool named = false;
+        for (const QString& text : std::as_const(topics))
+            named = named || text.contains(caption);
+        QVERIFY2(named, qPrintable(caption));
+    }
+
+    for (const HelpKeyword& keyword : w->file().index()) {
+        if (!captions.contains(keyword.name)) continue;
+        const QString local = withoutFragment(keyword.local);
+        QVERIFY2(topics.value(local).contains(keyword.name), qPrintable(keyword.name + " -> " + local));
+    }
 }
 
 void TestHelp::linkAndMissingTopic() {

@@ -1,0 +1,302 @@
+// What needs a real X server: picture buttons held down with real mouse
+// events, the clipboard read by another program, and printing through a CUPS
+// spooler.
+#include "uitestfixture.h"
+
+#include "output/capture.h"
+#include "ui/settings.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+namespace {
+
+// Runs a command without blocking this program's event loop, which may have
+// to answer the command (the clipboard is served from here).
+QByteArray runAsync(const QString& program, const QStringList& args, int timeoutMs = 10000) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(3000)) return {};
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning && clock.elapsed() < timeoutMs)
+        QTest::qWait(20);
+    if (p.state() != QProcess::NotRunning) p.kill();
+    return p.readAllStandardOutput();
+}
+
+QPoint centreIn(QWidget* widget) {
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
+QString pdfFolder() {
+    return QDir::homePath() + "/PDF";
+}
+
+QStringList pdfFiles() {
+    return QDir(pdfFolder()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+}
+
+QStringList newFiles(const QStringList& before) {
+    QStringList added;
+    for (const QString& file : pdfFiles())
+        if (!before.contains(file)) added << file;
+    return added;
+}
+
+QString printerName() {
+    return qEnvironmentVariable("PELLORA_TEST_PRINTER");
+}
+
+} // namespace
+
+class TestX11 : public QObject {
+    Q_OBJECT
+
+    ModalWatchdog watchdog;
+
+private slots:
+    void init() { QFile::remove(SettingsFilePath(QStringLiteral("Pellora"))); }
+    void cleanup() {
+        const QString unexpected = watchdog.takeUnexpected();
+        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected modal dialog: " + unexpected));
+    }
+
+    void shortClickMovesAtLeastOneStep();
+    void releaseOffTheButtonEndsTheLoop();
+    void anyMouseButtonWorks();
+    void zoomStopsJustPastItsLimits_data();
+    void zoomStopsJustPastItsLimits();
+    void arrowAtTheEndOfTheRange();
+    void clipboardHoldsTheWindowForOtherPrograms();
+    void printingGivesOneJobPerCopy();
+    void cancelledPrintLeavesPictureOnClipboard();
+    void printingWithoutSpoolerEndsSilently();
+};
+
+// A main window mapped on the X server, ready for pointer events.
+struct Shown : TestWindow {
+    Shown() {
+        main->move(100, 100);
+        if (!QTest::qWaitForWindowExposed(main.get())) qWarning("the main window was not exposed");
+    }
+    QWindow* window() const { return main->windowHandle(); }
+};
+
+void TestX11::shortClickMovesAtLeastOneStep() {
+    Shown w;
+    auto* up = w.child<QWidget>("ImgUp");
+    const std::int16_t before = w.state.TargetY;
+    const QRect picture = w.child<QWidget>("ImgObject")->geometry();
+    QTimer::singleShot(0, [&] { QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(up)); });
+    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(up));
+    QVERIFY(!w.state.ButtonHeld);
+    QVERIFY(w.state.TargetY >= before + 1);
+    QCOMPARE(w.state.TargetX, std::int16_t(1600));
+    QCOMPARE(w.child<QWidget>("ImgObject")->size(), picture.size());
+}
+
+void TestX11::releaseOffTheButtonEndsTheLoop() {
+    // Real pointer events from another program: press on the left arrow, move
+    // onto the monitor, release there.
+    Shown w;
+    QTest::qWait(200); // let the window manager settle the frame
+    auto* left = w.child<QWidget>("ImgLeft");
+    const QPoint press = left->mapToGlobal(left->rect().center());
+    auto* monitor = w.child<QWidget>("imgMonFrame");
+    const QPoint release = monitor->mapToGlobal(monitor->rect().center());
+    const std::int16_t before = w.state.TargetX;
+    QProcess xdotool;
+    xdotool.start("xdotool", {"mousemove", QString::number(press.x()), QString::number(press.y()),
+                              "mousedown", "1", "sleep", "0.3", "mousemove", QString::number(release.x()),
+                              QString::number(release.y()), "sleep", "0.2", "mouseup", "1"});
+    QVERIFY(xdotool.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(w.state.ButtonHeld, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.state.ButtonHeld, 5000);
+    QTRY_COMPARE(xdotool.state(), QProcess::NotRunning);
+    const std::int16_t after = w.state.TargetX;
+    QVERIFY2(after > before + 1, qPrintable(QString::number(after)));
+    QTest::qWait(100);
+    QCOMPARE(w.state.TargetX, after); // the loop has stopped
+}
+
+void TestX11::anyMouseButtonWorks() {
+    Shown w;
+    auto* down = w.child<QWidget>("ImgDown");
+    const std::int16_t before = w.state.TargetY;
+    QTimer::singleShot(50, [&] { QTest::mouseRelease(w.window(), Qt::RightButton, {}, QPoint(5, 5)); });
+    QTest::mousePress(w.window(), Qt::RightButton, {}, centreIn(down));
+    QVERIFY(!w.state.ButtonHeld);
+    QVERIFY(w.state.TargetY <= before - 1);
+}
+
+void TestX11::zoomStopsJustPastItsLimits_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<float>("low");
+    QTest::addColumn<float>("high");
+    QTest::newRow("already past the top") << "ImgZoomIn" << 3000.5f << 3000.5f << 3000.5f;
+    QTest::newRow("one pass over the top") << "ImgZoomIn" << 2999.9f << 3000.56f << 3000.58f;
+    QTest::newRow("in to the top") << "ImgZoomIn" << 2990.0f << 3000.0f << 3000.67f;
+    QTest::newRow("out to the bottom") << "ImgZoomOut" << 30.5f << 29.993f << 30.0f;
+}
+
+void TestX11::zoomStopsJustPastItsLimits() {
+    QFETCH(QString, button);
+    QFETCH(float, start);
+    QFETCH(float, low);
+    QFETCH(float, high);
+    Shown w;
+    w.state.TargetScreenHeight = start;
+    auto* magnifier = w.main->findChild<QWidget*>(button);
+    bool heldAtLimit = false;
+    // Released long after the limit is reached; the loop must have stopped by itself.
+    QTimer::singleShot(1500, [&] {
+        heldAtLimit = w.state.ButtonHeld;
+        QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(magnifier));
+    });
+    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(magnifier));
+    const float reached = w.state.TargetScreenHeight;
+    QTRY_VERIFY(!w.state.ButtonHeld);
+    QVERIFY(heldAtLimit);
+    QVERIFY2(reached >= low && reached <= high, qPrintable(QString::number(reached, 'f', 4)));
+    QCOMPARE(w.state.TargetScreenHeight, reached);
+}
+
+void TestX11::arrowAtTheEndOfTheRange() {
+    Shown w;
+    w.state.TargetY = 32767;
+    auto* up = w.child<QWidget>("ImgUp");
+    const QRect picture = w.child<QWidget>("ImgObject")->geometry();
+    QTimer::singleShot(300, [&] { QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(up)); });
+    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(up));
+    QCOMPARE(w.state.TargetY, std::int16_t(32667));
+    QCOMPARE(w.child<QWidget>("ImgObject")->geometry(), picture); // not moved on the error path
+    QTRY_VERIFY(!w.state.ButtonHeld);
+    // A later press works again.
+    QTimer::singleShot(0, [&] { QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(up)); });
+    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(up));
+    QVERIFY(w.state.TargetY > 32667);
+}
+
+void TestX11::clipboardHoldsTheWindowForOtherPrograms() {
+    Shown w;
+    w.main->MnuMetric_Click();
+    w.main->MnuLanguage_Click(Language::English);
+    QElapsedTimer clock;
+    clock.start();
+    w.main->findChild<QAction*>("MnuCopyToClipboard")->trigger();
+    QVERIFY(clock.elapsed() >= 2300); // both pauses were served
+
+    const QStringList targets =
+        QString::fromLatin1(runAsync("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"}))
+            .split('\n');
+    QVERIFY2(targets.contains("image/png") && targets.contains("image/bmp"), qPrintable(targets.join(' ')));
+    const QByteArray png = runAsync("xclip", {"-selection", "clipboard", "-t", "image/png", "-o"});
+    QImage pasted;
+    QVERIFY(pasted.loadFromData(png, "PNG"));
+
+    const QImage expected = RenderWindowPicture(w.main.get()).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(pasted.convertToFormat(QImage::Format_RGB32), expected);
+    // Title bar above the menu bar and the client area, both drawn in.
+    const QImage client = w.main->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(pasted.height() > client.height() + 10);
+    const int titleHeight = pasted.height() - client.height() - 4;
+    QCOMPARE(
+        pasted.copy(4, titleHeight, client.width(), client.height()).convertToFormat(QImage::Format_RGB32),
+        client);
+    // The title text leaves more than one colour in the title bar.
+    QSet<QRgb> colours;
+    for (int x = 0; x < pasted.width(); ++x)
+        colours.insert(pasted.pixel(x, titleHeight / 2));
+    QVERIFY(colours.size() > 3);
+}
+
+void TestX11::printingGivesOneJobPerCopy() {
+    if (printerName().isEmpty()) QSKIP("no test printer: run through scripts/test.sh");
+    Shown w;
+    const QStringList before = pdfFiles();
+    watchdog.expect(true);
+    QTimer::singleShot(2800, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        QVERIFY(printers);
+        printers->setCurrentIndex(printers->findText(printerName()));
+        dialog->findChild<QSpinBox*>("copies")->setValue(3);
+        dialog->accept();
+    });
+    w.main->findChild<QAction*>("MnuPrinter")->trigger();
+    watchdog.expect(false);
+
+    QTRY_VERIFY_WITH_TIMEOUT(newFiles(before).size() >= 3, 30000);
+    QTest::qWait(1500); // no fourth job follows
+    const QStringList added = newFiles(before);
+    QCOMPARE(added.size(), 3);
+    const QImage picture = QGuiApplication::clipboard()->image();
+    QSet<QString> images;
+    for (const QString& file : added) {
+        const QString info = QString::fromLatin1(runAsync("pdfinfo", {pdfFolder() + "/" + file}));
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+        const QStringList list =
+            QString::fromLatin1(runAsync("pdfimages", {"-list", pdfFolder() + "/" + file})).split('\n');
+        QVERIFY(list.size() > 2);
+        const QStringList row = list[2].simplified().split(' ');
+        QCOMPARE(row[3].toInt(), picture.width());
+        QCOMPARE(row[4].toInt(), picture.height());
+        QCOMPARE(row[12].toInt(), 96); // printed at its size on screen
+        images.insert(row.mid(3, 2).join('x'));
+    }
+    QCOMPARE(images.size(), 1);
+}
+
+void TestX11::cancelledPrintLeavesPictureOnClipboard() {
+    Shown w;
+    QGuiApplication::clipboard()->clear();
+    const QStringList before = pdfFiles();
+    watchdog.expect(true);
+    bool dialogSeen = false;
+    QTimer::singleShot(2800, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            dialogSeen = true;
+            dialog->reject();
+        }
+    });
+    w.main->findChild<QAction*>("MnuPrinter")->trigger();
+    watchdog.expect(false);
+    QVERIFY(dialogSeen);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             RenderWindowPicture(w.main.get()).convertToFormat(QImage::Format_RGB32));
+    QTest::qWait(1500);
+    QCOMPARE(pdfFiles(), before);
+}
+
+void TestX11::printingWithoutSpoolerEndsSilently() {
+    // Run on its own with CUPS_SERVER pointing where no spooler listens.
+    if (!qEnvironmentVariableIsSet("PELLORA_NO_SPOOLER")) QSKIP("needs a process without a print spooler");
+    Shown w;
+    watchdog.expect(true);
+    QTimer::singleShot(2800, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    w.main->findChild<QAction*>("MnuPrinter")->trigger();
+    watchdog.expect(false);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+    QVERIFY(w.main->isEnabled());
+}
+
+PELLORA_UI_TEST_MAIN(TestX11)
+#include "test_x11.moc"
