@@ -21,7 +21,8 @@ QImage RenderWindowPicture(QWidget* window) {
     bar.text = window->windowTitle();
     bar.icon = window->windowIcon();
     bar.state = QStyle::State_Active | QStyle::State_Enabled | QStyle::State_Window;
-    bar.titleBarState = Qt::WindowActive;
+    // Styles read the active look from the state flags folded into titleBarState.
+    bar.titleBarState = Qt::WindowNoState | QStyle::State_Active;
     bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarSysMenu | QStyle::SC_TitleBarMinButton |

@@ -34,3 +34,14 @@ export PELLORA_TEST_PRINTER=PelloraPDF
 
 cd "$build"
 ctest --output-on-failure --no-tests=error "$@"
+
+# The same code under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# tests that need no X server; leak reports from the system's font and GL
+# libraries are not ours, so leak checking stays off).
+if [ "${PELLORA_SKIP_SANITIZERS:-0}" != 1 ]; then
+    cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORA_SANITIZE=ON >/dev/null
+    cmake --build "$build-asan" -j"$(nproc)"
+    cd "$build-asan"
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --output-on-failure --no-tests=error -LE x11 "$@"
+fi

@@ -7,6 +7,7 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/captionfit.h"
+#include "ui/maker.h"
 #include "ui/osversion.h"
 #include "ui/picturebox.h"
 #include "ui/settings.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -91,6 +95,8 @@ private slots:
     void pauseCountOverflows();
     void disabledWindowTakesNoInput();
     void untrappedErrorIsReportedByName();
+    void untrappedErrorEndsTheProgram();
+    void untrappedErrorChild();
 
     // Start-up, settings, shutdown.
     void firstStartDefaults();
@@ -136,6 +142,16 @@ private slots:
     void helpMenuOpensFileOfLanguage_data();
     void helpMenuOpensFileOfLanguage();
     void aboutBox();
+    void linksOpenTheMakersAddresses();
+};
+
+// Receives the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
 };
 
 void TestWindow_::designStateBeforeLoad() {
@@ -336,6 +352,38 @@ void TestWindow_::untrappedErrorIsReportedByName() {
     QTest::mouseClick(w.child<QRadioButton>("OptCar"), Qt::LeftButton);
     QCOMPARE(reported.size(), 1);
     QVERIFY2(reported[0].contains("Division by zero"), qPrintable(reported[0]));
+}
+
+void TestWindow_::untrappedErrorEndsTheProgram() {
+    // The real handler ends the process, so it runs in a child copy of this test.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PELLORA_FATAL_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"untrappedErrorChild"});
+    QVERIFY(child.waitForFinished(30000));
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QVERIFY2(err.contains("message box: Run-time error: Division by zero"), qPrintable(err));
+}
+
+void TestWindow_::untrappedErrorChild() {
+    if (!qEnvironmentVariableIsSet("PELLORA_FATAL_CHILD"))
+        QSKIP("runs as the child of untrappedErrorEndsTheProgram");
+    TestWindow w;
+    watchdog.expect(true);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "message box: %s\n", qPrintable(box->text()));
+            box->close();
+        }
+    });
+    closer.start(50);
+    w.state.TargetScreenHeight = 0.0f;
+    QTest::mouseClick(w.child<QRadioButton>("OptCar"), Qt::LeftButton);
+    QFAIL("the program went on after an untrapped error");
 }
 
 void TestWindow_::firstStartDefaults() {
@@ -925,6 +973,25 @@ void TestWindow_::aboutBox() {
     }
     QTest::mouseClick(w.child<QRadioButton>("OptCar"), Qt::LeftButton);
     QVERIFY(w.child<QRadioButton>("OptCar")->isChecked());
+}
+
+void TestWindow_::linksOpenTheMakersAddresses() {
+    UrlCatcher catcher;
+    for (const char* scheme : {"https", "mailto"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    TestWindow w;
+    auto* logo = w.child<QLabel>("URLLabel1");
+    QCOMPARE(logo->cursor().shape(), Qt::BitmapCursor); // our own pointing hand
+    QVERIFY(!logo->pixmap().isNull());
+    QTest::mouseClick(logo, Qt::LeftButton);
+    w.main->MnuAbout_Click();
+    QTest::mouseClick(w.about->findChild<QLabel*>("URLWebsite"), Qt::LeftButton);
+    QTest::mouseClick(w.about->findChild<QLabel*>("URLLblFeedback"), Qt::LeftButton);
+    w.about->OKButton_Click();
+    for (const char* scheme : {"https", "mailto"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(catcher.opened, QList<QUrl>({QUrl(Maker::WebSiteUrl), QUrl(Maker::WebSiteUrl),
+                                          QUrl(QString("mailto:") + Maker::Email)}));
 }
 
 PELLORA_UI_TEST_MAIN(TestWindow_)
