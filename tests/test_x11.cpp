@@ -6,6 +6,7 @@
 #include "output/capture.h"
 #include "ui/settings.h"
 
+#include <pwd.h>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 

@@ -254,8 +254,10 @@ void FrmMain::placeWidgets() {
         if (previous) setTabOrder(previous, widget);
         previous = widget;
     }
-    // A fixed single border: the window keeps its size.
+    // A fixed single border: the window keeps its size, and offers no maximise.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void FrmMain::setDesignCaptions() {
