@@ -1,5 +1,6 @@
 #include "output/frmabout.h"
 
+#include "ui/captionfit.h"
 #include "ui/maker.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
@@ -69,6 +70,7 @@ FrmAbout::FrmAbout(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWind
         QPalette p = link->palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 238));
         link->setPalette(p);
+        FitCaption(link);
     }
     for (auto* label : {Label1, Label2})
         label->setFocusPolicy(Qt::NoFocus);
