@@ -1,6 +1,7 @@
 #include "output/frmabout.h"
 
 #include "ui/captionfit.h"
+#include "ui/inputgate.h"
 #include "ui/maker.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
@@ -95,17 +96,17 @@ void FrmAbout::showBox() {
 
 void FrmAbout::Form_Load() {
     Label1->setText(QLatin1String(AppVersion::Prefix) + QLatin1String(AppVersion::Number));
-    if (mainWindow_) mainWindow_->setEnabled(false);
+    if (mainWindow_) SetWindowInputEnabled(mainWindow_, false);
 }
 
 void FrmAbout::OKButton_Click() {
-    if (mainWindow_) mainWindow_->setEnabled(true);
+    if (mainWindow_) SetWindowInputEnabled(mainWindow_, true);
     unload();
 }
 
 void FrmAbout::done(int result) {
     // Escape and the title bar's close button end here too.
-    if (mainWindow_) mainWindow_->setEnabled(true);
+    if (mainWindow_) SetWindowInputEnabled(mainWindow_, true);
     loaded_ = false;
     QDialog::done(result);
 }

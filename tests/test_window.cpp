@@ -7,6 +7,7 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/captionfit.h"
+#include "ui/inputgate.h"
 #include "ui/maker.h"
 #include "ui/osversion.h"
 #include "ui/picturebox.h"
@@ -334,12 +335,26 @@ void TestWindow_::pauseCountOverflows() {
 
 void TestWindow_::disabledWindowTakesNoInput() {
     TestWindow w;
+    auto* reset = w.child<QPushButton>("CmdReset");
     w.child<QRadioButton>("OptCar")->setChecked(true);
-    w.main->setEnabled(false);
-    QTest::mouseClick(w.child<QPushButton>("CmdReset"), Qt::LeftButton);
+    SetWindowInputEnabled(w.main.get(), false);
+    // Still drawn as usual, but deaf to the mouse, the keyboard and its menus.
+    QVERIFY(reset->isEnabled());
+    QTest::mouseClick(reset, Qt::LeftButton);
+    reset->setFocus();
+    QTest::keyClick(reset, Qt::Key_Space);
+    QTest::mouseClick(w.child<QRadioButton>("OptBuild"), Qt::LeftButton);
+    auto* presets = w.main->findChild<QMenu*>("MnuPresets");
+    presets->popup(QPoint(0, 0));
+    QTest::keyClick(presets, Qt::Key_Down);
+    QTest::keyClick(presets, Qt::Key_Return);
+    presets->hide();
+    QVERIFY(!w.main->close());
     QVERIFY(w.child<QRadioButton>("OptCar")->isChecked());
-    w.main->setEnabled(true);
-    QTest::mouseClick(w.child<QPushButton>("CmdReset"), Qt::LeftButton);
+    QCOMPARE(w.state.TargetScreenHeight, 900.0f);
+
+    SetWindowInputEnabled(w.main.get(), true);
+    QTest::mouseClick(reset, Qt::LeftButton);
     QVERIFY(w.child<QRadioButton>("OptMan")->isChecked());
 }
 
@@ -541,7 +556,7 @@ void TestWindow_::openingDisplayPhases() {
     QList<Seen> seen;
     auto look = [&] {
         auto* main = program.MainWindow.get();
-        seen << Seen{main->isEnabled(), main->findChild<QWidget*>("ImgAd")->isVisible(),
+        seen << Seen{IsWindowInputEnabled(main), main->findChild<QWidget*>("ImgAd")->isVisible(),
                      main->findChild<QWidget*>("LblAd")->isVisible()};
     };
     QTimer::singleShot(400, look);  // banner alone
@@ -959,7 +974,7 @@ void TestWindow_::aboutBox() {
         QVERIFY(about->isVisible());
         QCOMPARE(about->windowTitle(), QString("  About"));
         QCOMPARE(about->findChild<QLabel*>("Label1")->text(), QString("Pellora Version 1.4.0"));
-        QVERIFY(!w.main->isEnabled());
+        QVERIFY(!IsWindowInputEnabled(w.main.get()));
         QCOMPARE(about->focusWidget(), about->findChild<QWidget*>("OKButton"));
         // A click on the disabled main window does nothing.
         QTest::mouseClick(w.child<QRadioButton>("OptCar"), Qt::LeftButton);
@@ -969,7 +984,7 @@ void TestWindow_::aboutBox() {
         else
             QTest::keyClick(about, Qt::Key_Escape); // any other way out gives the window back too
         QVERIFY(!about->isVisible());
-        QVERIFY(w.main->isEnabled());
+        QVERIFY(IsWindowInputEnabled(w.main.get()));
     }
     QTest::mouseClick(w.child<QRadioButton>("OptCar"), Qt::LeftButton);
     QVERIFY(w.child<QRadioButton>("OptCar")->isChecked());

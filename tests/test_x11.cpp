@@ -4,6 +4,7 @@
 #include "uitestfixture.h"
 
 #include "output/capture.h"
+#include "ui/inputgate.h"
 #include "ui/settings.h"
 
 #include <pwd.h>
@@ -297,7 +298,7 @@ void TestX11::printingWithoutSpoolerEndsSilently() {
     watchdog.expect(false);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
-    QVERIFY(w.main->isEnabled());
+    QVERIFY(IsWindowInputEnabled(w.main.get()));
 }
 
 PELLORA_UI_TEST_MAIN(TestX11)

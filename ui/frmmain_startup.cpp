@@ -3,6 +3,7 @@
 #include "core/lenserror.h"
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
+#include "ui/inputgate.h"
 #include "ui/osversion.h"
 #include "ui/picturebox.h"
 #include "ui/settings.h"
@@ -122,13 +123,13 @@ void FrmMain::Timer1_Timer() {
 
 void FrmMain::RunOpeningDisplay() {
     show();
-    setEnabled(false);
+    SetWindowInputEnabled(this, false);
     Pause(1);
     LblAd->show();
     Pause(3);
     LblAd->hide();
     ImgAd->hide();
-    setEnabled(true);
+    SetWindowInputEnabled(this, true);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
