@@ -5,6 +5,7 @@
 
 #include "output/capture.h"
 #include "ui/inputgate.h"
+#include "ui/picturebox.h"
 #include "ui/settings.h"
 
 #include <pwd.h>
@@ -92,6 +93,9 @@ private slots:
 // A main window mapped on the X server, ready for pointer events.
 struct Shown : TestWindow {
     Shown() {
+        // The real pointer stays off the window, so its own motion cannot mix
+        // with the events a test sends.
+        QCursor::setPos(0, 0);
         main->move(100, 100);
         if (!QTest::qWaitForWindowExposed(main.get())) qWarning("the main window was not exposed");
     }
@@ -125,9 +129,19 @@ void TestX11::releaseOffTheButtonEndsTheLoop() {
     xdotool.start("xdotool", {"mousemove", QString::number(press.x()), QString::number(press.y()),
                               "mousedown", "1", "sleep", "0.3", "mousemove", QString::number(release.x()),
                               QString::number(release.y()), "sleep", "0.2", "mouseup", "1"});
+    // The loop runs inside the press handler, so watch the button's own reports.
+    bool pressed = false, released = false;
+    QPoint pointerAtRelease;
+    connect(static_cast<PictureBox*>(left), &PictureBox::pressed, this, [&] { pressed = true; });
+    connect(static_cast<PictureBox*>(left), &PictureBox::released, this, [&] {
+        released = true;
+        pointerAtRelease = QCursor::pos();
+    });
     QVERIFY(xdotool.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(w.state.ButtonHeld, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.state.ButtonHeld, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(released, 10000);
+    QVERIFY(pressed);
+    QVERIFY(!w.state.ButtonHeld);
+    QVERIFY(!left->rect().contains(left->mapFromGlobal(pointerAtRelease)));
     QTRY_COMPARE(xdotool.state(), QProcess::NotRunning);
     const std::int16_t after = w.state.TargetX;
     QVERIFY2(after > before + 1, qPrintable(QString::number(after)));
