@@ -41,10 +41,6 @@ QByteArray runAsync(const QString& program, const QStringList& args, int timeout
     return p.readAllStandardOutput();
 }
 
-QPoint centreIn(QWidget* widget) {
-    return widget->mapTo(widget->window(), widget->rect().center());
-}
-
 QString pdfFolder() {
     return QDir::homePath() + "/PDF";
 }
@@ -66,20 +62,13 @@ QString printerName() {
 
 } // namespace
 
-class TestX11 : public QObject {
+class TestX11 : public UiTest {
     Q_OBJECT
 
-    ModalWatchdog watchdog;
-
 private slots:
-    void init() { QFile::remove(SettingsFilePath(QStringLiteral("Pellora"))); }
-    void cleanup() {
-        const QString unexpected = watchdog.takeUnexpected();
-        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected modal dialog: " + unexpected));
-    }
-
     void shortClickMovesAtLeastOneStep();
     void releaseOffTheButtonEndsTheLoop();
+    void anyMouseButtonWorks_data();
     void anyMouseButtonWorks();
     void zoomStopsJustPastItsLimits_data();
     void zoomStopsJustPastItsLimits();
@@ -93,68 +82,90 @@ private slots:
 // A main window mapped on the X server, ready for pointer events.
 struct Shown : TestWindow {
     Shown() {
-        // The real pointer stays off the window, so its own motion cannot mix
-        // with the events a test sends.
         QCursor::setPos(0, 0);
         main->move(100, 100);
         if (!QTest::qWaitForWindowExposed(main.get())) qWarning("the main window was not exposed");
+        QTest::qWait(200); // let the window manager settle the frame
     }
-    QWindow* window() const { return main->windowHandle(); }
+    template <typename T = PictureBox> T* picture(const char* name) const { return child<T>(name); }
+};
+
+// One press and release of a real mouse button on a picture button, made by
+// another program as a user's hand would: press on the button, hold, move
+// elsewhere if asked, release. The loop runs inside the press handler, so the
+// test learns what happened from the button's own reports.
+struct RealPress {
+    bool pressed = false;
+    bool released = false;
+    bool heldWhenLoopEnded = false;
+    float screenHeightWhenLoopEnded = 0;
+    QPoint pointerAtRelease;
+
+    RealPress(Shown& w, PictureBox* button, int mouseButton, int holdMs, QWidget* releaseOver = nullptr) {
+        QObject::connect(button, &PictureBox::pressed, button, [&, this] {
+            // Connected after the window's handler: runs once its loop has ended.
+            pressed = true;
+            heldWhenLoopEnded = w.state.ButtonHeld;
+            screenHeightWhenLoopEnded = w.state.TargetScreenHeight;
+        });
+        QObject::connect(button, &PictureBox::released, button, [this] {
+            released = true;
+            pointerAtRelease = QCursor::pos();
+        });
+        const QPoint at = button->mapToGlobal(button->rect().center());
+        const QPoint away = releaseOver ? releaseOver->mapToGlobal(releaseOver->rect().center()) : at;
+        const QString b = QString::number(mouseButton);
+        QProcess xdotool;
+        xdotool.start("xdotool",
+                      {"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", b, "sleep",
+                       QString::number(holdMs / 1000.0), "mousemove", QString::number(away.x()),
+                       QString::number(away.y()), "mouseup", b, "mousemove", "0", "0"});
+        xdotool.waitForStarted();
+        QElapsedTimer clock;
+        clock.start();
+        while ((xdotool.state() != QProcess::NotRunning || !released) && clock.elapsed() < 20000)
+            QTest::qWait(20);
+    }
 };
 
 void TestX11::shortClickMovesAtLeastOneStep() {
     Shown w;
-    auto* up = w.child<QWidget>("ImgUp");
     const std::int16_t before = w.state.TargetY;
-    const QRect picture = w.child<QWidget>("ImgObject")->geometry();
-    QTimer::singleShot(0, [&] { QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(up)); });
-    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(up));
+    const QSize size = w.picture("ImgObject")->size();
+    RealPress click(w, w.picture("ImgUp"), 1, 0);
+    QVERIFY(click.pressed && click.released);
     QVERIFY(!w.state.ButtonHeld);
     QVERIFY(w.state.TargetY >= before + 1);
     QCOMPARE(w.state.TargetX, std::int16_t(1600));
-    QCOMPARE(w.child<QWidget>("ImgObject")->size(), picture.size());
+    QCOMPARE(w.picture("ImgObject")->size(), size);
 }
 
 void TestX11::releaseOffTheButtonEndsTheLoop() {
-    // Real pointer events from another program: press on the left arrow, move
-    // onto the monitor, release there.
     Shown w;
-    QTest::qWait(200); // let the window manager settle the frame
-    auto* left = w.child<QWidget>("ImgLeft");
-    const QPoint press = left->mapToGlobal(left->rect().center());
-    auto* monitor = w.child<QWidget>("imgMonFrame");
-    const QPoint release = monitor->mapToGlobal(monitor->rect().center());
+    auto* left = w.picture("ImgLeft");
     const std::int16_t before = w.state.TargetX;
-    QProcess xdotool;
-    xdotool.start("xdotool", {"mousemove", QString::number(press.x()), QString::number(press.y()),
-                              "mousedown", "1", "sleep", "0.3", "mousemove", QString::number(release.x()),
-                              QString::number(release.y()), "sleep", "0.2", "mouseup", "1"});
-    // The loop runs inside the press handler, so watch the button's own reports.
-    bool pressed = false, released = false;
-    QPoint pointerAtRelease;
-    connect(static_cast<PictureBox*>(left), &PictureBox::pressed, this, [&] { pressed = true; });
-    connect(static_cast<PictureBox*>(left), &PictureBox::released, this, [&] {
-        released = true;
-        pointerAtRelease = QCursor::pos();
-    });
-    QVERIFY(xdotool.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(released, 10000);
-    QVERIFY(pressed);
+    RealPress hold(w, left, 1, 300, w.child<QWidget>("imgMonFrame"));
+    QVERIFY(hold.pressed && hold.released);
+    QVERIFY(!left->rect().contains(left->mapFromGlobal(hold.pointerAtRelease)));
     QVERIFY(!w.state.ButtonHeld);
-    QVERIFY(!left->rect().contains(left->mapFromGlobal(pointerAtRelease)));
-    QTRY_COMPARE(xdotool.state(), QProcess::NotRunning);
     const std::int16_t after = w.state.TargetX;
     QVERIFY2(after > before + 1, qPrintable(QString::number(after)));
     QTest::qWait(100);
     QCOMPARE(w.state.TargetX, after); // the loop has stopped
 }
 
+void TestX11::anyMouseButtonWorks_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("right") << 3;
+    QTest::newRow("middle") << 2;
+}
+
 void TestX11::anyMouseButtonWorks() {
+    QFETCH(int, button);
     Shown w;
-    auto* down = w.child<QWidget>("ImgDown");
     const std::int16_t before = w.state.TargetY;
-    QTimer::singleShot(50, [&] { QTest::mouseRelease(w.window(), Qt::RightButton, {}, QPoint(5, 5)); });
-    QTest::mousePress(w.window(), Qt::RightButton, {}, centreIn(down));
+    RealPress hold(w, w.picture("ImgDown"), button, 100);
+    QVERIFY(hold.pressed && hold.released);
     QVERIFY(!w.state.ButtonHeld);
     QVERIFY(w.state.TargetY <= before - 1);
 }
@@ -177,34 +188,28 @@ void TestX11::zoomStopsJustPastItsLimits() {
     QFETCH(float, high);
     Shown w;
     w.state.TargetScreenHeight = start;
-    auto* magnifier = w.main->findChild<QWidget*>(button);
-    bool heldAtLimit = false;
-    // Released long after the limit is reached; the loop must have stopped by itself.
-    QTimer::singleShot(1500, [&] {
-        heldAtLimit = w.state.ButtonHeld;
-        QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(magnifier));
-    });
-    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(magnifier));
-    const float reached = w.state.TargetScreenHeight;
-    QTRY_VERIFY(!w.state.ButtonHeld);
-    QVERIFY(heldAtLimit);
+    // Held long after the limit is reached: the loop must stop by itself, and
+    // the button still counts as held until its release.
+    RealPress hold(w, w.picture(qPrintable(button)), 1, 1000);
+    QVERIFY(hold.pressed && hold.released);
+    QVERIFY(hold.heldWhenLoopEnded);
+    const float reached = hold.screenHeightWhenLoopEnded;
     QVERIFY2(reached >= low && reached <= high, qPrintable(QString::number(reached, 'f', 4)));
     QCOMPARE(w.state.TargetScreenHeight, reached);
+    QVERIFY(!w.state.ButtonHeld);
 }
 
 void TestX11::arrowAtTheEndOfTheRange() {
     Shown w;
     w.state.TargetY = 32767;
-    auto* up = w.child<QWidget>("ImgUp");
-    const QRect picture = w.child<QWidget>("ImgObject")->geometry();
-    QTimer::singleShot(300, [&] { QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(up)); });
-    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(up));
+    const QRect picture = w.picture("ImgObject")->geometry();
+    RealPress hold(w, w.picture("ImgUp"), 1, 300);
+    QVERIFY(hold.pressed && hold.released);
+    QVERIFY(hold.heldWhenLoopEnded); // the loop ended on the error, not on the release
     QCOMPARE(w.state.TargetY, std::int16_t(32667));
-    QCOMPARE(w.child<QWidget>("ImgObject")->geometry(), picture); // not moved on the error path
-    QTRY_VERIFY(!w.state.ButtonHeld);
+    QCOMPARE(w.picture("ImgObject")->geometry(), picture); // not moved on the error path
     // A later press works again.
-    QTimer::singleShot(0, [&] { QTest::mouseRelease(w.window(), Qt::LeftButton, {}, centreIn(up)); });
-    QTest::mousePress(w.window(), Qt::LeftButton, {}, centreIn(up));
+    RealPress again(w, w.picture("ImgUp"), 1, 0);
     QVERIFY(w.state.TargetY > 32667);
 }
 
@@ -246,7 +251,7 @@ void TestX11::printingGivesOneJobPerCopy() {
     Shown w;
     const QStringList before = pdfFiles();
     watchdog.expect(true);
-    QTimer::singleShot(2800, [&] {
+    QTimer::singleShot(2800, w.main.get(), [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         auto* printers = dialog->findChild<QComboBox*>("printers");
@@ -285,7 +290,7 @@ void TestX11::cancelledPrintLeavesPictureOnClipboard() {
     const QStringList before = pdfFiles();
     watchdog.expect(true);
     bool dialogSeen = false;
-    QTimer::singleShot(2800, [&] {
+    QTimer::singleShot(2800, w.main.get(), [&] {
         if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
             dialogSeen = true;
             dialog->reject();
@@ -305,7 +310,7 @@ void TestX11::printingWithoutSpoolerEndsSilently() {
     if (!qEnvironmentVariableIsSet("PELLORA_NO_SPOOLER")) QSKIP("needs a process without a print spooler");
     Shown w;
     watchdog.expect(true);
-    QTimer::singleShot(2800, [&] {
+    QTimer::singleShot(2800, w.main.get(), [&] {
         if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialog->accept();
     });
     w.main->findChild<QAction*>("MnuPrinter")->trigger();

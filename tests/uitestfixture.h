@@ -5,11 +5,17 @@
 #pragma once
 
 #include "output/frmabout.h"
+#include "output/helpwindow.h"
 #include "ui/application.h"
 #include "ui/frmmain.h"
+#include "ui/settings.h"
 
 #include <memory>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +73,50 @@ struct TestWindow {
         auto* found = main->findChild<T*>(QLatin1String(name));
         if (!found) qFatal("no control named %s", name);
         return found;
+    }
+};
+
+inline QString SettingsFile() {
+    return SettingsFilePath(QStringLiteral("Pellora"));
+}
+
+inline void WriteSettingsFile(const QByteArray& content) {
+    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+    QFile f(SettingsFile());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+// A stored value as the program reads it, or "<absent>".
+inline QString Stored(const char* key) {
+    return GetSetting(QStringLiteral("Pellora"), QStringLiteral("STARTUP"), QLatin1String(key),
+                      QStringLiteral("<absent>"));
+}
+
+inline QString text(const TestWindow& w, const char* name) {
+    return w.child<QLineEdit>(name)->text();
+}
+inline QAction* action(const TestWindow& w, const char* name) {
+    return w.child<QAction>(name);
+}
+
+// Base of the window test classes: each test starts with no stored settings
+// and the standard error handler, and fails on a modal dialog it did not expect.
+class UiTest : public QObject {
+    Q_OBJECT
+
+protected:
+    ModalWatchdog watchdog;
+
+protected slots:
+    void init() {
+        QFile::remove(SettingsFile());
+        Application::setFatalHandler(nullptr);
+    }
+    void cleanup() {
+        const QString unexpected = watchdog.takeUnexpected();
+        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected modal dialog: " + unexpected));
+        if (auto* help = HelpWindow::existingInstance()) help->hide();
     }
 };
 

@@ -1,0 +1,341 @@
+// Start-up and shutdown: the opening display, stored settings, defaults and
+// Reset, and the six interface languages.
+#include "uitestfixture.h"
+
+#include "core/lenserror.h"
+#include "output/frmabout.h"
+#include "output/helpwindow.h"
+#include "ui/captionfit.h"
+#include "ui/inputgate.h"
+#include "ui/maker.h"
+#include "ui/osversion.h"
+#include "ui/picturebox.h"
+#include "ui/settings.h"
+#include "ui/startup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+
+namespace {
+const QString Spaces30(30, QLatin1Char(' '));
+} // namespace
+
+class TestStartup : public UiTest {
+    Q_OBJECT
+
+private slots:
+    void firstStartDefaults();
+    void storedChoicesRoundTrip();
+    void storedValues_data();
+    void storedValues();
+    void unwritableStoreStillEnds();
+    void resetRestoresDefaults();
+    void resetAfterOutOfRange();
+    void openingDisplayPhases();
+    void kernelVersion_data();
+    void kernelVersion();
+    void languageCaptions_data();
+    void languageCaptions();
+    void unmatchedLanguageNamesChangeNothing_data();
+    void unmatchedLanguageNamesChangeNothing();
+    void languageChangeKeepsResults();
+};
+
+void TestStartup::firstStartDefaults() {
+    TestWindow w;
+    QVERIFY(!w.state.MetricUnits);
+    QCOMPARE(w.state.CurrentLanguage, QString("Espanol"));
+    QVERIFY(!w.state.PsdbMode);
+    QCOMPARE(w.state.ModePersonUnits, std::int16_t(1530));
+    QCOMPARE(w.state.RefHeightCm, std::int16_t(170));
+    QCOMPARE(w.main->windowTitle(), "Corvanta Pellora" + Spaces30 + "[HOSDB Mode]");
+    QVERIFY(action(w, "MnuImperial")->isChecked() && !action(w, "MnuMetric")->isChecked());
+    QVERIFY(action(w, "MnuHOSDB")->isChecked() && !action(w, "MnuPSDB")->isChecked());
+    QVERIFY(action(w, "MnuObserve")->isVisible());
+    QVERIFY(action(w, "MnuEspanol")->isChecked());
+    QCOMPARE(w.child<QGroupBox>("FraObject")->title(), QString("Objeto Designado"));
+    QCOMPARE(text(w, "TxtFl"), QString("85mm"));
+    QCOMPARE(text(w, "TxtVav"), QString("2.4"));
+    QCOMPARE(text(w, "TxtHav"), QString("3.2"));
+    QCOMPARE(text(w, "TxtObH"), QString("5.6ft"));
+    QCOMPARE(text(w, "TxtObW"), QString("7.4ft"));
+    QCOMPARE(text(w, "TxtDistance"), QString("131ft"));
+    QCOMPARE(w.child<QLabel>("LblPercent")->text(), QString("100%"));
+    QVERIFY(w.child<QWidget>("LblOOR")->isHidden());
+    QVERIFY(w.state.WindowsNtOrLater); // any kernel this runs on is past version 4
+}
+void TestStartup::storedChoicesRoundTrip() {
+    {
+        TestWindow w;
+        w.main->MnuMetric_Click();
+        w.main->MnuLanguage_Click(Language::Italiano);
+        w.main->MnuPSDB_Click();
+        w.main->close();
+    }
+    QCOMPARE(Stored("Metric"), QString("True"));
+    QCOMPARE(Stored("Language"), QString("Italiano"));
+    QCOMPARE(Stored("PSDB"), QString("True"));
+
+    TestWindow next;
+    QVERIFY(next.state.MetricUnits && next.state.PsdbMode);
+    QVERIFY(next.main->windowTitle().endsWith(Spaces30 + "[PSDB Mode]"));
+    QVERIFY(!action(next, "MnuObserve")->isVisible());
+    QCOMPARE(next.child<QLabel>("LblPreview")->text(), QString("Anteprima"));
+    QCOMPARE(text(next, "TxtObH"), QString("1.6M"));
+    QCOMPARE(text(next, "TxtDistance"), QString("40.0M"));
+    QCOMPARE(next.state.HelpLanguage, std::int16_t(2));
+}
+void TestStartup::storedValues_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<bool>("psdb");
+    QTest::addColumn<QString>("language");
+    auto ini = [](const char* metric, const char* language, const char* psdb) {
+        return QByteArray("[STARTUP]\nMetric=") + metric + "\nLanguage=" + language + "\nPSDB=" + psdb + "\n";
+    };
+    QTest::newRow("words") << ini("True", "Deutsch", "False") << true << false << "Deutsch";
+    QTest::newRow("unknown language") << ini("False", "Svenska", "False") << false << false << "Svenska";
+    QTest::newRow("zero is false") << ini("0", "English", "0") << false << false << "English";
+    QTest::newRow("minus one is true") << ini("-1", "English", "1") << true << true << "English";
+    QTest::newRow("nonsense falls back") << ini("banana", "English", "maybe") << false << false << "English";
+    QTest::newRow("empty file") << QByteArray() << false << false << "Espanol";
+    QByteArray noise(512, '\0');
+    for (auto& byte : noise)
+        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    QTest::newRow("random bytes") << noise << false << false << "Espanol";
+}
+void TestStartup::storedValues() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, metric);
+    QFETCH(bool, psdb);
+    QFETCH(QString, language);
+    WriteSettingsFile(file);
+    {
+        TestWindow w;
+        QCOMPARE(w.state.MetricUnits, metric);
+        QCOMPARE(w.state.PsdbMode, psdb);
+        QCOMPARE(w.state.CurrentLanguage, language);
+        if (language == "Svenska") {
+            // Nothing matched: the design captions stay, no language is checked
+            // and there is no help file to open.
+            QCOMPARE(w.child<QGroupBox>("FraObject")->title(), QString("Target Object"));
+            QCOMPARE(w.child<QLabel>("LblAd")->text(), QString("en asociación con Maradex"));
+            for (const char* item :
+                 {"MnuEnglish", "MnuFrancais", "MnuEspanol", "MnuItaliano", "MnuDeutsch", "MnuPortuguese"})
+                QVERIFY(!action(w, item)->isChecked());
+            QCOMPARE(w.state.HelpLanguage, std::int16_t(0));
+        }
+        w.main->close();
+    }
+    QCOMPARE(Stored("Language"), language);
+    QCOMPARE(Stored("Metric"), metric ? QString("True") : QString("False"));
+    QCOMPARE(Stored("PSDB"), psdb ? QString("True") : QString("False"));
+}
+void TestStartup::unwritableStoreStillEnds() {
+    // A plain file where the settings folder should be: nothing can be written.
+    const QString folder = QFileInfo(SettingsFile()).absolutePath();
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    {
+        TestWindow w;
+        w.main->MnuMetric_Click();
+        QVERIFY(w.main->close());
+    }
+    QFile::remove(folder);
+    QCOMPARE(Stored("Metric"), QString("<absent>"));
+}
+void TestStartup::resetRestoresDefaults() {
+    TestWindow w;
+    w.child<QRadioButton>("OptCar")->setChecked(true);
+    w.child<QRadioButton>("Opt50")->setChecked(true);
+    w.child<QScrollBar>("HsbDistance")->setValue(700);
+    w.child<QRadioButton>("Optx2")->setChecked(true);
+    w.state.TargetScreenHeight = 1234.0f;
+    w.state.TargetX = 20;
+    w.state.TargetY = -300;
+    QTest::mouseClick(w.child<QPushButton>("CmdReset"), Qt::LeftButton);
+    QVERIFY(w.child<QRadioButton>("OptMan")->isChecked());
+    QVERIFY(w.child<QRadioButton>("Opt33")->isChecked());
+    QVERIFY(w.child<QRadioButton>("Optx1")->isChecked());
+    QCOMPARE(w.child<QScrollBar>("HsbDistance")->value(), 400);
+    QCOMPARE(w.state.Distance, 40.0f);
+    QCOMPARE(w.state.TargetScreenHeight, 900.0f);
+    QCOMPARE(w.state.TargetX, std::int16_t(1600));
+    QCOMPARE(w.state.TargetY, std::int16_t(1100));
+    QCOMPARE(w.state.TargetUnits, std::int16_t(1530));
+    QCOMPARE(text(w, "TxtFl"), QString("85mm"));
+    QCOMPARE(w.child<QWidget>("ImgObject")->geometry(), QRect(-13, -11, 240, 180));
+}
+void TestStartup::resetAfterOutOfRange() {
+    TestWindow w;
+    w.child<QCheckBox>("ChkXRange")->setChecked(true); // 5000 m: far beyond 3000 mm
+    QVERIFY(!w.child<QWidget>("LblOOR")->isHidden());
+    QCOMPARE(text(w, "TxtFl"), QString("85mm")); // kept from before
+    QTest::mouseClick(w.child<QPushButton>("CmdReset"), Qt::LeftButton);
+    QVERIFY(w.child<QWidget>("LblOOR")->isHidden());
+    QVERIFY(!w.child<QCheckBox>("ChkXRange")->isChecked());
+    for (const char* option : {"Optx1", "Optx2", "Optx5"})
+        QVERIFY(w.child<QWidget>(option)->isEnabled());
+    QCOMPARE(text(w, "TxtDistance"), QString("131ft"));
+}
+void TestStartup::openingDisplayPhases() {
+    Program program;
+    struct Seen {
+        bool enabled, banner, advert;
+    };
+    QList<Seen> seen;
+    auto look = [&] {
+        auto* main = program.MainWindow.get();
+        seen << Seen{IsWindowInputEnabled(main), main->findChild<QWidget*>("ImgAd")->isVisible(),
+                     main->findChild<QWidget*>("LblAd")->isVisible()};
+    };
+    QObject guard;                          // drops the looks should Main fail before they are due
+    QTimer::singleShot(400, &guard, look);  // banner alone
+    QTimer::singleShot(2000, &guard, look); // banner with the advert line
+    Main(program);
+    look(); // both gone, window live
+    QCOMPARE(seen.size(), 3);
+    QVERIFY(!seen[0].enabled && seen[0].banner && !seen[0].advert);
+    QVERIFY(!seen[1].enabled && seen[1].banner && seen[1].advert);
+    QVERIFY(seen[2].enabled && !seen[2].banner && !seen[2].advert);
+    QCOMPARE(program.MainWindow->findChild<QLabel*>("LblAd")->text(), QString("en asociación con Maradex"));
+    program.AboutWindow->unload();
+}
+void TestStartup::kernelVersion_data() {
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("build");
+    QTest::newRow("debian") << "6.1.0-18-amd64" << 6 << 1 << 0;
+    QTest::newRow("short") << "4.19" << 4 << 19 << 0;
+    QTest::newRow("garbage") << "unknown" << 0 << 0 << 0;
+}
+void TestStartup::kernelVersion() {
+    QFETCH(QString, release);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, build);
+    OsVersionInfo info;
+    ParseKernelRelease(release, info);
+    QCOMPARE(info.major, major);
+    QCOMPARE(info.minor, minor);
+    QCOMPARE(info.build, build);
+}
+void TestStartup::languageCaptions_data() {
+    QTest::addColumn<int>("language");
+    for (int i = 0; i < LanguageCount; ++i)
+        QTest::newRow(qPrintable(LanguageName(static_cast<Language>(i)))) << i;
+}
+void TestStartup::languageCaptions() {
+    QFETCH(int, language);
+    const auto lang = static_cast<Language>(language);
+    TestWindow w;
+    w.main->MnuLanguage_Click(lang);
+    QCOMPARE(w.state.CurrentLanguage, LanguageName(lang));
+    QCOMPARE(w.state.HelpLanguage, std::int16_t(lang == Language::Italiano ? 2 : 1));
+
+    // Every caption of the table, read back from the control that shows it.
+    auto shown = [&](Caption c) -> QString {
+        const char* names[CaptionCount] = {
+            "MnuSettings", "MnuPresets",         "MnuHelp",           "MnuPrintScreen",
+            "MnuMetric",   "MnuImperial",        "MnuMonitoring",     "MnuDetection",
+            "MnuObserve",  "MnuRecognition",     "MnuIdentification", "MnuContents",
+            "MnuIndex",    "MnuAbout",           "FraObject",         "OptMan",
+            "OptCar",      "OptBuild",           "LblLenFocal",       "FraLens",
+            "LblDistance", "LblHeight",          "LblWidth",          "LblZoom",
+            "FraAOV",      "CmdReset",           "ChkXRange",         "LblOOR",
+            "LblPreview",  "MnuCopyToClipboard", "MnuPrinter",        "LblAd"};
+        const QString name = QLatin1String(names[static_cast<int>(c)]);
+        if (auto* a = w.main->findChild<QAction*>(name)) return a->text();
+        if (auto* g = w.main->findChild<QGroupBox*>(name)) return g->title();
+        if (auto* b = w.main->findChild<QAbstractButton*>(name)) return b->text();
+        return w.main->findChild<QLabel*>(name)->text();
+    };
+    for (int c = 0; c < CaptionCount; ++c)
+        QCOMPARE(shown(static_cast<Caption>(c)), CaptionText(static_cast<Caption>(c), lang));
+
+    // A few cells checked by hand, blanks and accents included.
+    const QMap<Language, QStringList> spot = {
+        {Language::English, {"Settings", "PrintScreen", "", "Object Distance"}},
+        {Language::Francais, {"Réglages", "Impression d'écran", "", "Distance à l'objet"}},
+        {Language::Espanol, {"Menu", "Imprimir Pantalla", "", "Distancia al Objeto"}},
+        {Language::Italiano, {"Impostazioni", "Stampa Schermo", "Anteprima", "Distanza Oggetto"}},
+        {Language::Deutsch, {"Einstellungen", "Druckbildschirm", "", "Objekt-Entfernung"}},
+        {Language::Portuguese, {"Menu", "Impressao de Monitor", "", "Distancia do Objecto"}},
+    };
+    QCOMPARE(shown(Caption::MnuSettings), spot[lang][0]);
+    QCOMPARE(shown(Caption::MnuPrintScreen), spot[lang][1]);
+    QCOMPARE(shown(Caption::LblPreview), spot[lang][2]);
+    QCOMPARE(shown(Caption::LblDistance), spot[lang][3]);
+    if (lang == Language::Portuguese)
+        QCOMPARE(shown(Caption::MnuPrinter), QString("Enviar para a Impressora "));
+    if (lang == Language::Deutsch) QCOMPARE(shown(Caption::MnuAbout), QString("über"));
+
+    // Exactly one language checked; the items the table leaves alone keep their access keys.
+    int checked = 0;
+    for (const char* item :
+         {"MnuEnglish", "MnuFrancais", "MnuEspanol", "MnuItaliano", "MnuDeutsch", "MnuPortuguese"})
+        checked += action(w, item)->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+    QCOMPARE(action(w, "MnuLanguage")->text(), QString("&Language"));
+    QCOMPARE(action(w, "MnuPSDB")->text(), QString("&PSDB "));
+    QCOMPARE(action(w, "MnuHOSDB")->text(), QString("&HOSDB"));
+    QCOMPARE(w.child<QGroupBox>("FraCCD")->title(), QString("CCD Format"));
+}
+void TestStartup::unmatchedLanguageNamesChangeNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lower case") << "english";
+    QTest::newRow("trailing blank") << "English ";
+    QTest::newRow("accented") << "Français";
+    QTest::newRow("empty") << "";
+}
+void TestStartup::unmatchedLanguageNamesChangeNothing() {
+    QFETCH(QString, name);
+    TestWindow w;
+    w.main->MnuLanguage_Click(Language::Deutsch);
+    w.state.CurrentLanguage = name;
+    w.state.HelpLanguage = 7;
+    ApplyLanguage(w.state, *w.main);
+    QCOMPARE(w.state.HelpLanguage, std::int16_t(7));
+    QCOMPARE(w.child<QGroupBox>("FraObject")->title(), QString("Zielobjekt"));
+    QVERIFY(action(w, "MnuDeutsch")->isChecked());
+}
+void TestStartup::languageChangeKeepsResults() {
+    TestWindow w;
+    w.main->MnuMetric_Click();
+    w.main->MnuRecognition_Click();
+    const QString title = w.main->windowTitle();
+    const QRect picture = w.child<QWidget>("ImgObject")->geometry();
+    const QString focal = text(w, "TxtFl");
+    w.main->MnuLanguage_Click(Language::Italiano);
+    w.main->MnuLanguage_Click(Language::English);
+    QCOMPARE(w.child<QLabel>("LblPreview")->text(), QString());
+    QCOMPARE(w.child<QLabel>("LblLenFocal")->text(), QString());
+    QCOMPARE(w.state.HelpLanguage, std::int16_t(1));
+    QCOMPARE(w.main->windowTitle(), title);
+    QCOMPARE(w.child<QWidget>("ImgObject")->geometry(), picture);
+    QCOMPARE(text(w, "TxtFl"), focal);
+}
+
+PELLORA_UI_TEST_MAIN(TestStartup)
+#include "test_startup.moc"
