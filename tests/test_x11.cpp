@@ -8,6 +8,7 @@
 #include "ui/picturebox.h"
 #include "ui/settings.h"
 
+#include <functional>
 #include <pwd.h>
 #include <QAction>
 #include <QClipboard>
@@ -54,6 +55,19 @@ QStringList newFiles(const QStringList& before) {
     for (const QString& file : pdfFiles())
         if (!before.contains(file)) added << file;
     return added;
+}
+
+// Acts on the print dialog as soon as it is up (after the capture's pauses).
+void WhenPrintDialogOpens(QObject* context, std::function<void(QPrintDialog*)> act) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, act] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        }
+    });
+    poll->start(50);
 }
 
 QString printerName() {
@@ -251,17 +265,19 @@ void TestX11::printingGivesOneJobPerCopy() {
     Shown w;
     const QStringList before = pdfFiles();
     watchdog.expect(true);
-    QTimer::singleShot(2800, w.main.get(), [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    bool printerFound = false;
+    WhenPrintDialogOpens(w.main.get(), [&](QPrintDialog* dialog) {
         auto* printers = dialog->findChild<QComboBox*>("printers");
-        QVERIFY(printers);
-        printers->setCurrentIndex(printers->findText(printerName()));
+        const int index = printers ? printers->findText(printerName()) : -1;
+        printerFound = index >= 0;
+        if (!printerFound) return dialog->reject();
+        printers->setCurrentIndex(index);
         dialog->findChild<QSpinBox*>("copies")->setValue(3);
         dialog->accept();
     });
     w.main->findChild<QAction*>("MnuPrinter")->trigger();
     watchdog.expect(false);
+    QVERIFY(printerFound);
 
     QTRY_VERIFY_WITH_TIMEOUT(newFiles(before).size() >= 3, 30000);
     QTest::qWait(1500); // no fourth job follows
@@ -290,11 +306,9 @@ void TestX11::cancelledPrintLeavesPictureOnClipboard() {
     const QStringList before = pdfFiles();
     watchdog.expect(true);
     bool dialogSeen = false;
-    QTimer::singleShot(2800, w.main.get(), [&] {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
-            dialogSeen = true;
-            dialog->reject();
-        }
+    WhenPrintDialogOpens(w.main.get(), [&](QPrintDialog* dialog) {
+        dialogSeen = true;
+        dialog->reject();
     });
     w.main->findChild<QAction*>("MnuPrinter")->trigger();
     watchdog.expect(false);
@@ -310,9 +324,7 @@ void TestX11::printingWithoutSpoolerEndsSilently() {
     if (!qEnvironmentVariableIsSet("PELLORA_NO_SPOOLER")) QSKIP("needs a process without a print spooler");
     Shown w;
     watchdog.expect(true);
-    QTimer::singleShot(2800, w.main.get(), [&] {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialog->accept();
-    });
+    WhenPrintDialogOpens(w.main.get(), [](QPrintDialog* dialog) { dialog->accept(); });
     w.main->findChild<QAction*>("MnuPrinter")->trigger();
     watchdog.expect(false);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
