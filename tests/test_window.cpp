@@ -76,6 +76,18 @@ void TestWindowLayer::designStateBeforeLoad() {
     QCOMPARE(main.findChild<QAction*>("MnuPrintScreen")->text(), QString("P&rint Screen"));
     QVERIFY(main.findChild<QLineEdit*>("TxtFl")->text().isEmpty());
     QVERIFY(main.findChild<QLineEdit*>("TxtFl")->isReadOnly());
+    QCOMPARE(main.findChild<QWidget*>("Opt50")->toolTip(), QString("Set the CCD size of the Camera"));
+    QCOMPARE(main.findChild<QWidget*>("OptBuild")->toolTip(), QString("Select the Target object"));
+    QCOMPARE(main.findChild<QWidget*>("CmdReset")->toolTip(), QString("Resets all parameters to default"));
+
+    // Stacking in the preview, top first: advert line, banner, warning, target.
+    auto* frame = main.findChild<QWidget*>("FraMon");
+    main.findChild<QWidget*>("LblAd")->show();
+    QCOMPARE(frame->childAt(QPoint(100, 133))->objectName(), QString("LblAd"));
+    QCOMPARE(frame->childAt(QPoint(100, 70))->objectName(), QString("ImgAd"));
+    main.findChild<QWidget*>("ImgAd")->hide();
+    QCOMPARE(frame->childAt(QPoint(100, 70))->objectName(), QString("LblOOR"));
+    QCOMPARE(frame->childAt(QPoint(100, 10))->objectName(), QString("ImgObject"));
 }
 void TestWindowLayer::clientAreaIsFixed() {
     TestWindow w;
