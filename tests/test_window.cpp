@@ -43,6 +43,7 @@ private slots:
     void captionsFitInEveryLanguage();
     void tabOrderFollowsDesign();
     void warningIsClippedByPreviewFrame();
+    void stretchedPictureFillsItsControl();
     void optionChangedFromCodeRunsHandlerAtOnce();
     void scrollBarReportsChanges();
     void pauseWaitsAndKeepsEventsFlowing();
@@ -175,6 +176,23 @@ void TestWindowLayer::warningIsClippedByPreviewFrame() {
     auto* frame = w.child<QWidget>("FraMon");
     QCOMPARE(frame->childAt(QPoint(100, 70)), warning);
 }
+void TestWindowLayer::stretchedPictureFillsItsControl() {
+    TestWindow w;
+    auto* target = w.child<PictureBox>("ImgObject");
+    auto* car = w.child<PictureBox>("ImgCar");
+    target->setPicture(car->picture());
+    for (const QSize size : {QSize(40, 30), QSize(120, 90)}) {
+        target->resize(size);
+        const QImage shown = target->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = car->picture()
+                                    .toImage()
+                                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), size);
+        QCOMPARE(shown, expected);
+    }
+}
+
 void TestWindowLayer::optionChangedFromCodeRunsHandlerAtOnce() {
     TestWindow w;
     auto* opt25 = w.child<QRadioButton>("Opt25");
