@@ -1,5 +1,6 @@
 #include "output/frmabout.h"
 
+#include "ui/application.h"
 #include "ui/captionfit.h"
 #include "ui/inputgate.h"
 #include "ui/maker.h"
@@ -9,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -85,8 +85,7 @@ void FrmAbout::showBox() {
     if (!loaded_) {
         loaded_ = true;
         Form_Load();
-        if (const QScreen* screen = mainWindow_ ? mainWindow_->screen() : this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
     }
     show();
     raise();

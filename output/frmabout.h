@@ -24,7 +24,6 @@ public:
     void showBox();
     // Closes the box at the end of the program.
     void unload();
-    bool isLoaded() const { return loaded_; }
 
     void Form_Load();
     void OKButton_Click();

@@ -1,11 +1,10 @@
 #include "ui/application.h"
 
-#include "core/lenserror.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <QFont>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 
@@ -30,10 +29,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const LensError& e) {
-        reportFatal(QStringLiteral("Run-time error: %1").arg(QString::fromStdString(e.what())));
     } catch (const std::exception& e) {
-        reportFatal(QStringLiteral("Run-time error: %1").arg(QString::fromLocal8Bit(e.what())));
+        reportFatal(e);
     } catch (...) {
         reportFatal(QStringLiteral("Run-time error: unknown error"));
     }
@@ -42,6 +39,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 void Application::setFatalHandler(FatalHandler handler) {
     fatalHandler() = handler ? std::move(handler) : defaultFatal;
+}
+
+void Application::reportFatal(const std::exception& error) {
+    reportFatal(QStringLiteral("Run-time error: %1").arg(QString::fromLocal8Bit(error.what())));
 }
 
 void Application::reportFatal(const QString& message) {
@@ -56,6 +57,12 @@ void InstallPlatformDefaults() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
+}
+
+void CentreOnScreen(QWidget* window) {
+    window->adjustSize();
+    if (const QScreen* screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 void Yield() {

@@ -3,6 +3,7 @@
 // ends with a failure status.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <QApplication>
 
@@ -18,6 +19,7 @@ public:
     using FatalHandler = std::function<void(const QString& message)>;
     static void setFatalHandler(FatalHandler handler);
     static void reportFatal(const QString& message);
+    static void reportFatal(const std::exception& error);
 };
 
 // Font substitutions and the default font that every window of the program
@@ -26,3 +28,6 @@ void InstallPlatformDefaults();
 
 // Process every pending window event once, then return.
 void Yield();
+
+// Places a window in the middle of its screen.
+void CentreOnScreen(QWidget* window);

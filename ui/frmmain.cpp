@@ -483,49 +483,64 @@ void FrmMain::setCaption(Caption caption, const QString& text) {
         MnuAbout->setText(text);
         break;
     case Caption::FraObject:
-        FraObject->setTitle(text), control = FraObject;
+        FraObject->setTitle(text);
+        control = FraObject;
         break;
     case Caption::OptMan:
-        OptMan->setText(text), control = OptMan;
+        OptMan->setText(text);
+        control = OptMan;
         break;
     case Caption::OptCar:
-        OptCar->setText(text), control = OptCar;
+        OptCar->setText(text);
+        control = OptCar;
         break;
     case Caption::OptBuild:
-        OptBuild->setText(text), control = OptBuild;
+        OptBuild->setText(text);
+        control = OptBuild;
         break;
     case Caption::LblLenFocal:
-        LblLenFocal->setText(text), control = LblLenFocal;
+        LblLenFocal->setText(text);
+        control = LblLenFocal;
         break;
     case Caption::FraLens:
-        FraLens->setTitle(text), control = FraLens;
+        FraLens->setTitle(text);
+        control = FraLens;
         break;
     case Caption::LblDistance:
-        LblDistance->setText(text), control = LblDistance;
+        LblDistance->setText(text);
+        control = LblDistance;
         break;
     case Caption::LblHeight:
-        LblHeight->setText(text), control = LblHeight;
+        LblHeight->setText(text);
+        control = LblHeight;
         break;
     case Caption::LblWidth:
-        LblWidth->setText(text), control = LblWidth;
+        LblWidth->setText(text);
+        control = LblWidth;
         break;
     case Caption::LblZoom:
-        LblZoom->setText(text), control = LblZoom;
+        LblZoom->setText(text);
+        control = LblZoom;
         break;
     case Caption::FraAOV:
-        FraAOV->setTitle(text), control = FraAOV;
+        FraAOV->setTitle(text);
+        control = FraAOV;
         break;
     case Caption::CmdReset:
-        CmdReset->setText(text), control = CmdReset;
+        CmdReset->setText(text);
+        control = CmdReset;
         break;
     case Caption::ChkXRange:
-        ChkXRange->setText(text), control = ChkXRange;
+        ChkXRange->setText(text);
+        control = ChkXRange;
         break;
     case Caption::LblOOR:
-        LblOOR->setText(text), control = LblOOR;
+        LblOOR->setText(text);
+        control = LblOOR;
         break;
     case Caption::LblPreview:
-        LblPreview->setText(text), control = LblPreview;
+        LblPreview->setText(text);
+        control = LblPreview;
         break;
     case Caption::MnuCopyToClipboard:
         MnuCopyToClipboard->setText(text);
@@ -534,7 +549,8 @@ void FrmMain::setCaption(Caption caption, const QString& text) {
         MnuPrinter->setText(text);
         break;
     case Caption::LblAd:
-        LblAd->setText(text), control = LblAd;
+        LblAd->setText(text);
+        control = LblAd;
         break;
     }
     if (control) FitCaption(control);

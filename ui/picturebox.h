@@ -15,7 +15,6 @@ public:
 
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
-    bool stretch() const { return stretch_; }
 
 signals:
     void pressed(Qt::MouseButton button);

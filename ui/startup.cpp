@@ -4,16 +4,8 @@
 #include "ui/application.h"
 #include "ui/frmmain.h"
 
-#include <QScreen>
-
 Program::Program() = default;
 Program::~Program() = default;
-
-void CentreOnScreen(QWidget* window) {
-    window->adjustSize();
-    if (const QScreen* screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
-}
 
 void Main(Program& program) {
     program.MainWindow = std::make_unique<FrmMain>(program.state);
@@ -33,7 +25,7 @@ int RunPellora(int argc, char** argv) {
     try {
         Main(program);
     } catch (const std::exception& e) {
-        Application::reportFatal(QStringLiteral("Run-time error: %1").arg(QString::fromLocal8Bit(e.what())));
+        Application::reportFatal(e);
         return 1;
     }
     return app.exec();

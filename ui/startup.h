@@ -22,8 +22,5 @@ struct Program {
 // the main window enabled.
 void Main(Program& program);
 
-// Places a window in the middle of its screen.
-void CentreOnScreen(class QWidget* window);
-
 // The whole process: application object, Main, event loop. Returns the exit status.
 int RunPellora(int argc, char** argv);

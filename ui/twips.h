@@ -16,7 +16,4 @@ inline QRect toPixels(double left, double top, double width, double height) {
     return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-inline int fromPixels(int pixels) {
-    return pixels * PerPixel;
-}
 } // namespace Twips
