@@ -1,12 +1,12 @@
 #include "output/frmabout.h"
 
-#include "ui/application.h"
-#include "ui/captionfit.h"
-#include "ui/inputgate.h"
-#include "ui/maker.h"
-#include "ui/picturebox.h"
-#include "ui/twips.h"
-#include "ui/urllabel.h"
+#include "winsys/application.h"
+#include "winsys/captionfit.h"
+#include "winsys/inputgate.h"
+#include "winsys/maker.h"
+#include "winsys/picturebox.h"
+#include "winsys/twips.h"
+#include "winsys/urllabel.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "uitestfixture.h"
 
 #include "core/lenscalc.h"
-#include "ui/application.h"
+#include "winsys/application.h"
 
 namespace {
 

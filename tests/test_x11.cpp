@@ -4,8 +4,8 @@
 #include "uitestfixture.h"
 
 #include "output/capture.h"
-#include "ui/inputgate.h"
-#include "ui/picturebox.h"
+#include "winsys/inputgate.h"
+#include "winsys/picturebox.h"
 #include "ui/settings.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
-#include "ui/application.h"
+#include "winsys/application.h"
 #include "ui/frmmain.h"
 #include "ui/settings.h"
 

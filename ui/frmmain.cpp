@@ -1,12 +1,12 @@
 #include "ui/frmmain.h"
 
-#include "ui/captionfit.h"
+#include "winsys/captionfit.h"
 #include "ui/layout.h"
-#include "ui/maker.h"
-#include "ui/picturebox.h"
-#include "ui/twips.h"
-#include "ui/urllabel.h"
-#include "ui/wrapcheckbox.h"
+#include "winsys/maker.h"
+#include "winsys/picturebox.h"
+#include "winsys/twips.h"
+#include "winsys/urllabel.h"
+#include "winsys/wrapcheckbox.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 #include "core/lenscalc.h"
 #include "core/lenserror.h"
 #include "core/vbmath.h"
-#include "ui/application.h"
+#include "winsys/application.h"
 #include "ui/frmmain.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "core/lenscalc.h"
 #include "core/vbmath.h"
 #include "ui/frmmain.h"
-#include "ui/picturebox.h"
-#include "ui/twips.h"
+#include "winsys/picturebox.h"
+#include "winsys/twips.h"
 
 #include <QCheckBox>
 #include <QFrame>

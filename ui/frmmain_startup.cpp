@@ -3,9 +3,9 @@
 #include "core/lenserror.h"
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
-#include "ui/inputgate.h"
+#include "winsys/inputgate.h"
 #include "ui/osversion.h"
-#include "ui/picturebox.h"
+#include "winsys/picturebox.h"
 #include "ui/settings.h"
 
 #include <QAction>

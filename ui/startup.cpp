@@ -1,7 +1,7 @@
 #include "ui/startup.h"
 
 #include "output/frmabout.h"
-#include "ui/application.h"
+#include "winsys/application.h"
 #include "ui/frmmain.h"
 
 Program::Program() = default;

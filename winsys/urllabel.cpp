@@ -1,6 +1,6 @@
-#include "ui/urllabel.h"
+#include "winsys/urllabel.h"
 
-#include "ui/picturebox.h"
+#include "winsys/picturebox.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>

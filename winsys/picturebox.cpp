@@ -1,4 +1,4 @@
-#include "ui/picturebox.h"
+#include "winsys/picturebox.h"
 
 #include <QImageReader>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "ui/inputgate.h"
+#include "winsys/inputgate.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "winsys/application.h"
 
 #include <cstdio>
 #include <cstdlib>

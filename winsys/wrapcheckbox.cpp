@@ -1,4 +1,4 @@
-#include "ui/wrapcheckbox.h"
+#include "winsys/wrapcheckbox.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -1,4 +1,4 @@
-#include "ui/captionfit.h"
+#include "winsys/captionfit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
