@@ -5,13 +5,13 @@
 #include "core/lenserror.h"
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
+#include "ui/osversion.h"
+#include "ui/settings.h"
+#include "ui/startup.h"
 #include "winsys/captionfit.h"
 #include "winsys/inputgate.h"
 #include "winsys/maker.h"
-#include "ui/osversion.h"
 #include "winsys/picturebox.h"
-#include "ui/settings.h"
-#include "ui/startup.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 #include "uitestfixture.h"
 
 #include "output/capture.h"
+#include "ui/settings.h"
 #include "winsys/inputgate.h"
 #include "winsys/picturebox.h"
-#include "ui/settings.h"
 
 #include <functional>
 #include <pwd.h>

@@ -6,9 +6,9 @@
 
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
-#include "winsys/application.h"
 #include "ui/frmmain.h"
 #include "ui/settings.h"
+#include "winsys/application.h"
 
 #include <memory>
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "ui/frmmain.h"
 
-#include "winsys/captionfit.h"
 #include "ui/layout.h"
+#include "winsys/captionfit.h"
 #include "winsys/maker.h"
 #include "winsys/picturebox.h"
 #include "winsys/twips.h"

@@ -5,8 +5,8 @@
 #include "core/lenscalc.h"
 #include "core/lenserror.h"
 #include "core/vbmath.h"
-#include "winsys/application.h"
 #include "ui/frmmain.h"
+#include "winsys/application.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "core/lenserror.h"
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
-#include "winsys/inputgate.h"
 #include "ui/osversion.h"
-#include "winsys/picturebox.h"
 #include "ui/settings.h"
+#include "winsys/inputgate.h"
+#include "winsys/picturebox.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "ui/startup.h"
 
 #include "output/frmabout.h"
-#include "winsys/application.h"
 #include "ui/frmmain.h"
+#include "winsys/application.h"
 
 Program::Program() = default;
 Program::~Program() = default;
