@@ -3,6 +3,7 @@
 #include "ui/layout.h"
 #include "winsys/captionfit.h"
 #include "winsys/maker.h"
+#include "winsys/pacer.h"
 #include "winsys/picturebox.h"
 #include "winsys/twips.h"
 #include "winsys/urllabel.h"
@@ -49,7 +50,7 @@ QLineEdit* makeTextBox(QWidget* parent, const char* name, Qt::Alignment align, b
 
 } // namespace
 
-FrmMain::FrmMain(LensState& state) : s_(state) {
+FrmMain::FrmMain(LensState& state) : s_(state), eventLoopClock_(std::make_unique<EventLoopClock>()) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowIcon(QIcon(LoadPicture(QStringLiteral("pellora.ico"))));
     Timer1 = new QTimer(this);

@@ -11,6 +11,7 @@
 #include "core/lensview.h"
 #include "i18n/languages.h"
 
+#include <memory>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -25,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class FrmAbout;
+class PassClock;
 class PictureBox;
 class UrlLabel;
 
@@ -69,6 +71,9 @@ public:
     void ImgZoomIn_MouseDown();
     void ImgZoomOut_MouseDown();
     void ImgButton_MouseUp();
+    // The clock that paces the held picture buttons; null puts back the
+    // event loop's own.
+    void setPassClock(PassClock* clock) { passClock_ = clock; }
 
     // Menus.
     void MnuMonitoring_Click();
@@ -124,10 +129,13 @@ private:
                       bool presets);
     void runArrowLoop(std::int16_t LensState::*anchor, int step);
     void runZoomLoop(bool zoomIn);
+    PassClock& heldButtonClock() { return passClock_ ? *passClock_ : *eventLoopClock_; }
     QAction* languageAction(Language language) const;
 
     LensState& s_;
     FrmAbout* aboutWindow_ = nullptr;
+    std::unique_ptr<PassClock> eventLoopClock_;
+    PassClock* passClock_ = nullptr;
     bool ending_ = false;
 
     QWidget* client_ = nullptr;
