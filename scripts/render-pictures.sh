@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the program's pictures from their SVG sources:
 #   resources/art/*.svg  ->  resources/pictures/{*.ico,*.gif,*.jpg}
+#   resources/art/pellora.svg  ->  resources/icons/pellora-*.png (desktop icons)
 # Sizes and formats are fixed by where the program shows each picture.
 # Output is stripped of dates and comments so re-running does not change the files.
 set -euo pipefail
@@ -116,5 +117,13 @@ gif "$tmp/camera.png" camera '#000000'
 
 svg info 32 32
 "$im" "$tmp/info.png" "${clean[@]}" "$out/info.ico"
+
+# Desktop icons for the hicolor theme, one PNG per size the theme lists.
+icons="$(cd "$here/.." && pwd)/resources/icons"
+mkdir -p "$icons"
+for size in 16 32 48 64 128 256; do
+    svg pellora "$size" "$size"
+    "$im" "$tmp/pellora.png" "${clean[@]}" "PNG32:$icons/pellora-$size.png"
+done
 
 echo "done"
