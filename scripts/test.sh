@@ -35,6 +35,14 @@ export PELLORA_TEST_PRINTER=PelloraPDF
 cd "$build"
 ctest --output-on-failure --no-tests=error "$@"
 
+# The program as users get it: install layout and validators, the Debian
+# package and lintian, and the package installed, started and purged in a
+# fresh minimal Debian root (about 70 s with the root cached in the build
+# folder, two minutes more on the first run).
+if [ "${PELLORA_SKIP_PACKAGE:-0}" != 1 ]; then
+    bash "$root/scripts/check-package.sh"
+fi
+
 # The same code under AddressSanitizer and UndefinedBehaviorSanitizer (the
 # tests that need no X server; leak reports from the system's font and GL
 # libraries are not ours, so leak checking stays off).

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Checks the program as a user gets it, from an already built tree:
+#  1. `cmake --install` into a throwaway prefix gives the program folder, the
+#     link on the PATH, the desktop entry, icons and AppStream metadata, and
+#     both validators accept them;
+#  2. CPack builds the Debian package and lintian finds no error in it;
+#  3. the package installs with apt-get into a fresh minimal Debian root, the
+#     program starts there from /usr/bin/pellora, shows its main window and
+#     opens its help file from its own folder; then the package is purged and
+#     nothing of it may be left.
+# Needs root (debootstrap, chroot), the Debian mirror of this machine's apt
+# sources, and an X server in DISPLAY (one is started when there is none).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${PELLORA_TEST_BUILD:-$root/build-test}
+. "$root/scripts/deps.sh"
+need_packages desktop-file-utils appstream lintian debootstrap xvfb openbox xdotool x11-utils
+
+work=$(mktemp -d "$build/check-package.XXXXXX")
+chroot_dir=$work/root
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    mountpoint -q "$chroot_dir/proc" && umount "$chroot_dir/proc"
+    # Never follow a mount out of the throwaway root while deleting it.
+    rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "check-package: $*" >&2
+    exit 1
+}
+step() { echo "== $* ($SECONDS s)"; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+app_id=$(sed -n 's/^Icon=//p' "$build"/packaging/*.desktop)
+[ -n "$version" ] && [ -n "$app_id" ] || fail "configure and build $build first"
+
+step "install into a throwaway prefix"
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in lib/pellora/pellora lib/pellora/Help.chm lib/pellora/aiuto.chm \
+    "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+    "share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+for size in 16 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x${size}" ] || fail "icon $png is not ${size}x${size}"
+done
+[ "$(readlink "$prefix/bin/pellora")" = ../lib/pellora/pellora ] || fail "bin/pellora is not a relative link"
+desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
+
+step "Debian package"
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$build/pellora_${version}_amd64.deb
+[ -f "$deb" ] || fail "no package $deb"
+dpkg-deb --info "$deb" | sed -n '/Depends:/p;/Installed-Size:/p'
+echo "size: $(stat -c %s "$deb") bytes"
+lintian_out=$(lintian --allow-root --tag-display-limit 0 "$deb" 2>&1) || true
+[ -z "$lintian_out" ] || echo "$lintian_out"
+if grep -q '^E: ' <<<"$lintian_out"; then fail "lintian reports errors"; fi
+
+step "fresh Debian root"
+# The Debian mirror this machine installs from, from either style of apt source.
+mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    awk '/^URIs:/ { uri = $2 } /^Suites:/ && / bookworm( |$)/ && uri { print uri; exit }')
+if [ -z "$mirror" ]; then
+    mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }')
+fi
+[ -n "$mirror" ] || fail "no bookworm mirror in this machine's apt sources"
+# A finished minimal root is kept in the build folder: later runs unpack it
+# instead of bootstrapping again.
+cache=$build/fresh-root/bookworm-minbase.tar
+mkdir -p "$chroot_dir"
+if [ -f "$cache" ]; then
+    tar -C "$chroot_dir" -xf "$cache"
+else
+    debootstrap --variant=minbase bookworm "$chroot_dir" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+        { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
+    mkdir -p "$(dirname "$cache")"
+    tar -C "$chroot_dir" -cf "$cache.part" . && mv "$cache.part" "$cache"
+fi
+# This machine's apt sources, so the root gets the same updates as the build.
+rm -f "$chroot_dir"/etc/apt/sources.list
+cp /etc/apt/sources.list.d/*.sources "$chroot_dir"/etc/apt/sources.list.d/ 2>/dev/null || true
+cp /etc/apt/sources.list "$chroot_dir"/etc/apt/ 2>/dev/null || true
+cp /etc/resolv.conf "$chroot_dir"/etc/resolv.conf
+mount -t proc proc "$chroot_dir/proc"
+in_root() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+
+# What the root holds before the package, to compare with after its removal.
+snapshot() {
+    (cd "$chroot_dir" && find . -xdev \( -path ./proc -o -path ./tmp -o -path ./var/cache -o -path ./var/log \
+        -o -path ./var/lib/apt -o -path ./var/lib/dpkg -o -path ./root \) -prune -o -print | sort)
+}
+in_root apt-get update -qq
+cp "$deb" "$chroot_dir/tmp/"
+# Installed once and removed alone, the package leaves its dependencies
+# behind: the comparison after the purge then sees only what it brings itself.
+in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
+    { tail -20 "$work/apt.log"; fail "apt-get install failed"; }
+in_root apt-get remove -y -qq pellora >>"$work/apt.log" 2>&1
+snapshot >"$work/before"
+in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1 ||
+    { tail -20 "$work/apt.log"; fail "apt-get install failed"; }
+in_root dpkg -L pellora >"$work/owned"
+grep -qx /usr/bin/pellora "$work/owned" || fail "the package does not own /usr/bin/pellora"
+
+step "start /usr/bin/pellora in the fresh root"
+if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 90 140); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 & pids+=($!)
+fi
+# The X server's abstract socket reaches into the root without any mount.
+in_root HOME=/tmp/home DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 /usr/bin/pellora \
+    >"$work/pellora.log" 2>&1 &
+app=$!
+pids+=("$app")
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+main=""
+for _ in $(seq 300); do
+    main=$(visible_window '^Corvanta Pellora')
+    [ -n "$main" ] && break
+    kill -0 "$app" 2>/dev/null || { cat "$work/pellora.log"; fail "the program ended at start"; }
+    sleep 0.1
+done
+[ -n "$main" ] || { cat "$work/pellora.log"; fail "no main window"; }
+echo "main window: $(xdotool getwindowname "$main")"
+
+# Help > Contents, by the pointer and keys as a user would: open the first
+# menu, step left to the last one (Help), take its first item. The window
+# takes no input during its opening display, so try until the help opens.
+help_title=$(sed -n 's/^Title=//p' "$root/resources/help/en/Help.hhp" | tr -d '\r')
+helpwin=""
+for _ in $(seq 10); do
+    xdotool mousemove --window "$main" 15 10 click 1 sleep 0.5 key Left sleep 0.3 key Return
+    for _ in $(seq 20); do
+        helpwin=$(visible_window "^$help_title\$")
+        [ -n "$helpwin" ] && break 2
+        sleep 0.1
+    done
+    xdotool key Escape key Escape
+done
+[ -n "$helpwin" ] || {
+    cat "$work/pellora.log"
+    import -window root "$build/check-package-failure.png" 2>/dev/null &&
+        echo "screen at the failure: $build/check-package-failure.png"
+    fail "the help window with the help file's title \"$help_title\" did not open"
+}
+echo "help window: $(xdotool getwindowname "$helpwin")"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+
+step "purge the package"
+in_root apt-get remove --purge -y -qq pellora >>"$work/apt.log" 2>&1
+in_root dpkg-query -W pellora >/dev/null 2>&1 && fail "pellora is still registered with dpkg"
+left=0
+while read -r path; do
+    [ -e "$chroot_dir$path" ] || [ -L "$chroot_dir$path" ] || continue
+    # Shared folders such as /usr/share stay: they belong to other packages.
+    if [ -d "$chroot_dir$path" ] && [ ! -L "$chroot_dir$path" ] && in_root dpkg-query -S "$path" >/dev/null 2>&1; then
+        continue
+    fi
+    echo "left behind: $path"
+    left=1
+done <"$work/owned"
+snapshot >"$work/after"
+if ! diff "$work/before" "$work/after"; then left=1; fi
+[ "$left" = 0 ] || fail "the purge left files behind"
+echo "check-package: all good ($SECONDS s)"
