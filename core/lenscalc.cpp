@@ -17,6 +17,7 @@ void CalculateLens(LensState& s, LensView& view) {
 
     if (s.FocalLength >= Lens::OutOfRangeFocalLength) {
         view.setOutOfRangeVisible(true);
+        view.calculated();
         return;
     }
     view.setOutOfRangeVisible(false);
@@ -62,6 +63,7 @@ void CalculateLens(LensState& s, LensView& view) {
     }
 
     PlaceTarget(s, view);
+    view.calculated();
 }
 
 void PlaceTarget(LensState& s, LensView& view) {

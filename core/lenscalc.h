@@ -2,6 +2,7 @@
 // angles and field of view shown in the window, and the placement of the
 // target picture in the monitor preview. Both raise LensError on an
 // arithmetic fault, leaving what was written before the faulty step.
+// CalculateLens tells its view when it ends normally, whether in range or not.
 #pragma once
 
 #include "core/lensstate.h"

@@ -1,6 +1,7 @@
 // What the calculation needs of the main window: the result texts it writes,
 // the two labels it shows or hides, the two controls it reads and the target
-// picture it places. The window implements it; tests use a plain record.
+// picture it places, and word that a calculation is over (for windows that
+// follow it). The window implements it; tests use a plain record.
 #pragma once
 
 #include <QString>
@@ -19,4 +20,6 @@ public:
     virtual bool manSelected() const = 0;
     // Position and size of the target picture, in twips within the preview frame.
     virtual void placeTargetPicture(double left, double top, int width, int height) = 0;
+    // A calculation has ended, in range or not: the state holds its figures.
+    virtual void calculated() {}
 };

@@ -67,6 +67,12 @@ QString LanguageName(Language language) {
     return QString::fromLatin1(Languages[static_cast<int>(language)].name);
 }
 
+std::optional<Language> FindLanguage(const QString& name) {
+    for (const auto& info : Languages)
+        if (name == QLatin1String(info.name)) return info.language;
+    return std::nullopt;
+}
+
 std::int16_t HelpLanguageOf(Language language) {
     return Languages[static_cast<int>(language)].helpLanguage;
 }
@@ -77,20 +83,14 @@ QString CaptionText(Caption caption, Language language) {
 }
 
 void ApplyLanguage(LensState& state, CaptionSink& window) {
-    const QString name = state.CurrentLanguage;
-    const LanguageInfo* match = nullptr;
-    for (const auto& info : Languages) {
-        if (name == QLatin1String(info.name)) {
-            match = &info;
-            break;
-        }
-    }
+    const std::optional<Language> match = FindLanguage(state.CurrentLanguage);
     if (!match) return;
 
-    state.HelpLanguage = match->helpLanguage;
+    state.HelpLanguage = HelpLanguageOf(*match);
     for (int i = 0; i < CaptionsBeforeCheckMark; ++i)
-        window.setCaption(Captions[i].caption, CaptionText(Captions[i].caption, match->language));
-    window.setLanguageChecked(match->language, true);
+        window.setCaption(Captions[i].caption, CaptionText(Captions[i].caption, *match));
+    window.setLanguageChecked(*match, true);
     for (int i = CaptionsBeforeCheckMark; i < CaptionCount; ++i)
-        window.setCaption(Captions[i].caption, CaptionText(Captions[i].caption, match->language));
+        window.setCaption(Captions[i].caption, CaptionText(Captions[i].caption, *match));
+    window.languageApplied(*match);
 }

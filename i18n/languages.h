@@ -5,6 +5,7 @@
 #include "core/lensstate.h"
 
 #include <array>
+#include <optional>
 #include <QString>
 
 // Every control and menu item whose caption depends on the language, in the
@@ -50,6 +51,8 @@ inline constexpr int LanguageCount = 6;
 
 // The name held in CurrentLanguage and stored in the settings.
 QString LanguageName(Language language);
+// The language of a name, matched exactly (whole text, case-sensitive).
+std::optional<Language> FindLanguage(const QString& name);
 std::int16_t HelpLanguageOf(Language language);
 QString CaptionText(Caption caption, Language language);
 
@@ -59,6 +62,8 @@ public:
     virtual ~CaptionSink() = default;
     virtual void setCaption(Caption caption, const QString& text) = 0;
     virtual void setLanguageChecked(Language language, bool checked) = 0;
+    // Every caption of the language is written.
+    virtual void languageApplied(Language) {}
 };
 
 void ApplyLanguage(LensState& state, CaptionSink& window);

@@ -123,11 +123,13 @@ void TestWindowLayer::everyControlAndMenuItemIsNamed() {
         "MnuPrinter",  "MnuHelp",        "MnuContents",       "MnuIndex",       "MnuAbout"};
     for (const char* name : items)
         QVERIFY2(w.main->findChild<QAction*>(QLatin1String(name)), name);
-    // The four top-level menus, in order.
+    for (const char* name : {"MnuTools", "MnuDensity"})
+        QVERIFY2(w.main->findChild<QAction*>(QLatin1String(name)), name);
+    // The five top-level menus, in order: Tools comes just before Help.
     QStringList top;
     for (QAction* a : w.main->menuBar()->actions())
         top << a->objectName();
-    QCOMPARE(top, QStringList({"MnuSettings", "MnuPresets", "MnuPrintScreen", "MnuHelp"}));
+    QCOMPARE(top, QStringList({"MnuSettings", "MnuPresets", "MnuPrintScreen", "MnuTools", "MnuHelp"}));
 }
 void TestWindowLayer::captionsFitInEveryLanguage_data() {
     QTest::addColumn<int>("language");

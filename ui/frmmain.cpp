@@ -1,5 +1,6 @@
 #include "ui/frmmain.h"
 
+#include "i18n/toolcaptions.h"
 #include "ui/layout.h"
 #include "winsys/captionfit.h"
 #include "winsys/maker.h"
@@ -93,6 +94,7 @@ void FrmMain::createActions() {
     action(MnuContents, "MnuContents");
     action(MnuIndex, "MnuIndex");
     action(MnuAbout, "MnuAbout");
+    action(MnuDensity, "MnuDensity");
 }
 
 void FrmMain::createMenus() {
@@ -105,17 +107,20 @@ void FrmMain::createMenus() {
     MnuLanguage = menu(MnuSettings, "MnuLanguage");
     MnuPresets = menu(this, "MnuPresets");
     MnuPrintScreen = menu(this, "MnuPrintScreen");
+    MnuTools = menu(this, "MnuTools");
     MnuHelp = menu(this, "MnuHelp");
 
     menuBar()->addMenu(MnuSettings);
     menuBar()->addMenu(MnuPresets);
     menuBar()->addMenu(MnuPrintScreen);
+    menuBar()->addMenu(MnuTools);
     menuBar()->addMenu(MnuHelp);
     MnuSettings->addMenu(MnuLanguage);
     MnuLanguage->addActions({MnuEnglish, MnuFrancais, MnuEspanol, MnuItaliano, MnuDeutsch, MnuPortuguese});
     MnuSettings->addActions({MnuMetric, MnuImperial, MnuPSDB, MnuHOSDB});
     MnuPresets->addActions({MnuMonitoring, MnuDetection, MnuObserve, MnuRecognition, MnuIdentification});
     MnuPrintScreen->addActions({MnuCopyToClipboard, MnuPrinter});
+    MnuTools->addAction(MnuDensity);
     MnuHelp->addActions({MnuContents, MnuIndex, MnuAbout});
 }
 
@@ -288,6 +293,7 @@ void FrmMain::setDesignCaptions() {
     MnuContents->setText(QStringLiteral("&Contents"));
     MnuIndex->setText(QStringLiteral("&Index"));
     MnuAbout->setText(QStringLiteral("&About"));
+    setToolCaptions(Language::English);
 
     FraCCD->setTitle(QStringLiteral("CCD Format"));
     Opt25->setText(QStringLiteral("1/4\""));
@@ -375,6 +381,7 @@ void FrmMain::createConnections() {
     connect(MnuContents, &QAction::triggered, this, &FrmMain::MnuContents_Click);
     connect(MnuIndex, &QAction::triggered, this, &FrmMain::MnuIndex_Click);
     connect(MnuAbout, &QAction::triggered, this, &FrmMain::MnuAbout_Click);
+    connect(MnuDensity, &QAction::triggered, this, &FrmMain::MnuDensity_Click);
 }
 
 QAction* FrmMain::languageAction(Language language) const {
@@ -559,4 +566,18 @@ void FrmMain::setCaption(Caption caption, const QString& text) {
 
 void FrmMain::setLanguageChecked(Language language, bool checked) {
     languageAction(language)->setChecked(checked);
+}
+
+void FrmMain::setToolCaptions(Language language) {
+    MnuTools->setTitle(ToolCaptionText(ToolCaption::MnuTools, language));
+    MnuDensity->setText(ToolCaptionText(ToolCaption::MnuDensity, language));
+}
+
+void FrmMain::languageApplied(Language language) {
+    setToolCaptions(language);
+    emit captionsApplied();
+}
+
+void FrmMain::calculated() {
+    emit lensCalculated();
 }

@@ -10,8 +10,12 @@
 #include "core/lensstate.h"
 #include "core/lensview.h"
 #include "i18n/languages.h"
+#include "ui/settings.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <QList>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -39,6 +43,11 @@ public:
 
     LensState& state() { return s_; }
     void setAboutWindow(FrmAbout* about) { aboutWindow_ = about; }
+
+    // Another window's section of the settings file, stored together with the
+    // main window's own when the program ends; nothing when it has none.
+    using SettingsSource = std::function<std::optional<SettingsSection>()>;
+    void addSettingsSource(SettingsSource source) { settingsSources_.append(std::move(source)); }
 
     // Start-up, defaults and shutdown.
     void Form_Load();
@@ -91,6 +100,7 @@ public:
     void MnuContents_Click();
     void MnuIndex_Click();
     void MnuAbout_Click();
+    void MnuDensity_Click();
 
     void CaptureWindow();
 
@@ -102,12 +112,22 @@ public:
     bool extendedRangeChecked() const override;
     bool manSelected() const override;
     void placeTargetPicture(double left, double top, int width, int height) override;
+    void calculated() override;
 
     // CaptionSink
     void setCaption(Caption caption, const QString& text) override;
     void setLanguageChecked(Language language, bool checked) override;
+    void languageApplied(Language language) override;
 
     static QString ModeCaption(bool psdb);
+
+signals:
+    // For the tool windows, which follow the main window without it knowing
+    // them: every calculation, held buttons' steps included; every language
+    // applied; and the Tools menu's items.
+    void lensCalculated();
+    void captionsApplied();
+    void densityRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +139,7 @@ private:
     void placeWidgets();
     void createConnections();
     void setDesignCaptions();
+    void setToolCaptions(Language language);
 
     void Timer1_Timer();
     void Form_Unload();
@@ -136,6 +157,7 @@ private:
     FrmAbout* aboutWindow_ = nullptr;
     std::unique_ptr<PassClock> eventLoopClock_;
     PassClock* passClock_ = nullptr;
+    QList<SettingsSource> settingsSources_;
     bool ending_ = false;
 
     QWidget* client_ = nullptr;
@@ -145,6 +167,7 @@ private:
     QMenu* MnuLanguage = nullptr;
     QMenu* MnuPresets = nullptr;
     QMenu* MnuPrintScreen = nullptr;
+    QMenu* MnuTools = nullptr;
     QMenu* MnuHelp = nullptr;
     QAction* MnuEnglish = nullptr;
     QAction* MnuFrancais = nullptr;
@@ -166,6 +189,7 @@ private:
     QAction* MnuContents = nullptr;
     QAction* MnuIndex = nullptr;
     QAction* MnuAbout = nullptr;
+    QAction* MnuDensity = nullptr;
 
     QGroupBox* FraCCD = nullptr;
     QRadioButton* Opt25 = nullptr;

@@ -110,3 +110,7 @@ void FrmMain::MnuIndex_Click() {
 void FrmMain::MnuAbout_Click() {
     if (aboutWindow_) aboutWindow_->showBox();
 }
+
+void FrmMain::MnuDensity_Click() {
+    emit densityRequested();
+}

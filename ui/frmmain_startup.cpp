@@ -71,6 +71,12 @@ void FrmMain::SaveSettings() {
     store(SettingsKeys::Metric, BoolWord(s_.MetricUnits));
     store(SettingsKeys::Language, s_.CurrentLanguage);
     store(SettingsKeys::Psdb, BoolWord(s_.PsdbMode));
+    for (const auto& source : settingsSources_) {
+        if (const auto section = source()) {
+            for (const auto& [key, value] : section->values)
+                SaveSetting(QLatin1String(SettingsKeys::Application), section->name, key, value);
+        }
+    }
 }
 
 void FrmMain::applyGuidelineMode(bool psdb) {

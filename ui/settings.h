@@ -1,10 +1,12 @@
-// The per-user store of the three choices that outlive a run: an INI file in
-// the user's configuration folder, written atomically so that a crash or a
-// full disk never leaves it half-written.
+// The per-user store of the choices that outlive a run: an INI file in the
+// user's configuration folder, written atomically so that a crash or a full
+// disk never leaves it half-written. Every key of the file is named here.
 #pragma once
 
 #include <optional>
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace SettingsKeys {
 inline constexpr char Application[] = "Pellora";
@@ -14,9 +16,26 @@ inline constexpr char Language[] = "Language";
 inline constexpr char Psdb[] = "PSDB";
 } // namespace SettingsKeys
 
+// The pixel-density tool window's own section of the same file. The camera is
+// stored as "1920x1080" and the format by its inch name without the inch sign
+// ("1/2.8"), so the file stays readable and free of quoting; Follow is "True"
+// or "False".
+namespace DensityKeys {
+inline constexpr char Section[] = "DENSITY";
+inline constexpr char Resolution[] = "Resolution";
+inline constexpr char Format[] = "Format";
+inline constexpr char Follow[] = "Follow";
+} // namespace DensityKeys
+
 // The text stored under (application, section, key), or fallback when absent.
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& fallback);
+
+// One section of the file and the texts to store in it, in writing order.
+struct SettingsSection {
+    QString name;
+    QList<std::pair<QString, QString>> values;
+};
 
 // Stores the text; returns false when the store could not be written.
 bool SaveSetting(const QString& application, const QString& section, const QString& key,

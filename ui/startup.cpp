@@ -2,6 +2,7 @@
 
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
+#include "ui/toolwindows.h"
 #include "winsys/application.h"
 
 Program::Program() = default;
@@ -11,6 +12,7 @@ void Main(Program& program) {
     program.MainWindow = std::make_unique<FrmMain>(program.state);
     program.AboutWindow = std::make_unique<FrmAbout>(program.MainWindow.get());
     program.MainWindow->setAboutWindow(program.AboutWindow.get());
+    new ToolWindows(*program.MainWindow); // owned by the main window
     program.MainWindow->Form_Load();
     CentreOnScreen(program.MainWindow.get());
     program.MainWindow->RunOpeningDisplay();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         return false;
     }
 
-private:
+public:
     static bool isInput(QEvent::Type type) {
         switch (type) {
         case QEvent::MouseButtonPress:
@@ -54,7 +55,28 @@ private:
         }
     }
 
+private:
     QWidget* window_;
+};
+
+// Refuses input to a window while its owner's gate is shut.
+class OwnerGate : public QObject {
+public:
+    OwnerGate(QWidget* window, QWidget* owner) : QObject(window), window_(window), owner_(owner) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!InputGate::isInput(event->type()) || !target->isWidgetType()) return false;
+        if (static_cast<QWidget*>(target)->window() != window_ || IsWindowInputEnabled(owner_)) return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    QPointer<QWidget> owner_;
 };
 
 InputGate* gateOf(const QWidget* window) {
@@ -70,6 +92,10 @@ void SetWindowInputEnabled(QWidget* window, bool enabled) {
 }
 
 bool IsWindowInputEnabled(const QWidget* window) {
-    const InputGate* gate = gateOf(window);
+    const InputGate* gate = window ? gateOf(window) : nullptr;
     return !gate || gate->open;
+}
+
+void ShareOwnerInputGate(QWidget* window, QWidget* owner) {
+    new OwnerGate(window, owner);
 }

@@ -8,3 +8,7 @@ class QWidget;
 
 void SetWindowInputEnabled(QWidget* window, bool enabled);
 bool IsWindowInputEnabled(const QWidget* window);
+
+// A tool window that takes input only while its owner does, so that what
+// shuts the owner (the About box) shuts the tool window too.
+void ShareOwnerInputGate(QWidget* window, QWidget* owner);

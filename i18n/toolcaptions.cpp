@@ -1,0 +1,79 @@
+#include "i18n/toolcaptions.h"
+
+namespace {
+
+struct ToolCaptionRow {
+    ToolCaption caption;
+    const char8_t* text[LanguageCount]; // English, Francais, Espanol, Italiano, Deutsch, Portuguese
+};
+
+// clang-format off
+constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
+    {ToolCaption::MnuTools, {u8"&Tools", u8"&Outils", u8"&Herramientas", u8"S&trumenti", u8"&Werkzeuge", u8"&Ferramentas"}},
+    {ToolCaption::MnuDensity, {u8"&Pixel density…", u8"&Densité de pixels…", u8"&Densidad de píxeles…", u8"&Densità di pixel…", u8"&Pixeldichte…", u8"&Densidade de píxeis…"}},
+    {ToolCaption::FrmDensity, {u8"Pixel density", u8"Densité de pixels", u8"Densidad de píxeles", u8"Densità di pixel", u8"Pixeldichte", u8"Densidade de píxeis"}},
+    {ToolCaption::FraCamera, {u8"Camera and lens", u8"Caméra et objectif", u8"Cámara y óptica", u8"Telecamera e obiettivo", u8"Kamera und Objektiv", u8"Câmara e objetiva"}},
+    {ToolCaption::LblResolution, {u8"&Resolution:", u8"&Résolution :", u8"&Resolución:", u8"&Risoluzione:", u8"&Auflösung:", u8"&Resolução:"}},
+    {ToolCaption::LblFormat, {u8"Sensor &format:", u8"&Format du capteur :", u8"&Formato del sensor:", u8"&Formato del sensore:", u8"Sensor&format:", u8"&Formato do sensor:"}},
+    {ToolCaption::LblSensorWidth, {u8"width %1 mm", u8"largeur %1 mm", u8"ancho %1 mm", u8"larghezza %1 mm", u8"Breite %1 mm", u8"largura %1 mm"}},
+    {ToolCaption::AccSensorWidth, {u8"Sensor width", u8"Largeur du capteur", u8"Ancho del sensor", u8"Larghezza del sensore", u8"Sensorbreite", u8"Largura do sensor"}},
+    {ToolCaption::LblDensityFocal, {u8"Focal &length (mm):", u8"Fo&cale (mm) :", u8"Distancia fo&cal (mm):", u8"Lunghezza fo&cale (mm):", u8"&Brennweite (mm):", u8"Distância fo&cal (mm):"}},
+    {ToolCaption::LblDensityDistance, {u8"&Distance (%1):", u8"&Distance (%1) :", u8"&Distancia (%1):", u8"&Distanza (%1):", u8"&Entfernung (%1):", u8"&Distância (%1):"}},
+    {ToolCaption::ChkFollow, {u8"F&ollow the main window", u8"&Suivre la fenêtre principale", u8"&Seguir la ventana principal", u8"&Segui la finestra principale", u8"&Hauptfenster folgen", u8"&Seguir a janela principal"}},
+    {ToolCaption::FraResults, {u8"At the target", u8"À la cible", u8"En el objetivo", u8"Sul bersaglio", u8"Am Ziel", u8"No alvo"}},
+    {ToolCaption::LblPixelDensity, {u8"Pixel density:", u8"Densité de pixels :", u8"Densidad de píxeles:", u8"Densità di pixel:", u8"Pixeldichte:", u8"Densidade de píxeis:"}},
+    {ToolCaption::LblLevelCaption, {u8"Level met:", u8"Niveau atteint :", u8"Nivel alcanzado:", u8"Livello raggiunto:", u8"Erreichte Stufe:", u8"Nível atingido:"}},
+    {ToolCaption::LblFovWidth, {u8"Field of view width:", u8"Largeur du champ :", u8"Anchura del campo:", u8"Larghezza del campo:", u8"Bildfeldbreite:", u8"Largura do campo:"}},
+    {ToolCaption::AccLevels, {u8"Levels with the farthest distance and the focal length each needs", u8"Niveaux avec la distance maximale et la focale requise", u8"Niveles con la distancia máxima y la focal necesaria", u8"Livelli con la distanza massima e la focale necessaria", u8"Stufen mit größter Entfernung und nötiger Brennweite", u8"Níveis com a distância máxima e a focal necessária"}},
+    {ToolCaption::ColLevel, {u8"Level", u8"Niveau", u8"Nivel", u8"Livello", u8"Stufe", u8"Nível"}},
+    {ToolCaption::ColDensity, {u8"Density", u8"Densité", u8"Densidad", u8"Densità", u8"Dichte", u8"Densidade"}},
+    {ToolCaption::ColFarthest, {u8"Met up to", u8"Atteint jusqu'à", u8"Alcanzado hasta", u8"Raggiunto fino a", u8"Erreicht bis", u8"Atingido até"}},
+    {ToolCaption::ColFocalNeeded, {u8"Focal needed here", u8"Focale requise ici", u8"Focal necesaria aquí", u8"Focale necessaria qui", u8"Nötige Brennweite hier", u8"Focal necessária aqui"}},
+    {ToolCaption::LevelMonitor, {u8"Monitor", u8"Surveiller", u8"Monitorizar", u8"Monitorare", u8"Überwachen", u8"Monitorizar"}},
+    {ToolCaption::LevelDetect, {u8"Detect", u8"Détecter", u8"Detectar", u8"Rilevare", u8"Detektieren", u8"Detetar"}},
+    {ToolCaption::LevelObserve, {u8"Observe", u8"Observer", u8"Observar", u8"Osservare", u8"Beobachten", u8"Observar"}},
+    {ToolCaption::LevelRecognise, {u8"Recognise", u8"Reconnaître", u8"Reconocer", u8"Riconoscere", u8"Erkennen", u8"Reconhecer"}},
+    {ToolCaption::LevelIdentify, {u8"Identify", u8"Identifier", u8"Identificar", u8"Identificare", u8"Identifizieren", u8"Identificar"}},
+    {ToolCaption::LevelInspect, {u8"Inspect", u8"Inspecter", u8"Inspeccionar", u8"Ispezionare", u8"Inspizieren", u8"Inspecionar"}},
+    {ToolCaption::BelowMonitor, {u8"below Monitor", u8"sous Surveiller", u8"por debajo de Monitorizar", u8"sotto Monitorare", u8"unter Überwachen", u8"abaixo de Monitorizar"}},
+    {ToolCaption::MsgFocalMissing, {u8"Type the focal length in millimetres.", u8"Saisissez la focale en millimètres.", u8"Escriba la distancia focal en milímetros.", u8"Scrivere la lunghezza focale in millimetri.", u8"Geben Sie die Brennweite in Millimetern ein.", u8"Escreva a distância focal em milímetros."}},
+    {ToolCaption::MsgFocalNotPositive, {u8"The focal length must be above 0 mm.", u8"La focale doit dépasser 0 mm.", u8"La distancia focal debe ser mayor que 0 mm.", u8"La lunghezza focale deve superare 0 mm.", u8"Die Brennweite muss über 0 mm liegen.", u8"A distância focal deve ser maior que 0 mm."}},
+    {ToolCaption::MsgFocalTooLarge, {u8"The focal length must be at most %1.", u8"La focale ne doit pas dépasser %1.", u8"La distancia focal no debe superar %1.", u8"La lunghezza focale non deve superare %1.", u8"Die Brennweite darf höchstens %1 betragen.", u8"A distância focal não deve passar de %1."}},
+    {ToolCaption::MsgDistanceMissing, {u8"Type the distance to the target in %1.", u8"Saisissez la distance de la cible en %1.", u8"Escriba la distancia al objetivo en %1.", u8"Scrivere la distanza dal bersaglio in %1.", u8"Geben Sie die Entfernung zum Ziel in %1 ein.", u8"Escreva a distância ao alvo em %1."}},
+    {ToolCaption::MsgDistanceTooSmall, {u8"The distance must be at least %1.", u8"La distance doit valoir au moins %1.", u8"La distancia debe ser de al menos %1.", u8"La distanza deve essere almeno %1.", u8"Die Entfernung muss mindestens %1 betragen.", u8"A distância deve ser de pelo menos %1."}},
+    {ToolCaption::MsgDistanceTooLarge, {u8"The distance must be at most %1.", u8"La distance ne doit pas dépasser %1.", u8"La distancia no debe superar %1.", u8"La distanza non deve superare %1.", u8"Die Entfernung darf höchstens %1 betragen.", u8"A distância não deve passar de %1."}},
+};
+// clang-format on
+
+constexpr ToolCaption LevelCaptions[Density::LevelCount] = {
+    ToolCaption::LevelMonitor,   ToolCaption::LevelDetect,   ToolCaption::LevelObserve,
+    ToolCaption::LevelRecognise, ToolCaption::LevelIdentify, ToolCaption::LevelInspect,
+};
+
+} // namespace
+
+QString ToolCaptionText(ToolCaption caption, Language language) {
+    const auto& row = Rows[static_cast<int>(caption)];
+    Q_ASSERT(row.caption == caption);
+    return QString::fromUtf8(reinterpret_cast<const char*>(row.text[static_cast<int>(language)]));
+}
+
+Language ToolLanguage(const QString& currentLanguage) {
+    return FindLanguage(currentLanguage).value_or(Language::English);
+}
+
+QString LevelName(Density::Level level, Language language) {
+    return ToolCaptionText(LevelCaptions[static_cast<int>(level)], language);
+}
+
+QString AccessibleText(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        // "&&" is a literal ampersand; a lone "&" marks the access key.
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
+        text += caption[i];
+    }
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}

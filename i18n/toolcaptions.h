@@ -1,0 +1,63 @@
+// The captions of the tool windows and of the Tools menu that opens them, in
+// the six interface languages of the main window. Captions with "%1" take a
+// figure or a unit. The tool windows follow the main window's language; a
+// language name the table does not know gives the English column.
+#pragma once
+
+#include "core/density.h"
+#include "i18n/languages.h"
+
+#include <QString>
+
+enum class ToolCaption {
+    // Tools menu of the main window.
+    MnuTools,
+    MnuDensity,
+    // Pixel density window.
+    FrmDensity,
+    FraCamera,
+    LblResolution,
+    LblFormat,
+    LblSensorWidth,
+    AccSensorWidth,
+    LblDensityFocal,
+    LblDensityDistance,
+    ChkFollow,
+    FraResults,
+    LblPixelDensity,
+    LblLevelCaption,
+    LblFovWidth,
+    AccLevels,
+    ColLevel,
+    ColDensity,
+    ColFarthest,
+    ColFocalNeeded,
+    LevelMonitor,
+    LevelDetect,
+    LevelObserve,
+    LevelRecognise,
+    LevelIdentify,
+    LevelInspect,
+    BelowMonitor,
+    MsgFocalMissing,
+    MsgFocalNotPositive,
+    MsgFocalTooLarge,
+    MsgDistanceMissing,
+    MsgDistanceTooSmall,
+    MsgDistanceTooLarge,
+    // New captions join above this line and in the table, in the same order.
+    Count
+};
+inline constexpr int ToolCaptionCount = static_cast<int>(ToolCaption::Count);
+
+QString ToolCaptionText(ToolCaption caption, Language language);
+
+// The language of a CurrentLanguage name, English when the name is unknown.
+Language ToolLanguage(const QString& currentLanguage);
+
+// The name of an observation level.
+QString LevelName(Density::Level level, Language language);
+
+// A caption as an accessible name: without its access-key marker and the
+// colon that ties it to its field.
+QString AccessibleText(const QString& caption);
