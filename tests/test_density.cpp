@@ -5,6 +5,8 @@
 
 #include "core/density.h"
 #include "i18n/toolcaptions.h"
+#include "output/chmfile.h"
+#include "output/htmlhelp.h"
 #include "tools/frmdensity.h"
 #include "ui/toolwindows.h"
 #include "winsys/inputgate.h"
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextDocument>
 
 using namespace Density;
 
@@ -125,6 +128,8 @@ private slots:
     void badStoredValuesFallBack();
     void neverOpenedStoresNothing();
     void blockedOnlyByTheAboutBox();
+    void helpNamesWhatTheWindowShows_data();
+    void helpNamesWhatTheWindowShows();
 };
 
 // ---------------------------------------------------------------- calculation
@@ -748,6 +753,44 @@ void TestDensity::blockedOnlyByTheAboutBox() {
     });
     w.main->Pause(1);
     QVERIFY(typedDuringPause);
+}
+
+void TestDensity::helpNamesWhatTheWindowShows_data() {
+    QTest::addColumn<qint16>("code");
+    QTest::addColumn<int>("language");
+    QTest::newRow("english") << HelpLanguage::English << int(Language::English);
+    QTest::newRow("italian") << HelpLanguage::Italian << int(Language::Italiano);
+}
+
+// A reader looks up the words the tool window shows: its topic in each help
+// file names them as the window writes them in that language.
+void TestDensity::helpNamesWhatTheWindowShows() {
+    QFETCH(qint16, code);
+    QFETCH(int, language);
+    const auto lang = static_cast<Language>(language);
+    ChmFile file;
+    QVERIFY(file.open(HelpFilePath(code)));
+    const auto html = file.read(QStringLiteral("/density.htm"));
+    QVERIFY(html);
+    QTextDocument topic;
+    topic.setHtml(DecodeHelpText(*html));
+    const QString text = topic.toPlainText().simplified();
+    QStringList words;
+    for (ToolCaption caption :
+         {ToolCaption::MnuTools, ToolCaption::MnuDensity, ToolCaption::FrmDensity, ToolCaption::LblResolution,
+          ToolCaption::LblFormat, ToolCaption::LblDensityFocal, ToolCaption::ChkFollow,
+          ToolCaption::LblPixelDensity, ToolCaption::LblLevelCaption, ToolCaption::LblFovWidth,
+          ToolCaption::BelowMonitor})
+        words << AccessibleText(ToolCaptionText(caption, lang));
+    for (int i = 0; i < LevelCount; ++i)
+        words << LevelName(Level(i), lang);
+    for (const QString& word : words)
+        QVERIFY2(text.contains(word), qPrintable(word));
+    // The worked example of the 1080p camera, with its figures.
+    for (const char* figure : {"95 px/m", "29 px/ft", "12,5 ft", "12.5 ft"}) {
+        if (QString(figure).contains(lang == Language::Italiano ? '.' : ',')) continue;
+        QVERIFY2(text.contains(figure), figure);
+    }
 }
 
 PELLORA_UI_TEST_MAIN(TestDensity)

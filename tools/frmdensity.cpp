@@ -190,6 +190,9 @@ QGroupBox* FrmDensity::createResultsGroup() {
     TblLevels->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TblLevels->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     TblLevels->horizontalHeader()->setHighlightSections(false);
+    // Rows as high as a line of text needs, not the style's roomy default.
+    TblLevels->verticalHeader()->setMinimumSectionSize(TblLevels->fontMetrics().height() + 2);
+    TblLevels->verticalHeader()->setDefaultSectionSize(TblLevels->fontMetrics().height() + 6);
     for (int row = 0; row < LevelCount; ++row) {
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem;
