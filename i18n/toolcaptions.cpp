@@ -19,7 +19,7 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::AccSensorWidth, {u8"Sensor width", u8"Largeur du capteur", u8"Ancho del sensor", u8"Larghezza del sensore", u8"Sensorbreite", u8"Largura do sensor"}},
     {ToolCaption::LblDensityFocal, {u8"Focal &length (mm):", u8"Fo&cale (mm) :", u8"Distancia fo&cal (mm):", u8"Lunghezza fo&cale (mm):", u8"&Brennweite (mm):", u8"Distância fo&cal (mm):"}},
     {ToolCaption::LblDensityDistance, {u8"&Distance (%1):", u8"&Distance (%1) :", u8"&Distancia (%1):", u8"&Distanza (%1):", u8"&Entfernung (%1):", u8"&Distância (%1):"}},
-    {ToolCaption::ChkFollow, {u8"F&ollow the main window", u8"&Suivre la fenêtre principale", u8"&Seguir la ventana principal", u8"&Segui la finestra principale", u8"&Hauptfenster folgen", u8"&Seguir a janela principal"}},
+    {ToolCaption::ChkFollow, {u8"Follow the main window", u8"Suivre la fenêtre principale", u8"Seguir la ventana principal", u8"Segui la finestra principale", u8"Hauptfenster folgen", u8"Seguir a janela principal"}},
     {ToolCaption::FraResults, {u8"At the target", u8"À la cible", u8"En el objetivo", u8"Sul bersaglio", u8"Am Ziel", u8"No alvo"}},
     {ToolCaption::LblPixelDensity, {u8"Pixel density:", u8"Densité de pixels :", u8"Densidad de píxeles:", u8"Densità di pixel:", u8"Pixeldichte:", u8"Densidade de píxeis:"}},
     {ToolCaption::LblLevelCaption, {u8"Level met:", u8"Niveau atteint :", u8"Nivel alcanzado:", u8"Livello raggiunto:", u8"Erreichte Stufe:", u8"Nível atingido:"}},

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -117,6 +118,7 @@ private slots:
     void badInputShowsMessageAndNoFigures_data();
     void badInputShowsMessageAndNoFigures();
     void followsTheMainWindow();
+    void decimalSeparatorIsTheUsers();
     void editingStopsFollowing_data();
     void editingStopsFollowing();
     void heldZoomChangesTheDensity();
@@ -343,6 +345,7 @@ void TestDensity::toolsMenuOpensOneOwnedWindow() {
     w.openTool();
     QVERIFY(w.tool->isVisible());
     QCOMPARE(w.tool->objectName(), QString("FrmDensity"));
+    QCOMPARE(w.tc<QCheckBox>("ChkFollow")->text(), QString("Follow the main window"));
     QCOMPARE(w.tool->parentWidget(), w.main.get()); // owned: stays above the main window
     QVERIFY(w.tool->isWindow());
     QCOMPARE(w.tool->windowModality(), Qt::NonModal);
@@ -388,6 +391,13 @@ void TestDensity::workedRowsInTheWindow_data() {
                                                 << "12.5 ft"
                                                 << "7.3 mm"
                                                 << "65.97 ft";
+    QTest::newRow("D1 wide angle far off") << 704 << "1/3\""
+                                           << "2.8"
+                                           << "100" << true << "4 px/m"
+                                           << "below Monitor"
+                                           << "1.6 m"
+                                           << "170.5 mm"
+                                           << "171.43 m";
 }
 
 void TestDensity::workedRowsInTheWindow() {
@@ -510,6 +520,29 @@ void TestDensity::followsTheMainWindow() {
     const double width = sensorWidthOf(DefaultResolution, formatIndex("1/4\""));
     const double density = pxPerMetre(1920, width, w.state.FocalLength, 10.0);
     QCOMPARE(w.out("TxtPixelDensity"), QString::number(std::lround(density)) + " px/m");
+}
+
+void TestDensity::decimalSeparatorIsTheUsers() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    DensityWindow w;
+    w.menu("MnuEnglish");
+    w.menu("MnuMetric");
+    w.menu("MnuRecognition");
+    w.child<QRadioButton>("Opt25")->click();
+    w.child<QScrollBar>("HsbDistance")->setValue(100);
+    QCOMPARE(w.out("TxtDensityFocal"), QString("7,94"));
+    QCOMPARE(w.out("TxtFovWidth"), QString("4,94 m"));
+
+    w.choose("CboFormat", formatIndex("1/2.8\""));
+    w.type("TxtDensityFocal", "2,8");
+    QCOMPARE(w.out("TxtPixelDensity"), QString("95 px/m"));
+    QCOMPARE(w.cell(Level::Identify, ColFarthest), QString("3,8 m"));
+    QCOMPARE(w.cell(Level::Monitor, ColDensity), QString("12,5 px/m"));
+    // The point is this locale's thousands mark: "2.8" is no focal length here.
+    w.type("TxtDensityFocal", "2.8");
+    QCOMPARE(w.message(), QString("Type the focal length in millimetres."));
+    QVERIFY(w.out("TxtPixelDensity").isEmpty());
 }
 
 void TestDensity::editingStopsFollowing_data() {
