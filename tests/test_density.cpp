@@ -671,6 +671,12 @@ void TestDensity::languageFollowsTheMainWindow() {
     QCOMPARE(w.level(), identify);
     QCOMPARE(w.cell(Level::Inspect, ColLevel), LevelName(Level::Inspect, lang));
     QCOMPARE(w.child<QMenu>("MnuTools")->title(), ToolCaptionText(ToolCaption::MnuTools, lang));
+    // The extra menu leaves room on the menu bar for every menu, Help included.
+    QMenuBar* bar = w.main->menuBar();
+    for (QAction* menu : bar->actions()) {
+        const QRect place = bar->actionGeometry(menu);
+        QVERIFY2(!place.isEmpty() && place.right() < bar->width(), qPrintable(menu->objectName()));
+    }
     QCOMPARE(action(w, "MnuDensity")->text(), ToolCaptionText(ToolCaption::MnuDensity, lang));
     QCOMPARE(w.tc<QCheckBox>("ChkFollow")->text(), ToolCaptionText(ToolCaption::ChkFollow, lang));
 
