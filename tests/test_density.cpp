@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QWindow>
 
 using namespace Density;
 
@@ -346,7 +347,10 @@ void TestDensity::toolsMenuOpensOneOwnedWindow() {
     QVERIFY(w.tool->isVisible());
     QCOMPARE(w.tool->objectName(), QString("FrmDensity"));
     QCOMPARE(w.tc<QCheckBox>("ChkFollow")->text(), QString("Follow the main window"));
-    QCOMPARE(w.tool->parentWidget(), w.main.get()); // owned: stays above the main window
+    QCOMPARE(w.tool->parentWidget(), w.main.get());
+    // Owned: the window system keeps it above the main window and with it.
+    QVERIFY(w.tool->windowHandle());
+    QCOMPARE(w.tool->windowHandle()->transientParent(), w.main->windowHandle());
     QVERIFY(w.tool->isWindow());
     QCOMPARE(w.tool->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
@@ -415,6 +419,7 @@ void TestDensity::workedRowsInTheWindow() {
     w.menu("MnuEnglish");
     w.menu(metric ? "MnuMetric" : "MnuImperial");
     w.choose("CboResolution", resolutionIndex(width));
+    QVERIFY(w.following()); // the main window has no camera: choosing one keeps the following
     if (!format.isEmpty()) {
         w.choose("CboFormat", formatIndex(qPrintable(format)));
         w.type("TxtDensityFocal", focal);
