@@ -33,10 +33,6 @@ Problem check(const Mount& m) {
     return Problem::None;
 }
 
-double sensorHeight(double diagonalMm, int aspectWidth, int aspectHeight) {
-    return diagonalMm * aspectHeight / std::hypot(double(aspectWidth), double(aspectHeight));
-}
-
 double aimedTilt(double drop, double distance) {
     return degrees(std::asin(drop / distance));
 }

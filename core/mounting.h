@@ -39,9 +39,6 @@ struct Mount {
     double tilt = 0;     // degrees below the horizontal, used when not aiming
 };
 
-// The sensor's height from its diagonal and the picture's aspect ratio.
-double sensorHeight(double diagonalMm, int aspectWidth, int aspectHeight);
-
 // Checks heights, tilt and the distance against the drop; the camera and the distance itself
 // are checked by the density tool.
 Problem check(const Mount& mount);

@@ -1,5 +1,6 @@
 // Camera height and tilt: the edges of the view on the target plane and the
 // stretches where each density is met, against worked cases.
+#include "core/density.h"
 #include "core/mounting.h"
 
 #include <cmath>
@@ -18,8 +19,8 @@ Mounting::Camera camera(const Optics& o) {
     Mounting::Camera c;
     c.pixels = o.pixels;
     c.focalMm = o.focal;
-    c.sensorWidthMm = o.diagonal * o.aspectW / std::hypot(o.aspectW, o.aspectH);
-    c.sensorHeightMm = Mounting::sensorHeight(o.diagonal, o.aspectW, o.aspectH);
+    c.sensorWidthMm = Density::sensorWidthMm(o.diagonal, o.aspectW, o.aspectH);
+    c.sensorHeightMm = Density::sensorHeightMm(o.diagonal, o.aspectW, o.aspectH);
     return c;
 }
 
@@ -156,7 +157,7 @@ void TestMounting::aimedDensityAtTargetIsTheLineOfSightDensity() {
     const auto c = camera(optics);
     const Mounting::Mount m{cameraHeight, targetHeight, distance, true, 0.0};
     const auto r = Mounting::solve(c, m);
-    const double lineOfSight = c.pixels / (distance * c.sensorWidthMm / c.focalMm);
+    const double lineOfSight = Density::pxPerMetre(c.pixels, c.sensorWidthMm, c.focalMm, distance);
     const double onPlane = Mounting::densityAt(c, cameraHeight - targetHeight, r.tilt, r.groundDistance);
     QVERIFY2(std::abs(onPlane - lineOfSight) < 1e-9 * lineOfSight,
              qPrintable(QStringLiteral("%1 vs %2").arg(onPlane).arg(lineOfSight)));

@@ -1,6 +1,8 @@
 // The side view as pixels: the Identify band lies where the geometry puts it
 // on the plane, measured against the pole and the person the picture draws.
-#include "ui/viewside.h"
+#include "tools/viewside.h"
+
+#include "core/density.h"
 
 #include <cmath>
 #include <QApplication>
@@ -14,17 +16,17 @@ struct Row {
     double identifyFrom, identifyTo; // metres along the ground, worked by hand
 };
 
-const std::array<double, SideLevelCount> Levels{12.5, 25.0, 62.5, 125.0, 250.0, 1000.0};
-constexpr int Identify = 4;
+constexpr int Identify = static_cast<int>(Density::Level::Identify);
 constexpr double TargetHeight = 1.6;
 
 SideScene sceneFor(const Row& r, bool metric = true) {
     Mounting::Camera c;
     c.pixels = r.pixels;
     c.focalMm = r.focal;
-    c.sensorWidthMm = r.diagonal * r.aspectW / std::hypot(r.aspectW, r.aspectH);
-    c.sensorHeightMm = Mounting::sensorHeight(r.diagonal, r.aspectW, r.aspectH);
-    SideScene s = SideSceneFor(c, {r.cameraHeight, TargetHeight, r.distance, true, 0.0}, Levels);
+    c.sensorWidthMm = Density::sensorWidthMm(r.diagonal, r.aspectW, r.aspectH);
+    c.sensorHeightMm = Density::sensorHeightMm(r.diagonal, r.aspectW, r.aspectH);
+    SideScene s =
+        SideSceneFor(c, {r.cameraHeight, TargetHeight, r.distance, true, 0.0}, Density::LevelPxPerMetre);
     s.levelNames = {"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
     s.blindZone = "Blind zone";
     s.metric = metric;

@@ -1,6 +1,8 @@
 #include "tools/frmdensity.h"
 
 #include "core/numberformat.h"
+#include "tools/mountingcontrols.h"
+#include "tools/toolformat.h"
 #include "winsys/inputgate.h"
 #include "winsys/picturebox.h"
 
@@ -18,15 +20,9 @@
 #include <utility>
 
 using namespace Density;
+using namespace ToolFormat;
 
 namespace {
-
-// Unit symbols are the same in every language.
-constexpr char Metres[] = "m";
-constexpr char Feet[] = "ft";
-constexpr char Millimetres[] = "mm";
-constexpr char PerMetre[] = "px/m";
-constexpr char PerFoot[] = "px/ft";
 
 // Gap between the main window and this one when it first opens beside it.
 constexpr int BesideGap = 8;
@@ -43,22 +39,6 @@ QLineEdit* makeResultBox(QWidget* parent, const char* name) {
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box;
-}
-
-// A figure without the trailing zeros of its pattern: "40", "7.94", "12.5".
-QString trimmed(double value, const char* pattern) {
-    QString text = NumberFormat::format(value, pattern);
-    const QString point = NumberFormat::decimalSeparator();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point)) text.chop(point.size());
-    }
-    return text;
-}
-
-QString withUnit(const QString& figure, const char* unit) {
-    return figure + QLatin1Char(' ') + QLatin1String(unit);
 }
 
 QString resolutionItem(const Resolution& r) {
@@ -96,10 +76,14 @@ FrmDensity::FrmDensity(const LensState& lens, QWidget* owner)
 }
 
 void FrmDensity::createUi() {
-    auto* layout = new QVBoxLayout(this);
+    // Camera and results on the left, the mounting on the right, the side view across the foot.
+    auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(createCameraGroup());
-    layout->addWidget(createResultsGroup());
+    layout->addWidget(createCameraGroup(), 0, 0);
+    layout->addWidget(createResultsGroup(), 1, 0);
+    mounting_ = new MountingControls(this, language_, metric_);
+    layout->addWidget(mounting_->group(), 0, 1, 2, 1);
+    layout->addWidget(mounting_->sideView(), 2, 0, 1, 2);
 }
 
 QGroupBox* FrmDensity::createCameraGroup() {
@@ -294,6 +278,7 @@ void FrmDensity::setCaptions() {
 void FrmDensity::applyLanguage() {
     language_ = ToolLanguage(lens_.CurrentLanguage);
     setCaptions();
+    mounting_->setLanguage(language_);
     recalculate();
 }
 
@@ -358,16 +343,15 @@ void FrmDensity::setUnits(bool metric) {
     metric_ = metric;
     if (distanceM_ || typed.entry == Entry::Valid) setDistance(distanceM_ ? *distanceM_ : typed.value);
     setCaptions();
+    mounting_->setUnits(metric);
 }
 
 QString FrmDensity::lengthText(double metres, const char* pattern) const {
-    return metric_ ? withUnit(NumberFormat::format(metres, pattern), Metres)
-                   : withUnit(NumberFormat::format(metres / MetresPerFoot, pattern), Feet);
+    return ToolFormat::lengthText(metres, pattern, metric_);
 }
 
 QString FrmDensity::densityText(double density, const char* pattern) const {
-    return metric_ ? withUnit(trimmed(density, pattern), PerMetre)
-                   : withUnit(trimmed(density * MetresPerFoot, pattern), PerFoot);
+    return ToolFormat::densityText(density, pattern, metric_);
 }
 
 QString FrmDensity::levelText(std::optional<Level> level) const {
@@ -427,10 +411,15 @@ void FrmDensity::recalculate() {
     if (!messages.isEmpty()) {
         showMessages(messages);
         clearFigures();
+        mounting_->setCamera(std::nullopt, 0.0);
         return;
     }
     showMessages({});
     showFigures(calculate(resolution.width, sensorWidth, focal.value, distance.value));
+    const double sensorHeight =
+        sensorHeightMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
+    mounting_->setCamera(Mounting::Camera{resolution.width, focal.value, sensorWidth, sensorHeight},
+                         distance.value);
 }
 
 void FrmDensity::showMessages(const QStringList& messages) {
@@ -486,6 +475,7 @@ void FrmDensity::loadSettings() {
         if (format == formatKey(Formats[i])) CboFormat->setCurrentIndex(static_cast<int>(i));
     ChkFollow->setChecked(SettingToBool(stored(DensityKeys::Follow)).value_or(true));
     updating_ = false;
+    mounting_->loadSettings();
     // Focal length and distance are not stored: they start from the main
     // window's, and so does the format while following.
     takeFromMain(following());
@@ -493,10 +483,13 @@ void FrmDensity::loadSettings() {
 }
 
 SettingsSection FrmDensity::settingsSection() const {
-    return {QLatin1String(DensityKeys::Section),
-            {{QLatin1String(DensityKeys::Resolution),
-              resolutionKey(Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())])},
-             {QLatin1String(DensityKeys::Format),
-              formatKey(Formats[static_cast<std::size_t>(CboFormat->currentIndex())])},
-             {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
+    SettingsSection section{
+        QLatin1String(DensityKeys::Section),
+        {{QLatin1String(DensityKeys::Resolution),
+          resolutionKey(Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())])},
+         {QLatin1String(DensityKeys::Format),
+          formatKey(Formats[static_cast<std::size_t>(CboFormat->currentIndex())])},
+         {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
+    section.values += mounting_->settingsValues();
+    return section;
 }

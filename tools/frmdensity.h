@@ -23,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class MountingControls;
 
 class FrmDensity : public QWidget {
     Q_OBJECT
@@ -99,4 +100,6 @@ private:
     QLabel* LblFovWidth = nullptr;
     QLineEdit* TxtFovWidth = nullptr;
     QTableWidget* TblLevels = nullptr;
+
+    MountingControls* mounting_ = nullptr;
 };

@@ -25,6 +25,12 @@ inline constexpr char Section[] = "DENSITY";
 inline constexpr char Resolution[] = "Resolution";
 inline constexpr char Format[] = "Format";
 inline constexpr char Follow[] = "Follow";
+// The mounting: heights in metres whatever the units shown, Aim "True" or
+// "False", and the tilt in degrees when not aiming.
+inline constexpr char CameraHeight[] = "CameraHeight";
+inline constexpr char TargetHeight[] = "TargetHeight";
+inline constexpr char Aim[] = "Aim";
+inline constexpr char Tilt[] = "Tilt";
 } // namespace DensityKeys
 
 // The text stored under (application, section, key), or fallback when absent.

@@ -1,4 +1,6 @@
-#include "ui/viewside.h"
+#include "tools/viewside.h"
+
+#include "tools/toolformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +13,6 @@ namespace {
 
 // A person of the reference height, standing at the target.
 constexpr double PersonHeight = 1.7;
-constexpr double MetresPerFoot = 0.3048;
 // Room past the farthest thing of interest, as a share of its distance.
 constexpr double Overshoot = 0.15;
 constexpr double PolePx = 4.0;
@@ -229,13 +230,13 @@ void ViewSide::draw(QPainter& painter, const QRectF& area) const {
     painter.restore();
 
     // Distance scale in the chosen unit, from the pole.
-    const double unit = s.metric ? 1.0 : MetresPerFoot;
+    const double unit = s.metric ? 1.0 : Density::MetresPerFoot;
     const double visible = (plot.right() - f.originX) / f.scale / unit;
     const double step = tickStep(visible);
     const double baseY = groundY + GroundPx + 3;
     painter.setPen(QPen(Ink, 1.0));
     painter.drawLine(QPointF(f.originX, baseY), QPointF(plot.right() - Pad, baseY));
-    const QString unitName = s.metric ? QStringLiteral("m") : QStringLiteral("ft");
+    const QString unitName = QLatin1String(s.metric ? ToolFormat::Metres : ToolFormat::Feet);
     for (int k = 0;; ++k) {
         const double x = f.originX + k * step * unit * f.scale;
         if (x > plot.right() - Pad) break;

@@ -5,6 +5,7 @@
 // uniform scale, so the angles in the picture are the true ones.
 #pragma once
 
+#include "core/density.h"
 #include "core/mounting.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 
 class QPainter;
 
-inline constexpr int SideLevelCount = 6;
+inline constexpr int SideLevelCount = Density::LevelCount;
 
 // What the picture shows; lengths in metres, levels lowest density first.
 struct SideScene {
