@@ -119,6 +119,9 @@ void MountingControls::createUi(QWidget* window) {
     TblZones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TblZones->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     TblZones->horizontalHeader()->setHighlightSections(false);
+    // Rows as high as a line of text needs, like the levels table beside it.
+    TblZones->verticalHeader()->setMinimumSectionSize(TblZones->fontMetrics().height() + 2);
+    TblZones->verticalHeader()->setDefaultSectionSize(TblZones->fontMetrics().height() + 6);
     for (int row = 0; row < Density::LevelCount; ++row)
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem;
@@ -146,6 +149,7 @@ void MountingControls::createUi(QWidget* window) {
     grid->addWidget(LblTargetView, 4, 3);
     grid->addWidget(LblMountingMessage, 5, 0, 1, 4);
     grid->addWidget(TblZones, 6, 0, 1, 4);
+    grid->setRowStretch(5, 1); // spare height goes to the message, not between the figures
     grid->setColumnStretch(3, 1);
 
     FraSideView = named(new QGroupBox(window), "FraSideView");
