@@ -6,6 +6,7 @@
 #include "winsys/maker.h"
 #include "winsys/pacer.h"
 #include "winsys/picturebox.h"
+#include "winsys/repaintlimiter.h"
 #include "winsys/twips.h"
 #include "winsys/urllabel.h"
 #include "winsys/wrapcheckbox.h"
@@ -65,6 +66,7 @@ FrmMain::FrmMain(LensState& state) : s_(state), eventLoopClock_(std::make_unique
     placeWidgets();
     setDesignCaptions();
     createConnections();
+    new RepaintLimiter(this);
 }
 
 FrmMain::~FrmMain() = default;
@@ -166,11 +168,11 @@ void FrmMain::createWidgets() {
     imgMonFrame = named(new PictureBox(w, true), "imgMonFrame");
     imgMonFrame->setPicture(LoadPicture(QStringLiteral("monitor.gif")));
     ImgMan = named(new PictureBox(w, true), "ImgMan");
-    ImgMan->setPicture(LoadPicture(QStringLiteral("man.jpg")));
+    ImgMan->setPictureFile(QStringLiteral("man.jpg"));
     ImgCar = named(new PictureBox(w, true), "ImgCar");
-    ImgCar->setPicture(LoadPicture(QStringLiteral("car.jpg")));
+    ImgCar->setPictureFile(QStringLiteral("car.jpg"));
     ImgBuilding = named(new PictureBox(w, true), "ImgBuilding");
-    ImgBuilding->setPicture(LoadPicture(QStringLiteral("building.jpg")));
+    ImgBuilding->setPictureFile(QStringLiteral("building.jpg"));
     for (auto* holder : {ImgMan, ImgCar, ImgBuilding})
         holder->hide();
 
@@ -192,6 +194,9 @@ void FrmMain::createWidgets() {
     }
     ImgAd = named(new PictureBox(FraMon, true), "ImgAd");
     ImgAd->setPicture(LoadPicture(QStringLiteral("banner.jpg")));
+    // The banner paints every pixel of the preview: what lies under it is not
+    // painted (nor its picture decoded) while it shows.
+    ImgAd->setAttribute(Qt::WA_OpaquePaintEvent);
     LblAd = makeLabel(FraMon, "LblAd", Qt::AlignHCenter);
     LblAd->setFont(fontOf("Calibri", 8.25));
     {

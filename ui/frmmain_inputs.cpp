@@ -86,7 +86,7 @@ void FrmMain::Opt50_Click() {
 void FrmMain::selectTarget(QRadioButton* option, PictureBox* holder, QColor background, std::int16_t units,
                            bool presets) {
     if (option->isChecked()) {
-        ImgObject->setPicture(holder->picture());
+        ImgObject->sharePicture(*holder);
         SetBackColor(FraMon, background);
         s_.TargetUnits = units;
         MnuPresets->menuAction()->setEnabled(presets);

@@ -93,7 +93,7 @@ void FrmMain::SetDefaults() {
     s_.SensorHeight = 3.6f;
     s_.Distance = 40.0f;
     TxtDistance->setText(QString::number(40) + QStringLiteral("M"));
-    ImgObject->setPicture(ImgMan->picture());
+    ImgObject->sharePicture(*ImgMan);
     s_.TargetY = 1100;
     s_.TargetX = 1600;
     OptMan->setChecked(true);

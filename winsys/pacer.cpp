@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 
+namespace {
+constexpr int MaxBacklog = 16; // passes, about one refresh of the screen
+}
+
 EventLoopClock::EventLoopClock() {
     clock_.start();
     // The timer only wakes the event loop; a coarse one could come early or
@@ -36,10 +40,11 @@ void Pacer::awaitPass(const bool& held) {
         due_ = now;
         started_ = true;
     } else {
-        // Due one interval after the last pass was due; a pass that ran later
-        // than that is not made up by a burst of hurried ones.
+        // Due one interval after the last pass was due, so late wake-ups do
+        // not slow the pace; a pass that ran long (a repaint) is made up by
+        // the next few, but a long stall is not made up in a burst.
         due_ += interval_;
-        if (due_ < now) due_ = now;
+        if (due_ < now - MaxBacklog * interval_) due_ = now - MaxBacklog * interval_;
     }
     clock_.yield();
     while (held && clock_.now() < due_)

@@ -3,22 +3,43 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 PictureBox::PictureBox(QWidget* parent, bool stretch) : QWidget(parent), stretch_(stretch) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void PictureBox::setPicture(const QPixmap& picture) {
-    picture_ = picture;
+void PictureBox::setSource(std::shared_ptr<Source> source) {
+    source_ = std::move(source);
     scaled_ = QPixmap();
     update();
 }
 
+void PictureBox::setPicture(const QPixmap& picture) {
+    setSource(std::make_shared<Source>(Source{QString(), picture}));
+}
+
+void PictureBox::setPictureFile(const QString& name) {
+    setSource(std::make_shared<Source>(Source{name, QPixmap()}));
+}
+
+void PictureBox::sharePicture(const PictureBox& other) {
+    setSource(other.source_);
+}
+
+const QPixmap& PictureBox::picture() const {
+    static const QPixmap none;
+    if (!source_) return none;
+    if (!source_->file.isEmpty()) source_->picture = LoadPicture(std::exchange(source_->file, QString()));
+    return source_->picture;
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
-    if (picture_.isNull()) return;
+    const QPixmap& shown = picture();
+    if (shown.isNull()) return;
     QPainter p(this);
     if (!stretch_) {
-        p.drawPixmap(0, 0, picture_);
+        p.drawPixmap(0, 0, shown);
         return;
     }
     // A very large control (a target zoomed far in) is mostly clipped away by
@@ -27,11 +48,10 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     if (size.width() * size.height() > 1024 * 768) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setClipRegion(event->region());
-        p.drawPixmap(rect(), picture_);
+        p.drawPixmap(rect(), shown);
         return;
     }
-    if (scaled_.size() != size)
-        scaled_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled_.size() != size) scaled_ = shown.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawPixmap(0, 0, scaled_);
 }
 

@@ -4,6 +4,7 @@
 // when the pointer has left the control.
 #pragma once
 
+#include <memory>
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,7 +15,13 @@ public:
     explicit PictureBox(QWidget* parent = nullptr, bool stretch = false);
 
     void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return picture_; }
+    // A picture of the program's resources, decoded only when it is first
+    // painted or asked for: the target pictures are large and only one of
+    // them shows at a time.
+    void setPictureFile(const QString& name);
+    // Shows the same picture as `other`, decoded once for both.
+    void sharePicture(const PictureBox& other);
+    const QPixmap& picture() const;
 
 signals:
     void pressed(Qt::MouseButton button);
@@ -26,7 +33,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap picture_;
+    struct Source {
+        QString file;
+        QPixmap picture;
+    };
+    void setSource(std::shared_ptr<Source> source);
+
+    std::shared_ptr<Source> source_;
     QPixmap scaled_; // the picture at the control's size, made once per size
     bool stretch_;
 };

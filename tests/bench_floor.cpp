@@ -1,0 +1,20 @@
+// The floor of the start-up benchmark: a bare Qt main window of the program's
+// size with a menu bar, linked against Qt Widgets only. Started by
+// bench_pellora, never by hand.
+#include "bench_firstpaint.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    for (const char* title : {"&Settings", "&Presets", "P&rint Screen", "&Help"})
+        window.menuBar()->addMenu(QString::fromLatin1(title));
+    auto* client = new QWidget(&window);
+    client->setFixedSize(562, 450);
+    window.setCentralWidget(client);
+    FirstPaint watch("QMainWindow");
+    window.show();
+    return app.exec();
+}
