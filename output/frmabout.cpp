@@ -30,7 +30,7 @@ QFont sansSerif(double points, bool bold = false, bool underline = false) {
 FrmAbout::FrmAbout(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("  About"));
-    setWindowIcon(QIcon(LoadPicture(QStringLiteral("info.ico"))));
+    setWindowIcon(QIcon(LoadPicture(QStringLiteral("info.png"))));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(ClientWidth), Twips::toPixels(ClientHeight));

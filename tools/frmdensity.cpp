@@ -64,7 +64,7 @@ FrmDensity::FrmDensity(const LensState& lens, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       lens_(lens), owner_(owner) {
     setObjectName(QStringLiteral("FrmDensity"));
-    setWindowIcon(QIcon(LoadPicture(QStringLiteral("pellora.ico"))));
+    setWindowIcon(QIcon(LoadPicture(QStringLiteral("pellora.png"))));
     metric_ = lens_.MetricUnits;
     language_ = ToolLanguage(lens_.CurrentLanguage);
     createUi();

@@ -54,7 +54,7 @@ QLineEdit* makeTextBox(QWidget* parent, const char* name, Qt::Alignment align, b
 
 FrmMain::FrmMain(LensState& state) : s_(state), eventLoopClock_(std::make_unique<EventLoopClock>()) {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowIcon(QIcon(LoadPicture(QStringLiteral("pellora.ico"))));
+    setWindowIcon(QIcon(LoadPicture(QStringLiteral("pellora.png"))));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -151,9 +151,9 @@ void FrmMain::createWidgets() {
     CmdReset = named(new QPushButton(w), "CmdReset");
 
     ImgTarget = named(new PictureBox(w), "ImgTarget");
-    ImgTarget->setPicture(LoadPicture(QStringLiteral("walker.gif")));
+    ImgTarget->setPicture(LoadPicture(QStringLiteral("walker.png")));
     ImgCam = named(new PictureBox(w), "ImgCam");
-    ImgCam->setPicture(LoadPicture(QStringLiteral("camera.gif")));
+    ImgCam->setPicture(LoadPicture(QStringLiteral("camera.png")));
     LblDistance = makeLabel(w, "LblDistance", Qt::AlignRight);
     TxtDistance = makeTextBox(w, "TxtDistance", Qt::AlignHCenter, true);
     HsbDistance = named(new QScrollBar(Qt::Horizontal, w), "HsbDistance");
@@ -166,7 +166,7 @@ void FrmMain::createWidgets() {
     LblPreview = makeLabel(w, "LblPreview", Qt::AlignHCenter);
 
     imgMonFrame = named(new PictureBox(w, true), "imgMonFrame");
-    imgMonFrame->setPicture(LoadPicture(QStringLiteral("monitor.gif")));
+    imgMonFrame->setPicture(LoadPicture(QStringLiteral("monitor.png")));
     ImgMan = named(new PictureBox(w, true), "ImgMan");
     ImgMan->setPictureFile(QStringLiteral("man.jpg"));
     ImgCar = named(new PictureBox(w, true), "ImgCar");
@@ -193,7 +193,7 @@ void FrmMain::createWidgets() {
         LblOOR->setPalette(p);
     }
     ImgAd = named(new PictureBox(FraMon, true), "ImgAd");
-    ImgAd->setPicture(LoadPicture(QStringLiteral("banner.jpg")));
+    ImgAd->setPicture(LoadPicture(QStringLiteral("banner.png")));
     // The banner paints every pixel of the preview: what lies under it is not
     // painted (nor its picture decoded) while it shows.
     ImgAd->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -209,7 +209,7 @@ void FrmMain::createWidgets() {
     LblWidth = makeLabel(w, "LblWidth", Qt::AlignHCenter);
     TxtObW = makeTextBox(w, "TxtObW", Qt::AlignHCenter, true);
     URLLabel1 = named(new UrlLabel(w), "URLLabel1");
-    URLLabel1->setPixmap(LoadPicture(QStringLiteral("logo.gif")));
+    URLLabel1->setPixmap(LoadPicture(QStringLiteral("logo.png")));
     URLLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     URLLabel1->setTarget(QUrl(QLatin1String(Maker::WebSiteUrl)));
     URLLabel1->setToolTip(QLatin1String(Maker::WebSiteText));
@@ -230,16 +230,16 @@ void FrmMain::createWidgets() {
     LblPercent = makeLabel(w, "LblPercent", Qt::AlignHCenter);
     LblPercent->setFont(fontOf("Arial", 9.75));
 
-    auto button = [w](PictureBox*& member, const char* name, const char* file, QSize size) {
+    auto button = [w](PictureBox*& member, const char* name, const char* file) {
         member = named(new PictureBox(w), name);
-        member->setPicture(LoadPicture(QLatin1String(file), size));
+        member->setPicture(LoadPicture(QLatin1String(file)));
     };
-    button(ImgUp, "ImgUp", "up.ico", QSize(32, 32));
-    button(ImgLeft, "ImgLeft", "left.ico", QSize(32, 32));
-    button(ImgRight, "ImgRight", "right.ico", QSize(32, 32));
-    button(ImgDown, "ImgDown", "down.ico", QSize(32, 32));
-    button(ImgZoomOut, "ImgZoomOut", "zoomout.gif", QSize());
-    button(ImgZoomIn, "ImgZoomIn", "zoomin.gif", QSize());
+    button(ImgUp, "ImgUp", "up.png");
+    button(ImgLeft, "ImgLeft", "left.png");
+    button(ImgRight, "ImgRight", "right.png");
+    button(ImgDown, "ImgDown", "down.png");
+    button(ImgZoomOut, "ImgZoomOut", "zoomout.png");
+    button(ImgZoomIn, "ImgZoomIn", "zoomin.png");
     LblZoom = makeLabel(w, "LblZoom", Qt::AlignHCenter);
     // The zoom caption runs across the lower edges of the two magnifiers, on
     // its own background so the handles do not run through the text.

@@ -1,5 +1,7 @@
 #include "winsys/picturebox.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,9 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     if (shown.isNull()) return;
     QPainter p(this);
     if (!stretch_) {
+        // A denser picture than the screen's (@2x at one and a half) is
+        // scaled down smoothly; at its own density it is copied as it is.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(0, 0, shown);
         return;
     }
@@ -51,7 +56,14 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         p.drawPixmap(rect(), shown);
         return;
     }
-    if (scaled_.size() != size) scaled_ = shown.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Scaled to the device pixels it covers, so a dense screen shows the
+    // picture's own detail.
+    const qreal density = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * density).toSize();
+    if (scaled_.size() != pixels) {
+        scaled_ = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(density);
+    }
     p.drawPixmap(0, 0, scaled_);
 }
 
@@ -65,16 +77,18 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     emit released(event->button());
 }
 
-QPixmap LoadPicture(const QString& name, QSize preferred) {
-    QImageReader reader(QStringLiteral(":/pictures/") + name);
-    if (preferred.isValid()) {
-        for (int i = 0; i < reader.imageCount(); ++i) {
-            if (!reader.jumpToImage(i)) break;
-            if (reader.size() == preferred) return QPixmap::fromImage(reader.read());
+QPixmap LoadPicture(const QString& name) {
+    const QString path = QStringLiteral(":/pictures/") + name;
+    if (qApp->devicePixelRatio() > 1.0) {
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const QString dense = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+        if (QFile::exists(dense)) {
+            QPixmap picture = QPixmap::fromImage(QImageReader(dense).read());
+            picture.setDevicePixelRatio(2.0);
+            return picture;
         }
-        reader.setFileName(reader.fileName()); // start again at the first image
     }
-    return QPixmap::fromImage(reader.read());
+    return QPixmap::fromImage(QImageReader(path).read());
 }
 
 void SetBackColor(QWidget* widget, const QColor& color) {

@@ -44,9 +44,10 @@ private:
     bool stretch_;
 };
 
-// A picture from the program's own resources; for icon files, the image of
-// the given size when the file holds several.
-QPixmap LoadPicture(const QString& name, QSize preferred = QSize());
+// A picture from the program's own resources. When a screen has more than
+// one device pixel per pixel, the picture's @2x rendering is taken where
+// there is one, so that it is drawn from at least the screen's density.
+QPixmap LoadPicture(const QString& name);
 
 // The background colour of a control, shown wherever its children leave it
 // uncovered.

@@ -9,7 +9,7 @@
 #include <QStylePainter>
 
 namespace {
-// The tip of the index finger in hand.ico.
+// The tip of the index finger in hand.png.
 constexpr int HandHotSpotX = 7;
 constexpr int HandHotSpotY = 1;
 } // namespace
@@ -48,7 +48,7 @@ void UrlLabel::paintEvent(QPaintEvent* event) {
 }
 
 QCursor PointingHandCursor() {
-    const QPixmap hand = LoadPicture(QStringLiteral("hand.ico"));
+    const QPixmap hand = LoadPicture(QStringLiteral("hand.png"));
     if (hand.isNull()) return QCursor(Qt::PointingHandCursor);
     return QCursor(hand, HandHotSpotX, HandHotSpotY);
 }
