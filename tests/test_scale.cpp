@@ -77,7 +77,8 @@ void TestScale::picturesAreDrawnAtTheirOwnDensity() {
     TestWindow w;
     auto* box = w.child<PictureBox>(qPrintable(control));
     const QSize pixels = (QSizeF(box->size()) * box->devicePixelRatioF()).toSize();
-    QImage source = QImageReader(":/pictures/" + file).read();
+    // Premultiplied, as the picture is held for the screen.
+    QImage source = premultiplied(QImageReader(":/pictures/" + file).read());
     QVERIFY(!source.isNull());
     if (source.size() != pixels)
         source = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

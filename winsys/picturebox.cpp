@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,18 +78,30 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     emit released(event->button());
 }
 
+namespace {
+
+QPixmap readPicture(const QString& path) {
+    // Read as the format its name gives: probing the contents would load
+    // every image plug-in to ask it.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
 QPixmap LoadPicture(const QString& name) {
     const QString path = QStringLiteral(":/pictures/") + name;
     if (qApp->devicePixelRatio() > 1.0) {
         const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
         const QString dense = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
         if (QFile::exists(dense)) {
-            QPixmap picture = QPixmap::fromImage(QImageReader(dense).read());
+            QPixmap picture = readPicture(dense);
             picture.setDevicePixelRatio(2.0);
             return picture;
         }
     }
-    return QPixmap::fromImage(QImageReader(path).read());
+    return readPicture(path);
 }
 
 void SetBackColor(QWidget* widget, const QColor& color) {
