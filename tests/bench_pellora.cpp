@@ -3,9 +3,10 @@
 //   bench_pellora startup [runs]  launch to the first painted main window, and
 //                                 peak resident memory, against bench_floor: a
 //                                 bare main window of the same size with a menu bar
-//   bench_pellora pace [seconds]  a magnifier and an arrow held by a real
-//                                 pointer (xdotool, X only): passes a second
-//                                 and the share of one core, against the idle window
+//   bench_pellora pace [seconds]  both magnifiers and two arrows, each held by
+//                                 a real pointer (xdotool, X only): passes a
+//                                 second and the share of one core, against
+//                                 the idle window
 //   bench_pellora calc            one CalculateLens with PlaceTarget on the
 //                                 real window, unpainted, against a plain record
 #include "bench_firstpaint.h"
@@ -63,7 +64,8 @@ int childPellora(int argc, char** argv) {
     return 1; // not reached: the first paint ends the process
 }
 
-// Starts this program again in the given role; returns "ms rss".
+// Starts a program in the given role and reads back the milliseconds to its
+// first paint and its peak memory in MB.
 bool launch(const char* program, const char* role, double& ms, double& mb) {
     int out[2];
     if (pipe(out) != 0) return false;
