@@ -26,7 +26,8 @@ constexpr QRgb LevelColors[SideLevelCount] = {0xff8fb8de, 0xff2f6fbf, 0xff2e9e4f
                                               0xffe6be1e, 0xffee6a12, 0xffb3102a};
 
 const QColor Sky(0xff, 0xff, 0xff);
-const QColor WedgeFill(0xff, 0xd8, 0x70, 0x60);
+// Opaque: nothing but the sky lies under the wedge, and a solid fill is much cheaper to paint.
+const QColor WedgeFill(0xff, 0xf0, 0xc9);
 const QColor WedgeEdge(0xa8, 0x80, 0x20);
 const QColor Plane(0x80, 0x80, 0x80);
 const QColor Camera(0x20, 0x24, 0x2a);
@@ -174,7 +175,7 @@ void ViewSide::draw(QPainter& painter, const QRectF& area) const {
 
     // The view's wedge: the two edge rays from the lens, open when the upper one never comes down.
     const QPointF lens = f.at(0, s.cameraHeight);
-    const double farOff = (plot.width() + plot.height()) * 4;
+    const double farOff = plot.width() + plot.height(); // from inside the plot, always past its edge
     const auto ray = [&](double degreesBelow) {
         const double a = degreesBelow * std::numbers::pi / 180.0;
         return lens + QPointF(std::cos(a), std::sin(a)) * farOff;
@@ -184,7 +185,11 @@ void ViewSide::draw(QPainter& painter, const QRectF& area) const {
     wedge.lineTo(ray(s.view.tilt + half));
     wedge.lineTo(ray(s.view.tilt - half));
     wedge.closeSubpath();
+    // The antialiased edge lines drawn next hide the fill's steps; without
+    // antialiasing the fill costs a fraction.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillPath(wedge, WedgeFill);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(WedgeEdge, 1.2));
     painter.drawLine(lens, ray(s.view.tilt + half));
     painter.drawLine(lens, ray(s.view.tilt - half));
