@@ -95,7 +95,7 @@ void FrmAbout::showBox() {
 
 void FrmAbout::Form_Load() {
     Label1->setText(QLatin1String(AppVersion::Prefix) + QLatin1String(AppVersion::Number));
-    if (mainWindow_) SetWindowInputEnabled(mainWindow_, false);
+    if (mainWindow_) SetWindowInputEnabled(mainWindow_, false, this);
 }
 
 void FrmAbout::OKButton_Click() {

@@ -100,6 +100,10 @@ void TestCore::calculate_data() {
     QTest::newRow("imperial ignores extended range")
         << false << 1530 << 900.f << 200.f << 3.6f << 170 << true << true
         << QStringList{"424mm", "", "", "5.6ft", "7.4ft", "656ft", "100%"} << 424.f;
+    // 28.5 m is 93.48 ft: a slightly larger feet-per-metre would round it up.
+    QTest::newRow("feet just below a rounding step")
+        << false << 1530 << 900.f << 28.5f << 3.6f << 170 << true << false
+        << QStringList{"60mm", "", "", "5.6ft", "", "93ft", "100%"} << 60.f;
     // 5 m, 1/4 inch: 5 / 1.7 * 2.7 = 7.94 mm keeps its decimal.
     QTest::newRow("below ten keeps a decimal")
         << true << 1530 << 900.f << 5.f << 2.7f << 170 << true << false

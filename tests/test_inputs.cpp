@@ -209,17 +209,20 @@ void TestInputs::targets() {
 void TestInputs::sensorFormats_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<float>("height");
-    QTest::newRow("1/4") << "Opt25" << 2.7f;
-    QTest::newRow("1/2") << "Opt50" << 4.8f;
-    QTest::newRow("1/3") << "Opt33" << 3.6f;
+    QTest::addColumn<QString>("focal"); // 40 m, person filling the screen: 40 / 1.7 x height
+    QTest::newRow("1/4") << "Opt25" << 2.7f << "64mm";
+    QTest::newRow("1/2") << "Opt50" << 4.8f << "113mm";
+    QTest::newRow("1/3") << "Opt33" << 3.6f << "85mm";
 }
 void TestInputs::sensorFormats() {
     QFETCH(QString, option);
     QFETCH(float, height);
+    QFETCH(QString, focal);
     TestWindow w;
     if (option == "Opt33") w.child<QRadioButton>("Opt25")->setChecked(true);
     w.main->findChild<QRadioButton*>(option)->setChecked(true);
     QCOMPARE(w.state.SensorHeight, height);
+    QCOMPARE(text(w, "TxtFl"), focal); // shown at once, not left from the last format
 }
 void TestInputs::presets_data() {
     QTest::addColumn<bool>("psdb");

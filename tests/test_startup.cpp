@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,6 +47,9 @@ private slots:
     void storedValues_data();
     void storedValues();
     void unwritableStoreStillEnds();
+    void leftoverLockIsCleared_data();
+    void leftoverLockIsCleared();
+    void killedSaveLeavesOldOrNewValues();
     void resetRestoresDefaults();
     void resetAfterOutOfRange();
     void openingDisplayPhases();
@@ -115,6 +119,10 @@ void TestStartup::storedValues_data() {
     QTest::newRow("zero is false") << ini("0", "English", "0") << false << false << "English";
     QTest::newRow("minus one is true") << ini("-1", "English", "1") << true << true << "English";
     QTest::newRow("nonsense falls back") << ini("banana", "English", "maybe") << false << false << "English";
+    QTest::newRow("words in any case") << ini("true", "English", "TRUE") << true << true << "English";
+    QTest::newRow("nan and inf fall back") << ini("nan", "English", "inf") << false << false << "English";
+    QTest::newRow("signed nan and inf fall back")
+        << ini("-nan", "English", "-inf") << false << false << "English";
     QTest::newRow("empty file") << QByteArray() << false << false << "Espanol";
     QByteArray noise(512, '\0');
     for (auto& byte : noise)
@@ -163,6 +171,72 @@ void TestStartup::unwritableStoreStillEnds() {
     }
     QFile::remove(folder);
     QCOMPARE(Stored("Metric"), QString("<absent>"));
+}
+void TestStartup::leftoverLockIsCleared_data() {
+    QTest::addColumn<QByteArray>("lock");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("unreadable") << QByteArray("\xff\xfe garbage");
+}
+void TestStartup::leftoverLockIsCleared() {
+    // What a run killed while it saved can leave beside the file.
+    QFETCH(QByteArray, lock);
+    WriteSettingsFile("[STARTUP]\nMetric=True\nLanguage=Deutsch\nPSDB=False\n");
+    const QString lockPath = SettingsLockPath(QStringLiteral("Pellora"));
+    {
+        QFile f(lockPath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lock);
+    }
+    TestWindow w;
+    QVERIFY(w.state.MetricUnits);
+    // Nothing is left that a close would have to wait for.
+    QLockFile probe(lockPath);
+    QVERIFY(probe.tryLock(0));
+    probe.unlock();
+    w.main->MnuImperial_Click();
+    w.main->close();
+    QCOMPARE(Stored("Metric"), QString("False"));
+    QVERIFY(!QFile::exists(lockPath));
+}
+void TestStartup::killedSaveLeavesOldOrNewValues() {
+    // A child saves two sets of choices by turns until it is killed at a
+    // random moment; the file must hold one whole set, and the next run must
+    // start and close as usual.
+    const QString writer = QCoreApplication::applicationDirPath() + "/settings_writer";
+    QVERIFY2(QFile::exists(writer), qPrintable(writer));
+    const QString folder = TestSettingsDir()->path();
+    const QStringList first{"False", "English", "False"};
+    const QStringList second{"True", "Italiano", "True"};
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator rng(seed);
+    const QString lockPath = SettingsLockPath(QStringLiteral("Pellora"));
+    int lockLeft = 0, firstSeen = 0, secondSeen = 0;
+    for (int round = 0; round < 100; ++round) {
+        const QString where = QString("seed %1, round %2").arg(seed).arg(round);
+        WriteSettingsFile("[STARTUP]\nMetric=False\nLanguage=English\nPSDB=False\n");
+        QProcess child;
+        child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        child.start(writer, {folder});
+        QVERIFY2(child.waitForReadyRead(30000), qPrintable(where));
+        QTest::qSleep(rng.bounded(25));
+        child.kill();
+        QVERIFY(child.waitForFinished(30000));
+        if (QFile::exists(lockPath)) ++lockLeft;
+
+        const QStringList found{Stored("Metric"), Stored("Language"), Stored("PSDB")};
+        QVERIFY2(found == first || found == second, qPrintable(where + ": " + found.join(',')));
+        (found == first ? firstSeen : secondSeen)++;
+        TestWindow w;
+        QCOMPARE(w.state.CurrentLanguage, found[1]);
+        QLockFile probe(lockPath);
+        QVERIFY2(probe.tryLock(0), qPrintable(where));
+        probe.unlock();
+        w.main->MnuLanguage_Click(Language::Deutsch);
+        w.main->close();
+        QCOMPARE(Stored("Language"), QString("Deutsch"));
+    }
+    qInfo("100 kills: %d left the old set, %d the new one, %d left a lock file", firstSeen, secondSeen,
+          lockLeft);
 }
 void TestStartup::resetRestoresDefaults() {
     TestWindow w;

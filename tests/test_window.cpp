@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,6 +51,9 @@ private slots:
     void pauseWaitsAndKeepsEventsFlowing();
     void pauseCountOverflows();
     void disabledWindowTakesNoInput();
+    void dialogOfDisabledWindowTakesInput();
+    void closingDuringCaptureEndsAtOnce_data();
+    void closingDuringCaptureEndsAtOnce();
     void untrappedErrorIsReportedByName();
     void untrappedErrorEndsTheProgram();
     void untrappedErrorChild();
@@ -275,6 +280,51 @@ void TestWindowLayer::disabledWindowTakesNoInput() {
     SetWindowInputEnabled(w.main.get(), true);
     QTest::mouseClick(reset, Qt::LeftButton);
     QVERIFY(w.child<QRadioButton>("OptMan")->isChecked());
+}
+void TestWindowLayer::dialogOfDisabledWindowTakesInput() {
+    // The print dialog is owned by the main window; the About box may have
+    // disabled that window meanwhile.
+    TestWindow w;
+    SetWindowInputEnabled(w.main.get(), false);
+    QDialog dialog(w.main.get());
+    auto* button = new QPushButton(QStringLiteral("Go"), &dialog);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    dialog.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks.size(), 1);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    dialog.show();
+    QVERIFY(dialog.close());
+    // Its own controls stay deaf all the while.
+    QTest::mouseClick(w.child<QRadioButton>("OptCar"), Qt::LeftButton);
+    QVERIFY(w.child<QRadioButton>("OptMan")->isChecked());
+    SetWindowInputEnabled(w.main.get(), true);
+}
+void TestWindowLayer::closingDuringCaptureEndsAtOnce_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("closeAtMs");
+    QTest::addColumn<bool>("pictureTaken");
+    QTest::newRow("clipboard, first pause") << "MnuCopyToClipboard" << 400 << false;
+    QTest::newRow("printer, first pause") << "MnuPrinter" << 400 << false;
+    QTest::newRow("printer, second pause") << "MnuPrinter" << 2000 << true;
+}
+void TestWindowLayer::closingDuringCaptureEndsAtOnce() {
+    QFETCH(QString, item);
+    QFETCH(int, closeAtMs);
+    QFETCH(bool, pictureTaken);
+    TestWindow w;
+    QGuiApplication::clipboard()->clear();
+    bool closed = false;
+    bool dialogOpened = false;
+    QTimer::singleShot(closeAtMs, w.main.get(), [&] { closed = w.main->close(); });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] { dialogOpened |= QApplication::activeModalWidget() != nullptr; });
+    poll.start(20);
+    action(w, qPrintable(item))->trigger();
+    QVERIFY(closed);
+    QVERIFY(!dialogOpened);
+    QCOMPARE(!QGuiApplication::clipboard()->image().isNull(), pictureTaken);
 }
 void TestWindowLayer::untrappedErrorIsReportedByName() {
     TestWindow w;

@@ -86,6 +86,8 @@ void FrmMain::MnuLanguage_Click(Language language) {
 
 void FrmMain::CaptureWindow() {
     Pause(2);
+    // Closed during the pause: the program is ending and takes nothing more.
+    if (ending_) return;
     // No system print-screen service to ask here: draw the window ourselves.
     CopyWindowToClipboard(this);
     Pause(1);
@@ -97,6 +99,7 @@ void FrmMain::MnuCopyToClipboard_Click() {
 
 void FrmMain::MnuPrinter_Click() {
     CaptureWindow();
+    if (ending_) return;
     PrintClipboardPicture(this);
 }
 

@@ -34,13 +34,6 @@ bool boolSetting(const char* key, bool fallback) {
     return SettingToBool(setting(key, BoolWord(fallback))).value_or(fallback);
 }
 
-void store(const char* key, const QString& value) {
-    // A store that cannot be written (read-only or full disk) must not stop
-    // the program from ending normally; the previous file stays intact.
-    SaveSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SettingsKeys::Section),
-                QLatin1String(key), value);
-}
-
 } // namespace
 
 QString FrmMain::ModeCaption(bool psdb) {
@@ -68,15 +61,16 @@ void FrmMain::LoadSettings() {
 }
 
 void FrmMain::SaveSettings() {
-    store(SettingsKeys::Metric, BoolWord(s_.MetricUnits));
-    store(SettingsKeys::Language, s_.CurrentLanguage);
-    store(SettingsKeys::Psdb, BoolWord(s_.PsdbMode));
-    for (const auto& source : settingsSources_) {
-        if (const auto section = source()) {
-            for (const auto& [key, value] : section->values)
-                SaveSetting(QLatin1String(SettingsKeys::Application), section->name, key, value);
-        }
-    }
+    QList<SettingsSection> sections{{QLatin1String(SettingsKeys::Section),
+                                     {{QLatin1String(SettingsKeys::Metric), BoolWord(s_.MetricUnits)},
+                                      {QLatin1String(SettingsKeys::Language), s_.CurrentLanguage},
+                                      {QLatin1String(SettingsKeys::Psdb), BoolWord(s_.PsdbMode)}}}};
+    // The tool windows' sections go out in the same single write.
+    for (const auto& source : settingsSources_)
+        if (const auto section = source()) sections.append(*section);
+    // A store that cannot be written (read-only or full disk) must not stop
+    // the program from ending normally; the previous file stays intact.
+    SaveSettingSections(QLatin1String(SettingsKeys::Application), sections);
 }
 
 void FrmMain::applyGuidelineMode(bool psdb) {

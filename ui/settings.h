@@ -1,6 +1,7 @@
 // The per-user store of the choices that outlive a run: an INI file in the
-// user's configuration folder, written atomically so that a crash or a full
-// disk never leaves it half-written. Every key of the file is named here.
+// user's configuration folder. Everything saved at the end of a run goes out
+// in one atomic write of the whole file, so a kill or a full disk leaves
+// either the old file or the new one, never a mix.
 #pragma once
 
 #include <optional>
@@ -43,12 +44,12 @@ struct SettingsSection {
     QList<std::pair<QString, QString>> values;
 };
 
-// Stores the text; returns false when the store could not be written.
-bool SaveSetting(const QString& application, const QString& section, const QString& key,
-                 const QString& value);
+// Stores every section in one write of the file; returns false when the store
+// could not be written (the previous file then stays as it was).
+bool SaveSettingSections(const QString& application, const QList<SettingsSection>& sections);
 
-// "True"/"False" (any case), or a number that is true unless zero; anything
-// else has no Boolean meaning.
+// "True"/"False" (any case), or a finite number that is true unless zero;
+// anything else (nan and inf included) has no Boolean meaning.
 std::optional<bool> SettingToBool(const QString& text);
 
 inline QString BoolWord(bool value) {
@@ -57,3 +58,6 @@ inline QString BoolWord(bool value) {
 
 // Where the store lives, for messages and tests.
 QString SettingsFilePath(const QString& application);
+
+// The lock that guards the file while it is read or replaced.
+QString SettingsLockPath(const QString& application);

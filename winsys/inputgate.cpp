@@ -17,24 +17,52 @@ public:
     }
 
     bool open = true;
+    QPointer<QWidget> front;
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (open || !isInput(event->type()) || !target->isWidgetType()) return false;
-        for (auto* w = static_cast<QWidget*>(target); w; w = w->parentWidget()) {
-            if (w == window_) {  // the window itself, a control or one of its menus
-                event->ignore(); // a refused close must read as refused
-                return true;
-            }
+        if (open || !target->isWidgetType()) return false;
+        const bool input = isInput(event->type());
+        if (!input && event->type() != QEvent::WindowActivate) return false;
+        if (!withinGatedWindow(static_cast<QWidget*>(target))) return false;
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::MouseButtonPress)
+            bringFrontForward();
+        if (!input) return false;
+        event->ignore(); // a refused close must read as refused
+        return true;
+    }
+
+private:
+    // The window itself, one of its controls or one of its menus; a window
+    // of its own on the way up (a dialog it owns) is outside the gate.
+    bool withinGatedWindow(const QWidget* widget) const {
+        for (auto* w = widget; w; w = w->parentWidget()) {
+            if (w == window_) return true;
+            if (w->isWindow() && w->windowType() != Qt::Popup) return false;
         }
         return false;
     }
 
 public:
+    void bringFrontForward() {
+        // A modal dialog already takes the activation itself.
+        if (!front || !front->isVisible() || QApplication::activeModalWidget()) return;
+        // Later, not while the window system is still activating this window.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (open || !front || !front->isVisible()) return;
+                front->raise();
+                front->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+
     static bool isInput(QEvent::Type type) {
         switch (type) {
+        // A release always passes: it ends what a press began while the
+        // window still took input (a held picture button's loop).
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
@@ -59,6 +87,10 @@ private:
     QWidget* window_;
 };
 
+InputGate* gateOf(const QWidget* window) {
+    return window->findChild<InputGate*>(QLatin1String(GateName), Qt::FindDirectChildrenOnly);
+}
+
 // Refuses input to a window while its owner's gate is shut.
 class OwnerGate : public QObject {
 public:
@@ -68,8 +100,12 @@ public:
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (!InputGate::isInput(event->type()) || !target->isWidgetType()) return false;
+        const bool input = InputGate::isInput(event->type());
+        if ((!input && event->type() != QEvent::WindowActivate) || !target->isWidgetType()) return false;
         if (static_cast<QWidget*>(target)->window() != window_ || IsWindowInputEnabled(owner_)) return false;
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::MouseButtonPress)
+            if (InputGate* gate = gateOf(owner_)) gate->bringFrontForward();
+        if (!input) return false;
         event->ignore();
         return true;
     }
@@ -79,16 +115,13 @@ private:
     QPointer<QWidget> owner_;
 };
 
-InputGate* gateOf(const QWidget* window) {
-    return window->findChild<InputGate*>(QLatin1String(GateName), Qt::FindDirectChildrenOnly);
-}
-
 } // namespace
 
-void SetWindowInputEnabled(QWidget* window, bool enabled) {
+void SetWindowInputEnabled(QWidget* window, bool enabled, QWidget* front) {
     InputGate* gate = gateOf(window);
     if (!gate) gate = new InputGate(window);
     gate->open = enabled;
+    gate->front = enabled ? nullptr : front;
 }
 
 bool IsWindowInputEnabled(const QWidget* window) {
