@@ -17,6 +17,7 @@
 #include "winsys/twips.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <QAction>
 #include <QCheckBox>
@@ -67,6 +68,7 @@ public:
         main_->setAboutWindow(about_.get());
         main_->Form_Load();
         main_->show();
+        if (!QTest::qWaitForWindowExposed(main_.get())) qWarning("soak: the main window was not exposed");
         main_->findChild<QWidget*>("ImgAd")->hide();
         main_->findChild<QWidget*>("LblAd")->hide();
         Application::setFatalHandler([this](const QString& message) { fail("untrapped error: " + message); });
@@ -98,6 +100,12 @@ public:
     }
 
 private:
+    bool report() {
+        std::fprintf(stderr, "soak failed at action %d (seed %u): %s\n", done_, seed_, qPrintable(failure_));
+        std::fflush(stderr);
+        return false;
+    }
+
     struct Action {
         const char* name;
         int weight;
@@ -127,7 +135,10 @@ private:
     }
     void click(const char* name) {
         QWidget* w = child(name);
-        clickAt(w, w->rect().center());
+        // An option or check box answers only on its mark and caption: aim
+        // at the mark.
+        const bool mark = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
+        clickAt(w, mark ? QPoint(6, w->height() / 2) : w->rect().center());
     }
 
     // What a user can reach: nothing of the main window while it is disabled
@@ -226,10 +237,11 @@ private:
         QTest::keyClick(modal, Qt::Key_Escape);
         if (QApplication::activeModalWidget() != modal) return;
         // The dialog ignored its Escape: after a few tries, a window that
-        // refuses all input is the fault; close it from here so the run ends.
+        // refuses all input is the fault. The run cannot go on past it.
         if (++stuck_ > 5) {
             fail(QStringLiteral("a %1 takes no input").arg(modal->metaObject()->className()));
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            report();
+            std::_Exit(1);
         }
     }
 
@@ -393,6 +405,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // The offscreen platform says so each time a window is raised.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            previous(type, context, message);
+    });
     Application app(argc, argv);
     InstallPlatformDefaults();
     QTemporaryDir settings;

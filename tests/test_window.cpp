@@ -316,14 +316,21 @@ void TestWindowLayer::closingDuringCaptureEndsAtOnce() {
     TestWindow w;
     QGuiApplication::clipboard()->clear();
     bool closed = false;
-    bool dialogOpened = false;
+    // Any dialog shown at all, even one whose wait ends at once because the
+    // program is quitting.
+    struct DialogSpy : QObject {
+        bool shown = false;
+        bool eventFilter(QObject* target, QEvent* event) override {
+            shown |= event->type() == QEvent::Show && qobject_cast<QDialog*>(target);
+            return false;
+        }
+    } spy;
+    qApp->installEventFilter(&spy);
     QTimer::singleShot(closeAtMs, w.main.get(), [&] { closed = w.main->close(); });
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] { dialogOpened |= QApplication::activeModalWidget() != nullptr; });
-    poll.start(20);
     action(w, qPrintable(item))->trigger();
+    qApp->removeEventFilter(&spy);
     QVERIFY(closed);
-    QVERIFY(!dialogOpened);
+    QVERIFY(!spy.shown);
     QCOMPARE(!QGuiApplication::clipboard()->image().isNull(), pictureTaken);
 }
 void TestWindowLayer::untrappedErrorIsReportedByName() {
