@@ -22,7 +22,10 @@ void PrintClipboardPicture(QWidget* parent) {
         // copy is its own job instead.
         printer.setCopyCount(1);
         printer.setPageOrientation(QPageLayout::Landscape);
-        printer.setFullPage(true);
+        // The painter's origin stays at the top-left of the printable area:
+        // most printers cannot print the outer few millimetres of the paper,
+        // which would cut off the title bar.
+        printer.setFullPage(false);
         const QImage picture = QGuiApplication::clipboard()->image();
         if (picture.isNull()) return;
 
@@ -32,7 +35,7 @@ void PrintClipboardPicture(QWidget* parent) {
         painter.setRenderHint(QPainter::LosslessImageRendering);
         const double scale = printer.resolution() / ScreenDpi;
         const QSizeF onScreen = QSizeF(picture.size()) / picture.devicePixelRatio();
-        painter.drawImage(QRectF(QPointF(0, 0), onScreen * scale), picture);
+        painter.drawImage(QRectF(QPointF(0, 0), onScreen * scale), picture); // the printable area's corner
         if (!painter.end()) return;
     }
 }

@@ -1,5 +1,6 @@
 // Printing the window's picture from the clipboard: one job of one page per
-// copy the user asks for, landscape, at the picture's size on screen.
+// copy the user asks for, landscape, at the picture's size on screen, in the
+// top-left corner of the page's printable area.
 #pragma once
 
 class QWidget;

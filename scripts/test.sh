@@ -31,6 +31,16 @@ fi
 lpstat -p PelloraPDF >/dev/null 2>&1 ||
     lpadmin -p PelloraPDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
 export PELLORA_TEST_PRINTER=PelloraPDF
+# A second PDF queue whose pages, like most printers', cannot be printed in
+# their outer half inch.
+awk '/^\*ImageableArea / && match($0, /"0 0 [0-9.]+ [0-9.]+"/) {
+         split(substr($0, RSTART + 1, RLENGTH - 2), a, " ")
+         $0 = substr($0, 1, RSTART - 1) "\"36 36 " a[3] - 36 " " a[4] - 36 "\""
+     }
+     /^\*HWMargins:/ { $0 = "*HWMargins: 36 36 36 36" }
+     { print }' /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$build/margins.ppd"
+lpadmin -p PelloraPDFMargins -v cups-pdf:/ -E -P "$build/margins.ppd"
+export PELLORA_TEST_MARGIN_PRINTER=PelloraPDFMargins
 
 cd "$build"
 ctest --output-on-failure --no-tests=error "$@"

@@ -11,6 +11,7 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/frmmain.h"
+#include "ui/toolwindows.h"
 #include "winsys/application.h"
 #include "winsys/inputgate.h"
 #include "winsys/picturebox.h"
@@ -66,6 +67,7 @@ public:
         main_ = std::make_unique<FrmMain>(state_);
         about_ = std::make_unique<FrmAbout>(main_.get());
         main_->setAboutWindow(about_.get());
+        new ToolWindows(*main_); // owned by the main window
         main_->Form_Load();
         main_->show();
         if (!QTest::qWaitForWindowExposed(main_.get())) qWarning("soak: the main window was not exposed");
@@ -283,6 +285,8 @@ private:
               "MnuMetric", "MnuImperial", "MnuPSDB", "MnuHOSDB", "MnuMonitoring", "MnuDetection",
               "MnuObserve", "MnuRecognition", "MnuIdentification"})
             add(item, 1, [this, item] { menu(item); });
+        add(
+            "MnuDensity", 1, [this] { menu("MnuDensity"); }, 5);
         add("About box", 3, [this] { aboutBox(); });
         add(
             "MnuContents", 1, [this] { menu("MnuContents"); }, 5);

@@ -1,9 +1,11 @@
 // What needs a real X server: picture buttons held down with real mouse
-// events, the clipboard read by another program, and printing through a CUPS
-// spooler.
+// events, the clipboard read by another program, printing through a CUPS
+// spooler, and windows that meet (About box, print dialog, help viewer) used
+// with a real mouse and keyboard through the window manager.
 #include "uitestfixture.h"
 
 #include "output/capture.h"
+#include "output/helpwindow.h"
 #include "ui/settings.h"
 #include "winsys/inputgate.h"
 #include "winsys/picturebox.h"
@@ -13,17 +15,26 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +85,55 @@ QString printerName() {
     return qEnvironmentVariable("PELLORA_TEST_PRINTER");
 }
 
+// A user's hand: clicks and keys from another program, through the window
+// manager. Started detached, as this program must keep serving its windows.
+void Xdo(const QStringList& args) {
+    QProcess::startDetached("xdotool", args);
+}
+QStringList ClickAt(QPoint p) {
+    return {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"};
+}
+QPoint Centre(const QWidget* w) {
+    return w->mapToGlobal(w->rect().center());
+}
+QPoint MenuTitle(QMainWindow* main, const char* menu) {
+    QMenuBar* bar = main->menuBar();
+    return bar->mapToGlobal(bar->actionGeometry(main->findChild<QMenu*>(menu)->menuAction()).center());
+}
+QPoint MenuItem(QMainWindow* main, const char* menu, const char* item) {
+    auto* m = main->findChild<QMenu*>(menu);
+    return m->mapToGlobal(m->actionGeometry(main->findChild<QAction*>(item)).center());
+}
+
+// Steps run from a timer, each when the windows show that the last one took
+// effect, because the menu command they start runs nested (in the capture's
+// pauses and the print dialog) under whatever the test itself is doing.
+struct Script : QObject {
+    QList<std::pair<std::function<bool()>, std::function<void()>>> steps;
+    std::function<void()> rescue; // frees whatever is stuck when time runs out
+    int next = 0;
+    bool timedOut = false;
+    QTimer timer;
+    QElapsedTimer clock;
+
+    void when(std::function<bool()> ready, std::function<void()> act) { steps.append({ready, act}); }
+    void start(int limitMs) {
+        clock.start();
+        QObject::connect(&timer, &QTimer::timeout, this, [this, limitMs] {
+            if (next >= steps.size()) return timer.stop();
+            if (clock.elapsed() > limitMs) {
+                timedOut = true;
+                timer.stop();
+                if (rescue) rescue();
+                return;
+            }
+            if (steps[next].first()) steps[next++].second();
+        });
+        timer.start(50);
+    }
+    bool finished() const { return next >= steps.size() || timedOut; }
+};
+
 } // namespace
 
 class TestX11 : public UiTest {
@@ -91,6 +151,12 @@ private slots:
     void printingGivesOneJobPerCopy();
     void cancelledPrintLeavesPictureOnClipboard();
     void printingWithoutSpoolerEndsSilently();
+    void printedInPrintableAreaCorner();
+    void helpViewerAnswersAfterAbout();
+    void turningToDisabledMainRaisesAbout_data();
+    void turningToDisabledMainRaisesAbout();
+    void aboutDuringPrintPause_data();
+    void aboutDuringPrintPause();
 };
 
 // A main window mapped on the X server, ready for pointer events.
@@ -330,6 +396,176 @@ void TestX11::printingWithoutSpoolerEndsSilently() {
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
     QVERIFY(IsWindowInputEnabled(w.main.get()));
+}
+
+void TestX11::aboutDuringPrintPause_data() {
+    QTest::addColumn<bool>("dialogByEscape"); // else its Cancel button
+    QTest::addColumn<bool>("aboutByEscape");  // else its OK button
+    QTest::newRow("Escape, then OK") << true << false;
+    QTest::newRow("Cancel, then Escape") << false << true;
+}
+void TestX11::aboutDuringPrintPause() {
+    // "To Printer", then the About box while the capture pauses: the print
+    // dialog comes up with the About box open, and both must still answer.
+    QFETCH(bool, dialogByEscape);
+    QFETCH(bool, aboutByEscape);
+    Shown w;
+    FrmMain* main = w.main.get();
+    FrmAbout* about = w.about.get();
+    auto* pause = main->findChild<QTimer*>("Timer1");
+    watchdog.expect(true);
+    bool aboutInPause = false;
+    bool dialogUp = false;
+    QPointer<QPrintDialog> dialog;
+    Script s;
+    s.when([] { return true; }, [&] { Xdo(ClickAt(MenuTitle(main, "MnuPrintScreen"))); });
+    s.when([&] { return QApplication::activePopupWidget() == main->findChild<QMenu*>("MnuPrintScreen"); },
+           [&] { Xdo(ClickAt(MenuItem(main, "MnuPrintScreen", "MnuPrinter"))); });
+    s.when([&] { return pause->isActive() && !QApplication::activePopupWidget(); },
+           [&] { Xdo(ClickAt(MenuTitle(main, "MnuHelp"))); });
+    s.when([&] { return QApplication::activePopupWidget() == main->findChild<QMenu*>("MnuHelp"); },
+           [&] { Xdo(ClickAt(MenuItem(main, "MnuHelp", "MnuAbout"))); });
+    s.when([&] { return about->isVisible(); }, [&] { aboutInPause = pause->isActive(); });
+    s.when(
+        [&] {
+            dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            return dialog && QApplication::activeWindow() == dialog;
+        },
+        [&] {
+            dialogUp = true;
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            QPushButton* cancel = box ? box->button(QDialogButtonBox::Cancel) : nullptr;
+            if (dialogByEscape || !cancel)
+                Xdo({"key", "Escape"});
+            else
+                Xdo(ClickAt(Centre(cancel)));
+        });
+    s.when([&] { return !QApplication::activeModalWidget() && QApplication::activeWindow() == about; },
+           [&] {
+               if (aboutByEscape)
+                   Xdo({"key", "Escape"});
+               else
+                   Xdo(ClickAt(Centre(about->findChild<QWidget*>("OKButton"))));
+           });
+    // Back to the main window, which takes input again, and closed through
+    // the window manager.
+    s.when([&] { return !about->isVisible(); },
+           [&] {
+               Xdo(ClickAt(Centre(main->findChild<QWidget*>("LblPreview"))) +
+                   QStringList{"sleep", "0.5", "key", "alt+F4"});
+           });
+    s.when([&] { return !main->isVisible(); }, [] {});
+    s.rescue = [&] {
+        SetWindowInputEnabled(main, true);
+        if (dialog) dialog->reject();
+        about->unload();
+    };
+    s.start(40000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.finished(), 60000);
+    watchdog.expect(false);
+    QVERIFY2(!s.timedOut, qPrintable(QString("stuck before step %1").arg(s.next)));
+    QVERIFY(aboutInPause);
+    QVERIFY(dialogUp);
+    // Closed the normal way: the settings were stored on the way out.
+    QCOMPARE(Stored("Metric"), QString("False"));
+    // The close asked the application to quit, which would end every later
+    // dialog's wait at once: let its loop run out so the next row starts afresh.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+void TestX11::helpViewerAnswersAfterAbout() {
+    Shown w;
+    w.main->MnuContents_Click();
+    HelpWindow* help = HelpWindow::existingInstance();
+    QVERIFY(help);
+    help->move(700, 100);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    w.main->MnuAbout_Click();
+    QTRY_COMPARE(QApplication::activeWindow(), w.about.get());
+    Xdo(ClickAt(Centre(w.about->findChild<QWidget*>("OKButton"))));
+    QTRY_VERIFY(!w.about->isVisible());
+    // A click on the viewer's Index tab goes through.
+    auto* tabs = help->findChild<QTabWidget*>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), 0);
+    Xdo(ClickAt(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center())));
+    QTRY_COMPARE(tabs->currentIndex(), 1);
+}
+void TestX11::turningToDisabledMainRaisesAbout_data() {
+    QTest::addColumn<bool>("byClick"); // else activated by the window manager
+    QTest::newRow("click on a control") << true;
+    QTest::newRow("window activated") << false;
+}
+void TestX11::turningToDisabledMainRaisesAbout() {
+    QFETCH(bool, byClick);
+    Shown w;
+    FrmMain* main = w.main.get();
+    bool mainActivated = false;
+    struct Watch : QObject {
+        QWidget* window;
+        bool* seen;
+        bool eventFilter(QObject* target, QEvent* event) override {
+            if (target == window && event->type() == QEvent::WindowActivate) *seen = true;
+            return false;
+        }
+    } watch;
+    watch.window = main;
+    watch.seen = &mainActivated;
+    main->installEventFilter(&watch);
+    main->MnuAbout_Click();
+    QTRY_COMPARE(QApplication::activeWindow(), w.about.get());
+    // Put the box out of the way so that the click lands on the main window.
+    w.about->move(main->frameGeometry().right() + 20, main->y());
+    QTest::qWait(200);
+    if (byClick)
+        Xdo(ClickAt(Centre(w.child<QWidget>("OptCar"))));
+    else
+        Xdo({"windowactivate", QString::number(main->winId())});
+    QTRY_VERIFY(mainActivated);
+    QTRY_COMPARE(QApplication::activeWindow(), w.about.get());
+    QVERIFY(w.child<QRadioButton>("OptMan")->isChecked());
+    main->removeEventFilter(&watch);
+    w.about->OKButton_Click();
+}
+void TestX11::printedInPrintableAreaCorner() {
+    const QString printer = qEnvironmentVariable("PELLORA_TEST_MARGIN_PRINTER");
+    if (printer.isEmpty()) QSKIP("no printer with page margins: run through scripts/test.sh");
+    Shown w;
+    const QStringList before = pdfFiles();
+    watchdog.expect(true);
+    bool printerFound = false;
+    WhenPrintDialogOpens(w.main.get(), [&](QPrintDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        const int index = printers ? printers->findText(printer) : -1;
+        printerFound = index >= 0;
+        if (!printerFound) return dialog->reject();
+        printers->setCurrentIndex(index);
+        dialog->accept();
+    });
+    w.main->findChild<QAction*>("MnuPrinter")->trigger();
+    watchdog.expect(false);
+    QVERIFY(printerFound);
+    QTRY_VERIFY_WITH_TIMEOUT(newFiles(before).size() >= 1, 30000);
+    QTest::qWait(500); // the spooler finishes writing the file
+
+    // The page as pixels at the screen's 96 per inch.
+    QTemporaryDir dir;
+    const QString base = dir.filePath("page");
+    runAsync("pdftoppm",
+             {"-r", "96", "-png", "-singlefile", pdfFolder() + "/" + newFiles(before).first(), base});
+    const QImage page = QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 230) ink |= QRect(x, y, 1, 1);
+    // The page's half-inch margins are 48 pixels; the picture starts there,
+    // at its size on screen.
+    const QImage picture = QGuiApplication::clipboard()->image();
+    QVERIFY2(qAbs(ink.left() - 48) <= 1 && qAbs(ink.top() - 48) <= 1,
+             qPrintable(QString("picture at %1,%2").arg(ink.left()).arg(ink.top())));
+    QVERIFY2(qAbs(ink.width() - picture.width()) <= 2 && qAbs(ink.height() - picture.height()) <= 2,
+             qPrintable(QString("picture %1x%2").arg(ink.width()).arg(ink.height())));
 }
 
 PELLORA_UI_TEST_MAIN(TestX11)
