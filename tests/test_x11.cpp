@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <unistd.h>
 
 namespace {
@@ -553,8 +554,11 @@ void TestX11::printedInPrintableAreaCorner() {
     const QString base = dir.filePath("page");
     runAsync("pdftoppm",
              {"-r", "96", "-png", "-singlefile", pdfFolder() + "/" + newFiles(before).first(), base});
-    const QImage page = QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+    QImage page = QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
     QVERIFY(!page.isNull());
+    // The spooler hands the landscape page back turned onto portrait paper,
+    // its top-left corner at the paper's bottom-left: turn it back.
+    if (page.height() > page.width()) page = page.transformed(QTransform().rotate(90));
     QRect ink;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
