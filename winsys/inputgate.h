@@ -22,7 +22,3 @@ bool IsWindowInputEnabled(const QWidget* window);
 // shuts the owner (the About box) shuts the tool window too; turning to it
 // brings the owner's front window forward as well.
 void ShareOwnerInputGate(QWidget* window, QWidget* owner);
-
-// A tool window that takes input only while its owner does, so that what
-// shuts the owner (the About box) shuts the tool window too.
-void ShareOwnerInputGate(QWidget* window, QWidget* owner);
