@@ -1,10 +1,12 @@
 #include "output/helpwindow.h"
 
+#include <functional>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -18,6 +20,9 @@
 
 namespace {
 const QString TopicScheme = QStringLiteral("chm");
+// Links that leave the help: web pages and e-mail, opened by the desktop.
+const QStringList OutsideSchemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                    QStringLiteral("mailto")};
 constexpr int LocalRole = Qt::UserRole;
 
 QPointer<HelpWindow>& sharedWindow() {
@@ -39,16 +44,39 @@ QUrl topicUrl(const QString& local) {
     return url;
 }
 
-// Topics come from the help file rather than from disk or the network.
+// Topics come from the help file rather than from disk or the network. What
+// one page loads in all is capped; a reader that breaks down while a page
+// loads is reported once the page is done.
 class ChmBrowser : public QTextBrowser {
 public:
     ChmBrowser(const ChmFile& file, QWidget* parent) : QTextBrowser(parent), file_(file) {}
 
+    std::function<void()> onReaderFailed;
+
+    void startPage() {
+        loaded_ = 0;
+        overBudget_ = false;
+    }
+    bool overBudget() const { return overBudget_; }
+
     QVariant loadResource(int type, const QUrl& name) override {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        if (url.scheme() != TopicScheme) return {};
+        if (url.scheme() != TopicScheme || !file_.isOpen()) return {};
+        if (loaded_ >= HelpLimits::MaxPageBytes) {
+            overBudget_ = true;
+            return {};
+        }
         const auto data = file_.read(url.path());
+        if (file_.failed() && onReaderFailed) {
+            QMetaObject::invokeMethod(this, onReaderFailed, Qt::QueuedConnection);
+            return {};
+        }
         if (!data) return {};
+        loaded_ += data->size();
+        if (loaded_ > HelpLimits::MaxPageBytes) {
+            overBudget_ = true;
+            return {};
+        }
         // A style sheet is taken as text; HTML stays bytes so that its own
         // charset declaration decides how it is decoded.
         if (type == QTextDocument::StyleSheetResource) return DecodeHelpText(*data);
@@ -57,7 +85,13 @@ public:
 
 private:
     const ChmFile& file_;
+    qint64 loaded_ = 0;
+    bool overBudget_ = false;
 };
+
+ChmBrowser* chmBrowser(QTextBrowser* browser) {
+    return static_cast<ChmBrowser*>(browser);
+}
 } // namespace
 
 HelpWindow* HelpWindow::instance() {
@@ -89,32 +123,35 @@ void HelpWindow::destroyInstance() {
 HelpWindow::HelpWindow() : QWidget(nullptr) {
     // Help left open must not keep the program running after its main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(tr("Help"));
     resize(900, 620);
 
     tabs_ = new QTabWidget;
     contentsTree_ = new QTreeWidget;
     contentsTree_->setHeaderHidden(true);
-    tabs_->addTab(contentsTree_, tr("Contents"));
+    tabs_->addTab(contentsTree_, QString());
 
     auto* indexPage = new QWidget;
     indexFilter_ = new QLineEdit;
-    indexFilter_->setPlaceholderText(tr("Type a keyword to find"));
     indexFilter_->setClearButtonEnabled(true);
     indexList_ = new QListWidget;
     auto* indexLayout = new QVBoxLayout(indexPage);
     indexLayout->setContentsMargins(4, 4, 4, 4);
     indexLayout->addWidget(indexFilter_);
     indexLayout->addWidget(indexList_);
-    tabs_->addTab(indexPage, tr("Index"));
+    tabs_->addTab(indexPage, QString());
 
-    browser_ = new ChmBrowser(file_, this);
+    auto* browser = new ChmBrowser(file_, this);
+    browser->onReaderFailed = [this] {
+        if (!file_.failed()) return;
+        showMessage(unreadable());
+    };
+    browser_ = browser;
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
 
-    back_ = new QPushButton(tr("Back"));
-    forward_ = new QPushButton(tr("Forward"));
-    home_ = new QPushButton(tr("Home"));
+    back_ = new QPushButton;
+    forward_ = new QPushButton;
+    home_ = new QPushButton;
     back_->setEnabled(false);
     forward_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
@@ -129,9 +166,16 @@ HelpWindow::HelpWindow() : QWidget(nullptr) {
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({260, 640});
 
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("HelpStatus"));
+    status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(splitter);
+    layout->addWidget(status_);
+    applyCaptions();
 
     connect(contentsTree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { onContentsItem(item); });
@@ -162,15 +206,41 @@ HelpWindow::Panel HelpWindow::currentPanel() const {
     return tabs_->currentIndex() == 1 ? Panel::Index : Panel::Contents;
 }
 
-void HelpWindow::showContents(const QString& path) {
-    openFile(path, Panel::Contents);
+QString HelpWindow::status() const {
+    return status_->text();
 }
 
-void HelpWindow::showIndex(const QString& path) {
-    openFile(path, Panel::Index);
+void HelpWindow::setStatus(const QString& text) {
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
 }
 
-void HelpWindow::openFile(const QString& path, Panel panel) {
+void HelpWindow::showContents(const QString& path, std::int16_t helpLanguage) {
+    openFile(path, Panel::Contents, helpLanguage);
+}
+
+void HelpWindow::showIndex(const QString& path, std::int16_t helpLanguage) {
+    openFile(path, Panel::Index, helpLanguage);
+}
+
+void HelpWindow::applyCaptions() {
+    tabs_->setTabText(0, caption(HelpText::ContentsTab));
+    tabs_->setTabText(1, caption(HelpText::IndexTab));
+    indexFilter_->setPlaceholderText(caption(HelpText::FilterPlaceholder));
+    back_->setText(caption(HelpText::Back));
+    forward_->setText(caption(HelpText::Forward));
+    home_->setText(caption(HelpText::Home));
+    if (!file_.isOpen() || file_.title().isEmpty()) setWindowTitle(caption(HelpText::WindowTitle));
+}
+
+QString HelpWindow::unreadable() const {
+    return caption(HelpText::FileUnreadable).arg(QDir::toNativeSeparators(filePath_));
+}
+
+void HelpWindow::openFile(const QString& path, Panel panel, std::int16_t helpLanguage) {
+    language_ = helpLanguage;
+    applyCaptions();
+    setStatus(QString());
     if (loadFile(path)) {
         QString start = file_.defaultTopic();
         if (start.isEmpty() && !file_.contents().empty()) start = file_.contents().front().local;
@@ -180,11 +250,11 @@ void HelpWindow::openFile(const QString& path, Panel panel) {
             file_.close();
             fillContents();
             fillIndex();
-            setWindowTitle(tr("Help"));
-            showMessage(tr("The help file \"%1\" could not be read. It may be damaged; installing the "
-                           "program again should restore it.")
-                            .arg(QDir::toNativeSeparators(path)));
+            setWindowTitle(caption(HelpText::WindowTitle));
+            showMessage(unreadable());
         } else {
+            if (file_.listsTruncated())
+                setStatus(caption(HelpText::ListsTruncated).arg(HelpLimits::MaxDepth));
             showTopic(start);
         }
     }
@@ -201,30 +271,35 @@ bool HelpWindow::loadFile(const QString& path) {
     bool ok = false;
     QString problem;
     if (path.isEmpty()) {
-        problem = tr("No help file is chosen for the current language.");
+        problem = caption(HelpText::NoFileChosen);
     } else if (!QFileInfo::exists(path)) {
-        problem = tr("The help file \"%1\" could not be found.").arg(QDir::toNativeSeparators(path));
+        problem = caption(HelpText::FileMissing).arg(QDir::toNativeSeparators(path));
     } else if (!file_.open(path)) {
-        problem = tr("The help file \"%1\" could not be read. It may be damaged; installing the program "
-                     "again should restore it.")
-                      .arg(QDir::toNativeSeparators(path));
+        problem = unreadable();
     } else {
         ok = true;
     }
     fillContents();
     fillIndex();
     const QString title = file_.title();
-    setWindowTitle(ok && !title.isEmpty() ? title : tr("Help"));
+    setWindowTitle(ok && !title.isEmpty() ? title : caption(HelpText::WindowTitle));
     if (!ok) showMessage(problem);
     return ok;
 }
 
 bool HelpWindow::showTopic(const QString& local) {
-    if (!file_.isOpen()) return false;
+    if (!file_.isOpen()) {
+        if (file_.failed()) showMessage(unreadable());
+        return false;
+    }
     const QString object = local.section(QLatin1Char('#'), 0, 0);
-    if (object.isEmpty() || !file_.contains(object)) {
-        showMessage(tr("The topic \"%1\" is not in the help file \"%2\".")
-                        .arg(local, QDir::toNativeSeparators(filePath_)));
+    const bool found = !object.isEmpty() && file_.contains(object);
+    if (file_.failed()) {
+        showMessage(unreadable());
+        return false;
+    }
+    if (!found) {
+        showMessage(caption(HelpText::TopicMissing).arg(local, QDir::toNativeSeparators(filePath_)));
         return false;
     }
     const QUrl url = topicUrl(local);
@@ -235,8 +310,14 @@ bool HelpWindow::showTopic(const QString& local) {
     const bool stale = !message_.isEmpty() || pageStale_;
     message_.clear();
     pageStale_ = false;
+    chmBrowser(browser_)->startPage();
     browser_->setSource(url, QTextDocument::HtmlResource);
     if (samePage && stale) browser_->reload();
+    if (file_.failed()) {
+        showMessage(unreadable());
+        return false;
+    }
+    if (chmBrowser(browser_)->overBudget()) setStatus(caption(HelpText::PageTooLarge));
     // setSource stays quiet when the page is already shown, so record it here too.
     onSourceChanged(browser_->source());
     return true;
@@ -251,16 +332,20 @@ void HelpWindow::showMessage(const QString& text) {
 void HelpWindow::fillContents() {
     contentsTree_->blockSignals(true);
     contentsTree_->clear();
-    auto add = [](auto& self, const std::vector<HelpTopic>& topics, QTreeWidgetItem* parent,
-                  QTreeWidget* tree) -> void {
-        for (const HelpTopic& topic : topics) {
-            auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-            item->setText(0, topic.name);
-            item->setData(0, LocalRole, topic.local);
-            self(self, topic.children, item, tree);
-        }
-    };
-    add(add, file_.contents(), nullptr, contentsTree_);
+    // Depth-first with a stack of its own, in the file's order.
+    std::vector<std::pair<const HelpTopic*, QTreeWidgetItem*>> pending;
+    const auto& top = file_.contents();
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        pending.emplace_back(&*it, nullptr);
+    while (!pending.empty()) {
+        const auto [topic, parent] = pending.back();
+        pending.pop_back();
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(contentsTree_);
+        item->setText(0, topic->name);
+        item->setData(0, LocalRole, topic->local);
+        for (auto it = topic->children.rbegin(); it != topic->children.rend(); ++it)
+            pending.emplace_back(&*it, item);
+    }
     contentsTree_->expandAll();
     contentsTree_->blockSignals(false);
 }
@@ -305,13 +390,21 @@ void HelpWindow::onContentsItem(QTreeWidgetItem* item) {
     showTopic(local);
 }
 
-void HelpWindow::onAnchor(const QUrl& url) {
-    if (url.scheme() == TopicScheme) {
+void HelpWindow::onAnchor(const QUrl& link) {
+    // A link within the page's own file is written without a scheme.
+    const QUrl url = link.isRelative() ? browser_->source().resolved(link) : link;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == TopicScheme) {
+        setStatus(QString());
         QString local = url.path();
         if (url.hasFragment()) local += QLatin1Char('#') + url.fragment();
         showTopic(local);
-    } else if (!url.scheme().isEmpty()) {
+    } else if (OutsideSchemes.contains(scheme)) {
+        setStatus(QString());
         QDesktopServices::openUrl(url);
+    } else {
+        // file:, a custom handler or anything else could start a local program.
+        setStatus(caption(HelpText::LinkRefused).arg(link.toString()));
     }
 }
 

@@ -1,15 +1,19 @@
 // The program's own help viewer, since no HTML Help engine exists on this
 // platform: a top-level window that shows a .chm file's table of contents and
-// index beside its topics, read straight from the file. One window serves
-// every request; when a file is missing or unreadable it says so in place of
-// the topic.
+// index beside its topics, read through the help reader process. One window
+// serves every request; when a file is missing or unreadable it says so in
+// place of the topic. It speaks the language of the help file it shows.
+// Only its own topics, web pages and e-mail links are followed.
 #pragma once
 
+#include "i18n/helpcaptions.h"
 #include "output/chmfile.h"
 
+#include <cstdint>
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -36,8 +40,9 @@ public:
     // Open a help file (re-read each time, so a replaced file is picked up) at
     // its default topic, with the Contents or the Index panel in front, and
     // bring the window to the front. An empty path means no file was chosen.
-    void showContents(const QString& path);
-    void showIndex(const QString& path);
+    // helpLanguage is the file's code, which sets the viewer's language.
+    void showContents(const QString& path, std::int16_t helpLanguage = HelpLanguage::English);
+    void showIndex(const QString& path, std::int16_t helpLanguage = HelpLanguage::English);
 
     // Shows a topic of the open file ("inputs.htm", "troubleshooting.htm#x");
     // false, with a message in the text area, when the file has no such topic.
@@ -50,16 +55,24 @@ public:
     QString currentPage() const { return currentPage_; }
     // The message shown instead of a topic; empty while a topic shows.
     QString message() const { return message_; }
+    // The note below the topic: a refused link, entries left out.
+    QString status() const;
+    std::int16_t language() const { return language_; }
     Panel currentPanel() const;
 
     QTextBrowser* browser() const;
     QTreeWidget* contentsTree() const { return contentsTree_; }
     QListWidget* indexList() const { return indexList_; }
     QLineEdit* indexFilter() const { return indexFilter_; }
+    QTabWidget* tabs() const { return tabs_; }
 
 private:
     HelpWindow();
-    void openFile(const QString& path, Panel panel);
+    void openFile(const QString& path, Panel panel, std::int16_t helpLanguage);
+    void applyCaptions();
+    QString caption(HelpText text) const { return HelpCaption(text, language_); }
+    QString unreadable() const;
+    void setStatus(const QString& text);
     bool loadFile(const QString& path);
     void showMessage(const QString& text);
     void fillContents();
@@ -76,6 +89,7 @@ private:
     QString currentPage_;
     QString message_;
     bool pageStale_ = false;
+    std::int16_t language_ = HelpLanguage::English;
     QTabWidget* tabs_ = nullptr;
     QTreeWidget* contentsTree_ = nullptr;
     QLineEdit* indexFilter_ = nullptr;
@@ -84,4 +98,5 @@ private:
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;
     QPushButton* home_ = nullptr;
+    QLabel* status_ = nullptr;
 };

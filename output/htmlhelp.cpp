@@ -16,11 +16,11 @@ QString HelpFilePath(std::int16_t code) {
 }
 
 void ShowHelpContents(std::int16_t code) {
-    HelpWindow::instance()->showContents(HelpFilePath(code));
+    HelpWindow::instance()->showContents(HelpFilePath(code), code);
 }
 
 void ShowHelpIndex(std::int16_t code) {
-    HelpWindow::instance()->showIndex(HelpFilePath(code));
+    HelpWindow::instance()->showIndex(HelpFilePath(code), code);
 }
 
 HelpWindow* HelpViewer() {

@@ -2,15 +2,12 @@
 // showing it at its table of contents or its index in the help window.
 #pragma once
 
+#include "i18n/helpcaptions.h"
+
 #include <cstdint>
 #include <QString>
 
 class HelpWindow;
-
-namespace HelpLanguage {
-inline constexpr std::int16_t English = 1;
-inline constexpr std::int16_t Italian = 2;
-} // namespace HelpLanguage
 
 // The help file beside the program for a help language code; empty for a
 // code without a help file.

@@ -1,22 +1,30 @@
+#include "chmbuilder.h"
 #include "i18n/languages.h"
 #include "output/chmfile.h"
+#include "output/chmprotocol.h"
 #include "output/helpwindow.h"
 #include "output/htmlhelp.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
+#include <sys/resource.h>
 
 namespace {
 QString withoutFragment(const QString& local) {
@@ -45,6 +53,52 @@ std::vector<QTreeWidgetItem*> allItems(QTreeWidget* tree) {
     }
     return items;
 }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+void putLittle(QByteArray& data, qsizetype at, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
+// Where the English help file keeps its LZX control data and reset table,
+// found by their own contents rather than through the code under test.
+qsizetype controlDataAt(const QByteArray& chm) {
+    return chm.indexOf("LZXC") - 4;
+}
+
+qsizetype resetTableAt(const QByteArray& chm) {
+    const QByteArray version("\x02\x00\x00\x00", 4);
+    const QByteArray offset("\x28\x00\x00\x00", 4);
+    const QByteArray block("\x00\x80\x00\x00\x00\x00\x00\x00", 8);
+    for (qsizetype at = chm.indexOf(version); at >= 0; at = chm.indexOf(version, at + 1))
+        if (chm.mid(at + 12, 4) == offset && chm.mid(at + 32, 8) == block) return at;
+    return -1;
+}
+
+int depthOf(QTreeWidgetItem* item) {
+    int depth = 0;
+    for (; item->parent(); item = item->parent())
+        ++depth;
+    return depth;
+}
+
+// Records the links handed to the desktop, per scheme.
+class LinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 } // namespace
 
 class TestHelp : public QObject {
@@ -74,6 +128,20 @@ private slots:
     void systemRecords();
     void sitemapTree();
     void sitemapIndex();
+    void craftedFiles_data();
+    void craftedFiles();
+    void readerBreaksDown_data();
+    void readerBreaksDown();
+    void readerIsCapped();
+    void deepLists_data();
+    void deepLists();
+    void linkSchemes_data();
+    void linkSchemes();
+    void viewerSpeaksFileLanguage_data();
+    void viewerSpeaksFileLanguage();
+    void nestingIsBounded();
+    void repliesDecodedDefensively_data();
+    void repliesDecodedDefensively();
 
 private:
     QTemporaryDir temp_;
@@ -497,6 +565,457 @@ void TestHelp::sitemapIndex() {
     QCOMPARE(index[1].local, QStringLiteral("b.htm"));
     QCOMPARE(index[2].name, QStringLiteral("Zoom"));
     QCOMPARE(index[2].local, QStringLiteral("z.htm"));
+}
+
+void TestHelp::craftedFiles_data() {
+    QTest::addColumn<QString>("path");
+    QVERIFY(temp_.isValid());
+    const QByteArray good = readAll(HelpFilePath(HelpLanguage::English));
+    const qsizetype control = controlDataAt(good);
+    const qsizetype table = resetTableAt(good);
+    QVERIFY(control > 0);
+    QVERIFY(table > 0);
+    // The file as built: version 2, reset interval and window of 2 units of 32 KiB, one window per reset.
+    QCOMPARE(good.mid(control + 8, 16), QByteArray("\x02\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\0\0", 16));
+
+    struct Patch {
+        const char* name;
+        qsizetype at;
+        quint64 value;
+        int bytes;
+    };
+    const Patch patches[] = {
+        {"no windows per reset", control + 20, 0, 4},
+        {"reset interval zero", control + 12, 0, 4},
+        {"reset interval below half a window", control + 16, 8, 4},
+        {"window above 2^21", control + 16, 0x80, 4},
+        {"window below 2^15", control + 16, 0, 4},
+        {"window not a power of two", control + 16, 3, 4},
+        {"control data version 1", control + 8, 1, 4},
+        {"control data version 3", control + 8, 3, 4},
+        {"reset table block length zero", table + 32, 0, 8},
+        {"reset table block length 100000000", table + 32, 100000000, 8},
+        {"reset table version 1", table, 1, 4},
+        {"reset table entries past its end", table + 4, 0x10000, 4},
+    };
+    for (const Patch& p : patches) {
+        QByteArray bad = good;
+        putLittle(bad, p.at, p.value, p.bytes);
+        const QString path =
+            temp_.filePath(QStringLiteral("crafted-%1.chm").arg(QString(p.name).replace(' ', '-')));
+        QVERIFY(writeFile(path, bad));
+        QTest::newRow(p.name) << path;
+    }
+
+    // chmlib finds names whatever their case, so a check that compares
+    // case-sensitively would skip this record while chmlib divides by it.
+    QByteArray capitals = good;
+    const QByteArray name("::DataSpace/Storage/MSCompressed/ControlData");
+    const qsizetype at = capitals.indexOf(name);
+    QVERIFY(at > 0);
+    capitals.replace(
+        at, name.size(),
+        name.toUpper().replace("::DATASPACE/STORAGE/MSCOMPRESSED", "::DataSpace/Storage/MSCompressed"));
+    putLittle(capitals, control + 20, 0, 4);
+    const QString upper = temp_.filePath("crafted-capital-name.chm");
+    QVERIFY(writeFile(upper, capitals));
+    QTest::newRow("control data named in capitals") << upper;
+
+    // A directory whose index page leads back to itself would hang chmlib.
+    ChmBuilder loop;
+    loop.setSystem("", "", "a.htm", "Loop");
+    loop.add("/a.htm", "<p>a</p>");
+    QByteArray looped = loop.build();
+    const qsizetype secondChunk = 0x60 + 0x54 + 0x10000;
+    QByteArray index = "PMGI" + QByteArray("\xf5\xff\x00\x00", 4) + QByteArray("\x01!\x01", 3);
+    index.append(QByteArray(0x10000 - index.size(), '\0')); // one entry: "!" -> page 1, itself
+    looped.insert(secondChunk, index);
+    putLittle(looped, 0x50, 0x54 + 2 * 0x10000, 8);    // the directory's length
+    putLittle(looped, 0x58, secondChunk + 0x10000, 8); // where the data starts
+    putLittle(looped, 0x60 + 0x1c, 1, 4);              // the index root
+    const QString cyclic = temp_.filePath("crafted-index-loop.chm");
+    QVERIFY(writeFile(cyclic, looped));
+    QTest::newRow("index page leading to itself") << cyclic;
+}
+
+// Each file is rejected by the checks before chmlib sees it, the viewer
+// says the file is damaged, and the program goes on to open the next file.
+void TestHelp::craftedFiles() {
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!CheckChmLayout(file));
+
+    HelpWindow* w = HelpWindow::instance();
+    w->showContents(path);
+    QVERIFY(!w->hasFile());
+    QVERIFY2(w->message().contains("could not be read"), qPrintable(w->message()));
+    QVERIFY(w->message().contains('"' + QDir::toNativeSeparators(path) + '"'));
+    QCOMPARE(w->browser()->toPlainText().trimmed(), w->message());
+
+    ShowHelpContents(HelpLanguage::English);
+    QVERIFY(w->hasFile());
+    QCOMPARE(w->message(), QString());
+    QVERIFY(!w->browser()->toPlainText().trimmed().isEmpty());
+}
+
+void TestHelp::readerBreaksDown_data() {
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("opens");
+    QVERIFY(temp_.isValid());
+    // Replies a working reader would give for a one-page file, so that a
+    // stand-in can open the file and then fail at the first topic.
+    using namespace ChmProtocol;
+    ChmSystemInfo info;
+    info.defaultTopic = "a.htm";
+    info.title = "Stand-in";
+    TopicList topics;
+    topics.topics.push_back(FlatTopic{0, "A", "a.htm"});
+    const QString dir = temp_.path();
+    QVERIFY(writeFile(dir + "/hello.bin", EncodeFrame(Done, EncodeSystem(info))));
+    QVERIFY(writeFile(dir + "/contents.bin", EncodeFrame(Done, EncodeTopics(topics))));
+    QVERIFY(writeFile(dir + "/index.bin", EncodeFrame(Done, EncodeKeywords({}))));
+    const QByteArray opened = "cat " + dir.toUtf8() + "/hello.bin; head -c 5 >/dev/null; cat " +
+                              dir.toUtf8() + "/contents.bin; head -c 5 >/dev/null; cat " + dir.toUtf8() +
+                              "/index.bin; head -c 5 >/dev/null\n";
+
+    QTest::newRow("crashes at once") << QByteArray("kill -SEGV $$\n") << false;
+    QTest::newRow("ends without a word") << QByteArray("exit 0\n") << false;
+    QTest::newRow("answers nonsense") << QByteArray("printf 'Lorem ipsum dolor sit amet'\n") << false;
+    QTest::newRow("oversized reply") << QByteArray("printf '\\377\\377\\377\\177O'; sleep 30\n") << false;
+    QTest::newRow("reply of no known kind")
+        << QByteArray("printf '\\001\\000\\000\\000Z'; sleep 30\n") << false;
+    QTest::newRow("two replies for one request")
+        << QByteArray("cat " + dir.toUtf8() + "/hello.bin " + dir.toUtf8() + "/hello.bin; sleep 30\n")
+        << false;
+    QTest::newRow("stalls") << QByteArray("sleep 30\n") << false;
+    QTest::newRow("crashes at the first topic") << QByteArray(opened + "kill -SEGV $$\n") << true;
+    QTest::newRow("stalls at the first topic") << QByteArray(opened + "sleep 30\n") << true;
+    QTest::newRow("garbled contents")
+        << QByteArray("cat " + dir.toUtf8() +
+                      "/hello.bin; head -c 5 >/dev/null; printf "
+                      "'\\006\\000\\000\\000O\\000\\377\\377\\377\\377'; sleep 30\n")
+        << false;
+}
+
+// Whatever goes wrong in the reader, the viewer says the file is damaged,
+// and the next request starts a fresh reader that works.
+void TestHelp::readerBreaksDown() {
+    QFETCH(QByteArray, script);
+    QFETCH(bool, opens);
+    const QString program = temp_.filePath("reader.sh");
+    QVERIFY(writeFile(program, "#!/bin/sh\n" + script));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // Healthy readers answer within milliseconds; a short wait keeps the stalling rows quick.
+    ChmFile::setReplyTimeout(1500);
+    ChmFile::setReaderProgram(program);
+    const QString path = HelpFilePath(HelpLanguage::English);
+
+    ChmFile file;
+    QCOMPARE(file.open(path), opens);
+    if (opens) {
+        QVERIFY(!file.read("a.htm"));
+        QVERIFY(file.failed());
+        QVERIFY(!file.isOpen());
+    }
+
+    HelpWindow* w = HelpWindow::instance();
+    w->showContents(path);
+    ChmFile::setReaderProgram(QString());
+    ChmFile::setReplyTimeout(0);
+    QVERIFY(!w->hasFile());
+    QVERIFY2(w->message().contains("could not be read"), qPrintable(w->message()));
+    QVERIFY(w->message().contains('"' + QDir::toNativeSeparators(path) + '"'));
+    QCOMPARE(w->browser()->toPlainText().trimmed(), w->message());
+
+    ShowHelpContents(HelpLanguage::English);
+    QVERIFY(w->hasFile());
+    QCOMPARE(w->message(), QString());
+    QCOMPARE(w->currentPage(), w->file().defaultTopic());
+}
+
+// The reader runs with its memory, processor time and core files capped.
+void TestHelp::readerIsCapped() {
+    // Allow core files here, so that only the reader's own cap can forbid them.
+    rlimit core{};
+    QCOMPARE(getrlimit(RLIMIT_CORE, &core), 0);
+    const rlimit allowed{1 << 20, std::max<rlim_t>(core.rlim_max, 1 << 20)};
+    if (setrlimit(RLIMIT_CORE, &allowed) != 0) QSKIP("core files cannot be allowed here");
+    ShowHelpContents(HelpLanguage::English);
+    setrlimit(RLIMIT_CORE, &core);
+    HelpWindow* w = HelpViewer();
+    const qint64 pid = w->file().readerProcessId();
+    QVERIFY(pid > 0);
+    QVERIFY(pid != QCoreApplication::applicationPid());
+    const QString limits = QString::fromLatin1(readAll(QStringLiteral("/proc/%1/limits").arg(pid)));
+    auto soft = [&limits](const QString& name) {
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        for (const QString& line : limits.split('\n'))
+            if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(spaces).value(0);
+        return QString();
+    };
+    QCOMPARE(soft("Max core file size"), QString("0"));
+    bool finite = false;
+    const qint64 seconds = soft("Max cpu time").toLongLong(&finite);
+    QVERIFY2(finite && seconds > 0 && seconds < 60, qPrintable(limits));
+#if !defined(__SANITIZE_ADDRESS__)
+    QCOMPARE(soft("Max address space"), QString::number(512ll * 1024 * 1024));
+#endif
+
+    // The next request starts a fresh reader.
+    ShowHelpIndex(HelpLanguage::English);
+    QVERIFY(w->file().readerProcessId() > 0);
+    QVERIFY(w->file().readerProcessId() != pid);
+}
+
+void TestHelp::deepLists_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("deepest"); // contents level
+    QTest::addColumn<int>("entries"); // contents entries kept
+    QVERIFY(temp_.isValid());
+    const QByteArray entry = "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Level\">"
+                             "<param name=\"Local\" value=\"a.htm\"></object>";
+    // A million nested lists, the first hundred with an entry each.
+    QByteArray deep;
+    deep.reserve(5 * 1000 * 1000);
+    for (int i = 0; i < 1000000; ++i)
+        deep += i < 100 ? "<ul>" + entry : QByteArray("<ul>");
+    deep += entry + entry;
+    QByteArray many = "<ul>";
+    for (int i = 0; i < HelpLimits::MaxEntries + 10; ++i)
+        many += entry;
+    const std::tuple<const char*, QByteArray, QByteArray, int, int> rows[] = {
+        {"contents a million levels deep", deep, "<ul>" + entry + "</ul>", HelpLimits::MaxDepth - 1,
+         HelpLimits::MaxDepth},
+        {"index a million levels deep", "<ul>" + entry + "</ul>", deep, 0, 1},
+        {"contents with too many entries", many, "<ul>" + entry + "</ul>", 0, HelpLimits::MaxEntries},
+    };
+    int n = 0;
+    for (const auto& [name, hhc, hhk, deepest, entries] : rows) {
+        ChmBuilder chm;
+        chm.setSystem("toc.hhc", "idx.hhk", "a.htm", "Deep");
+        chm.add("/toc.hhc", hhc);
+        chm.add("/idx.hhk", hhk);
+        chm.add("/a.htm", "<html><body><h1>Page A</h1></body></html>");
+        const QString path = temp_.filePath(QStringLiteral("deep-%1.chm").arg(++n));
+        QVERIFY(writeFile(path, chm.build()));
+        QTest::newRow(name) << path << deepest << entries;
+    }
+}
+
+// Lists nested too deep or too long are cut, the viewer says so, and the
+// file is still shown.
+void TestHelp::deepLists() {
+    QFETCH(QString, path);
+    QFETCH(int, deepest);
+    QFETCH(int, entries);
+    HelpWindow* w = HelpWindow::instance();
+    w->showContents(path);
+    QVERIFY2(w->hasFile(), qPrintable(w->message()));
+    QCOMPARE(w->currentPage(), QString("a.htm"));
+    QVERIFY(w->browser()->toPlainText().contains("Page A"));
+    QVERIFY2(w->status().contains("were left out"), qPrintable(w->status()));
+    QVERIFY(w->status().contains(QString::number(HelpLimits::MaxDepth)));
+    QVERIFY(w->findChild<QLabel*>("HelpStatus")->isVisibleTo(w));
+
+    const auto items = allItems(w->contentsTree());
+    QCOMPARE(int(items.size()), entries);
+    int level = 0;
+    for (QTreeWidgetItem* item : items)
+        level = std::max(level, depthOf(item));
+    QCOMPARE(level, deepest);
+    QVERIFY(w->indexList()->count() >= 1);
+    QVERIFY(w->indexList()->count() <= HelpLimits::MaxEntries);
+
+    // A sound file afterwards clears the note.
+    ShowHelpContents(HelpLanguage::English);
+    QCOMPARE(w->status(), QString());
+}
+
+void TestHelp::linkSchemes_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("file") << "file:///bin/sh" << false;
+    QTest::newRow("file in capitals") << "FILE:///usr/bin/xterm" << false;
+    QTest::newRow("custom handler") << "x-launch:calculator" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("ftp") << "ftp://example.org/x" << false;
+    QTest::newRow("http") << "http://example.org/" << true;
+    QTest::newRow("https") << "https://example.org/page" << true;
+    QTest::newRow("mailto") << "mailto:someone@example.org" << true;
+}
+
+// Only web and e-mail links leave the help; any other scheme is refused in
+// the status line, and nothing is handed to the desktop.
+void TestHelp::linkSchemes() {
+    QFETCH(QString, link);
+    QFETCH(bool, followed);
+    QVERIFY(temp_.isValid());
+    ChmBuilder chm;
+    chm.setSystem("", "", "a.htm", "Links");
+    chm.add("/a.htm",
+            "<html><body><p>Start</p><p><a href=\"" + link.toUtf8() + "\">the link</a></p></body></html>");
+    const QString path = temp_.filePath("links.chm");
+    QVERIFY(writeFile(path, chm.build()));
+
+    LinkRecorder recorder;
+    const QString scheme = QUrl(link).scheme().toLower();
+    for (const QString& s : {scheme, QString("file"), QString("http"), QString("https"), QString("mailto")})
+        QDesktopServices::setUrlHandler(s, &recorder, "open");
+
+    HelpWindow* w = HelpWindow::instance();
+    w->showContents(path);
+    QVERIFY2(w->hasFile(), qPrintable(w->message()));
+    // Activate the link from the keyboard, as a reader of the page would.
+    w->activateWindow();
+    w->browser()->setFocus();
+    QSignalSpy clicked(w->browser(), &QTextBrowser::anchorClicked);
+    QTest::keyClick(w->browser(), Qt::Key_Tab);
+    QTest::keyClick(w->browser(), Qt::Key_Return);
+    for (const QString& s : {scheme, QString("file"), QString("http"), QString("https"), QString("mailto")})
+        QDesktopServices::unsetUrlHandler(s);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toUrl(), QUrl(link));
+
+    if (followed) {
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl(link)});
+        QCOMPARE(w->status(), QString());
+    } else {
+        QVERIFY(recorder.opened.isEmpty());
+        QVERIFY2(w->status().contains("was not followed"), qPrintable(w->status()));
+        QVERIFY(w->status().contains(link, Qt::CaseInsensitive));
+    }
+    // The page stays, and the viewer goes on.
+    QCOMPARE(w->currentPage(), QString("a.htm"));
+    QVERIFY(w->browser()->toPlainText().contains("Start"));
+}
+
+void TestHelp::viewerSpeaksFileLanguage_data() {
+    QTest::addColumn<qint16>("code");
+    QTest::addColumn<QStringList>("captions"); // tabs, buttons, placeholder
+    QTest::addColumn<QString>("missingTopic");
+    QTest::newRow("english") << HelpLanguage::English
+                             << QStringList{"Contents", "Index", "Back",
+                                            "Forward",  "Home",  "Type a keyword to find"}
+                             << "is not in the help file";
+    QTest::newRow("italian") << HelpLanguage::Italian
+                             << QStringList{"Sommario",        "Indice",
+                                            "Indietro",        "Avanti",
+                                            "Pagina iniziale", "Digitare una parola chiave da cercare"}
+                             << "non è presente nel file della guida";
+}
+
+void TestHelp::viewerSpeaksFileLanguage() {
+    QFETCH(qint16, code);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, missingTopic);
+    // Start from the other language, so that nothing left over passes.
+    ShowHelpContents(code == HelpLanguage::English ? HelpLanguage::Italian : HelpLanguage::English);
+    ShowHelpIndex(code);
+    HelpWindow* w = HelpViewer();
+    QCOMPARE(w->language(), code);
+    QCOMPARE(w->tabs()->tabText(0), captions[0]);
+    QCOMPARE(w->tabs()->tabText(1), captions[1]);
+    QStringList buttons;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        buttons << b->text();
+    QCOMPARE(buttons, captions.mid(2, 3));
+    QCOMPARE(w->indexFilter()->placeholderText(), captions[5]);
+
+    QVERIFY(!w->showTopic("no-such-topic.htm"));
+    QVERIFY2(w->message().contains(missingTopic), qPrintable(w->message()));
+
+    // A damaged file is reported in the language of the help that was asked for.
+    QVERIFY(temp_.isValid());
+    const QString damaged = temp_.filePath(code == HelpLanguage::Italian ? "aiuto.chm" : "Help.chm");
+    QVERIFY(writeFile(damaged, "ITSF but nothing more"));
+    w->showContents(damaged, code);
+    const QString unreadable =
+        code == HelpLanguage::Italian ? "Impossibile leggere il file della guida" : "could not be read";
+    QVERIFY2(w->message().contains(unreadable), qPrintable(w->message()));
+    QCOMPARE(w->windowTitle(), code == HelpLanguage::Italian ? QString("Aiuto") : QString("Help"));
+}
+
+// Lists deeper than the limit lose their deepest entries, without recursion.
+void TestHelp::nestingIsBounded() {
+    QByteArray html;
+    for (int i = 0; i < 200; ++i)
+        html += "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"L" +
+                QByteArray::number(i) + "\"></object>";
+    bool truncated = false;
+    const auto tree = ParseSitemapTree(html, &truncated);
+    QVERIFY(truncated);
+    const auto flat = FlattenTopics(tree);
+    QCOMPARE(int(flat.size()), HelpLimits::MaxDepth);
+    for (int i = 0; i < int(flat.size()); ++i) {
+        QCOMPARE(flat[i].depth, i);
+        QCOMPARE(flat[i].name, "L" + QString::number(i));
+    }
+    const auto index = ParseSitemapIndex(html, &truncated);
+    QVERIFY(truncated);
+    QCOMPARE(int(index.size()), HelpLimits::MaxDepth);
+
+    bool shallowCut = true;
+    ParseSitemapTree("<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"x\"></object></ul>",
+                     &shallowCut);
+    QVERIFY(!shallowCut);
+
+    // Rebuilding keeps the shape and skips an entry that jumps a level.
+    auto rebuilt = FlattenTopics(BuildTopicTree(flat));
+    QCOMPARE(rebuilt.size(), flat.size());
+    QCOMPARE(rebuilt.back().depth, flat.back().depth);
+    std::vector<FlatTopic> jumpy = {
+        {0, "a", {}}, {2, "skipped", {}}, {1, "b", {}}, {HelpLimits::MaxDepth, "c", {}}};
+    const auto built = BuildTopicTree(jumpy);
+    QCOMPARE(built.size(), std::size_t(1));
+    QCOMPARE(built[0].children.size(), std::size_t(1));
+    QCOMPARE(built[0].children[0].name, QString("b"));
+}
+
+void TestHelp::repliesDecodedDefensively_data() {
+    using namespace ChmProtocol;
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("sound");
+    TopicList list;
+    list.topics = {{0, "One", "one.htm"}, {1, "Two", "two.htm"}, {0, "Three", {}}};
+    const QByteArray good = EncodeTopics(list);
+    QTest::newRow("sound") << good << true;
+    QTest::newRow("cut short") << good.left(good.size() - 1) << false;
+    QTest::newRow("trailing byte") << good + 'x' << false;
+    QByteArray jump = good;
+    jump[1 + 4 + 1 + 4 + 3 + 4 + 7] = char(2); // the second entry two levels down
+    QTest::newRow("skips a level") << jump << false;
+    QByteArray count = good;
+    count[1] = char(0xff);
+    count[2] = char(0xff);
+    QTest::newRow("count beyond the payload") << count << false;
+    QByteArray text = good;
+    text[1 + 4 + 1 + 3] = char(0x7f); // the first name's length
+    QTest::newRow("text longer than allowed") << text << false;
+    QByteArray flags = good;
+    flags[0] = char(7);
+    QTest::newRow("unknown flags") << flags << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestHelp::repliesDecodedDefensively() {
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, sound);
+    const auto decoded = ChmProtocol::DecodeTopics(payload);
+    QCOMPARE(bool(decoded), sound);
+    if (sound) {
+        QCOMPARE(decoded->topics.size(), std::size_t(3));
+        QCOMPARE(decoded->topics[1].depth, 1);
+        QCOMPARE(decoded->topics[1].local, QString("two.htm"));
+    }
+
+    // A frame whose length is out of bounds breaks the stream for good.
+    ChmProtocol::FrameReader frames(100);
+    frames.append(ChmProtocol::EncodeFrame(ChmProtocol::Done, QByteArray(100, 'x')));
+    QVERIFY(!frames.take());
+    QVERIFY(frames.broken());
+    frames.append(ChmProtocol::EncodeFrame(ChmProtocol::Done, "ok"));
+    QVERIFY(!frames.take());
 }
 
 QTEST_MAIN(TestHelp)

@@ -1,0 +1,38 @@
+// One help file opened with chmlib, answering the viewer's requests. It runs
+// in the reader process only: chmlib is never called in the program itself.
+#pragma once
+
+#include "output/chmparse.h"
+#include "output/chmprotocol.h"
+
+#include <optional>
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+struct chmFile;
+
+class ChmSession {
+public:
+    ChmSession() = default;
+    ~ChmSession();
+    ChmSession(const ChmSession&) = delete;
+    ChmSession& operator=(const ChmSession&) = delete;
+
+    // Checks the file and opens it, reading its #SYSTEM facts, contents and
+    // index. The reply is the first frame's kind and payload.
+    ChmProtocol::Frame open(const QString& path);
+    // Answers one request.
+    ChmProtocol::Frame handle(const ChmProtocol::Frame& request);
+
+private:
+    std::optional<QByteArray> read(const QByteArray& path);
+    bool exists(const QByteArray& path);
+    QStringList names();
+
+    QFile file_;
+    chmFile* handle_ = nullptr;
+    ChmLayout layout_;
+    QByteArray contents_;
+    QByteArray index_;
+};
