@@ -27,8 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (FlattenTopics(BuildTopicTree(flat)).size() != flat.size()) __builtin_trap();
     if (int(ParseSitemapIndex(bytes, &cut).size()) > HelpLimits::MaxEntries) __builtin_trap();
 
-    // The input as a stream of replies, fed in two pieces.
+    // The input as a reply's payload, and as a stream of replies fed in two pieces.
     using namespace ChmProtocol;
+    DecodeSystem(bytes);
+    DecodeTopics(bytes);
+    DecodeKeywords(bytes);
+    DecodeNames(bytes);
     FrameReader frames(MaxReply);
     frames.append(bytes.left(bytes.size() / 2));
     frames.append(bytes.mid(bytes.size() / 2));
