@@ -40,7 +40,7 @@ app_id=$(sed -n 's/^Icon=//p' "$build"/packaging/*.desktop)
 step "install into a throwaway prefix"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in lib/pellora/pellora lib/pellora/Help.chm lib/pellora/aiuto.chm \
+for f in lib/pellora/pellora lib/pellora/pellora-chmreader lib/pellora/Help.chm lib/pellora/aiuto.chm \
     "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$app_id.svg"; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
