@@ -52,20 +52,17 @@ public:
     ChmBrowser(const ChmFile& file, QWidget* parent) : QTextBrowser(parent), file_(file) {}
 
     std::function<void()> onReaderFailed;
+    std::function<void()> onPageCut;
 
     void startPage() {
         loaded_ = 0;
         overBudget_ = false;
     }
-    bool overBudget() const { return overBudget_; }
 
     QVariant loadResource(int type, const QUrl& name) override {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         if (url.scheme() != TopicScheme || !file_.isOpen()) return {};
-        if (loaded_ >= HelpLimits::MaxPageBytes) {
-            overBudget_ = true;
-            return {};
-        }
+        if (loaded_ >= HelpLimits::MaxPageBytes) return cut();
         const auto data = file_.read(url.path());
         if (file_.failed() && onReaderFailed) {
             QMetaObject::invokeMethod(this, onReaderFailed, Qt::QueuedConnection);
@@ -73,10 +70,7 @@ public:
         }
         if (!data) return {};
         loaded_ += data->size();
-        if (loaded_ > HelpLimits::MaxPageBytes) {
-            overBudget_ = true;
-            return {};
-        }
+        if (loaded_ > HelpLimits::MaxPageBytes) return cut();
         // A style sheet is taken as text; HTML stays bytes so that its own
         // charset declaration decides how it is decoded.
         if (type == QTextDocument::StyleSheetResource) return DecodeHelpText(*data);
@@ -84,6 +78,13 @@ public:
     }
 
 private:
+    // Pictures may load after the page itself, so the note is given here.
+    QVariant cut() {
+        if (!overBudget_ && onPageCut) onPageCut();
+        overBudget_ = true;
+        return {};
+    }
+
     const ChmFile& file_;
     qint64 loaded_ = 0;
     bool overBudget_ = false;
@@ -145,6 +146,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr) {
         if (!file_.failed()) return;
         showMessage(unreadable());
     };
+    browser->onPageCut = [this] { setStatus(caption(HelpText::PageTooLarge)); };
     browser_ = browser;
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
@@ -317,7 +319,6 @@ bool HelpWindow::showTopic(const QString& local) {
         showMessage(unreadable());
         return false;
     }
-    if (chmBrowser(browser_)->overBudget()) setStatus(caption(HelpText::PageTooLarge));
     // setSource stays quiet when the page is already shown, so record it here too.
     onSourceChanged(browser_->source());
     return true;

@@ -135,6 +135,7 @@ private slots:
     void readerIsCapped();
     void deepLists_data();
     void deepLists();
+    void pageSizeIsCapped();
     void linkSchemes_data();
     void linkSchemes();
     void viewerSpeaksFileLanguage_data();
@@ -828,6 +829,41 @@ void TestHelp::deepLists() {
     QVERIFY(w->indexList()->count() <= HelpLimits::MaxEntries);
 
     // A sound file afterwards clears the note.
+    ShowHelpContents(HelpLanguage::English);
+    QCOMPARE(w->status(), QString());
+}
+
+// No one object past its limit is read, nor more for one page than the page
+// limit; the page shows what fits and the viewer says the rest was left out.
+void TestHelp::pageSizeIsCapped() {
+    QVERIFY(temp_.isValid());
+    const int pictures = int(HelpLimits::MaxPageBytes / (HelpLimits::MaxObjectSize - 1024)) + 1;
+    ChmBuilder chm;
+    chm.setSystem("", "", "a.htm", "Large");
+    QByteArray page = "<html><body><p>Pictures</p>";
+    for (int i = 0; i < pictures; ++i) {
+        const QByteArray name = "p" + QByteArray::number(i) + ".png";
+        chm.add("/" + name, QByteArray(HelpLimits::MaxObjectSize - 1024, 'x'));
+        page += "<img src=\"" + name + "\">";
+    }
+    chm.add("/a.htm", page + "</body></html>");
+    chm.add("/huge.htm", QByteArray(HelpLimits::MaxObjectSize + 1, ' '));
+    const QString path = temp_.filePath("large.chm");
+    QVERIFY(writeFile(path, chm.build()));
+
+    ChmFile file;
+    QVERIFY(file.open(path));
+    QVERIFY(file.contains("huge.htm"));
+    QVERIFY(!file.read("huge.htm"));
+    QVERIFY(!file.failed());
+    QCOMPARE(file.read("p0.png")->size(), HelpLimits::MaxObjectSize - 1024);
+
+    HelpWindow* w = HelpWindow::instance();
+    w->showContents(path);
+    QVERIFY2(w->hasFile(), qPrintable(w->message()));
+    QCOMPARE(w->currentPage(), QString("a.htm"));
+    QVERIFY(w->browser()->toPlainText().contains("Pictures"));
+    QVERIFY2(w->status().contains("left out"), qPrintable(w->status()));
     ShowHelpContents(HelpLanguage::English);
     QCOMPARE(w->status(), QString());
 }
