@@ -45,6 +45,7 @@ struct LensState {
 // Heights in screen units: 900 is the full monitor height, and a target's own
 // height is its height in metres times 900.
 namespace Units {
+inline constexpr std::int16_t FullScreen = 900;
 inline constexpr std::int16_t PersonHosdb = 1530;
 inline constexpr std::int16_t PersonPsdb = 1440;
 inline constexpr std::int16_t Car = 1280;

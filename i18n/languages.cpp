@@ -57,6 +57,42 @@ constexpr CaptionRow Captions[CaptionCount] = {
 };
 // clang-format on
 
+struct SpokenRow {
+    Spoken spoken;
+    const char8_t* text[LanguageCount]; // English, Francais, Espanol, Italiano, Deutsch, Portuguese
+};
+
+// clang-format off
+constexpr SpokenRow SpokenTexts[SpokenCount] = {
+    {Spoken::ImgUp, {u8"Move up", u8"Déplacer vers le haut", u8"Mover arriba", u8"Sposta in alto", u8"Nach oben verschieben", u8"Mover para cima"}},
+    {Spoken::ImgDown, {u8"Move down", u8"Déplacer vers le bas", u8"Mover abajo", u8"Sposta in basso", u8"Nach unten verschieben", u8"Mover para baixo"}},
+    {Spoken::ImgLeft, {u8"Move left", u8"Déplacer vers la gauche", u8"Mover a la izquierda", u8"Sposta a sinistra", u8"Nach links verschieben", u8"Mover para a esquerda"}},
+    {Spoken::ImgRight, {u8"Move right", u8"Déplacer vers la droite", u8"Mover a la derecha", u8"Sposta a destra", u8"Nach rechts verschieben", u8"Mover para a direita"}},
+    {Spoken::ImgZoomIn, {u8"Zoom in", u8"Agrandir", u8"Ampliar", u8"Ingrandisci", u8"Vergrößern", u8"Ampliar"}},
+    {Spoken::ImgZoomOut, {u8"Zoom out", u8"Réduire", u8"Reducir", u8"Riduci", u8"Verkleinern", u8"Reduzir"}},
+    {Spoken::TxtFl, {u8"Lens focal length", u8"Distance focale de l'objectif", u8"Distancia focal del objetivo", u8"Lunghezza focale dell'obiettivo", u8"Brennweite des Objektivs", u8"Distância focal da objetiva"}},
+    {Spoken::TxtHav, {u8"Horizontal angle of view", u8"Angle de vue horizontal", u8"Ángulo de visión horizontal", u8"Angolo di campo orizzontale", u8"Horizontaler Bildwinkel", u8"Ângulo de visão horizontal"}},
+    {Spoken::TxtVav, {u8"Vertical angle of view", u8"Angle de vue vertical", u8"Ángulo de visión vertical", u8"Angolo di campo verticale", u8"Vertikaler Bildwinkel", u8"Ângulo de visão vertical"}},
+    {Spoken::TxtDistance, {u8"Object distance", u8"Distance à l'objet", u8"Distancia al objeto", u8"Distanza dell'oggetto", u8"Entfernung zum Objekt", u8"Distância ao objeto"}},
+    {Spoken::TxtObW, {u8"Width of the field of view", u8"Largeur du champ de vision", u8"Anchura del campo de visión", u8"Larghezza del campo visivo", u8"Breite des Sichtfelds", u8"Largura do campo de visão"}},
+    {Spoken::TxtObH, {u8"Height of the field of view", u8"Hauteur du champ de vision", u8"Altura del campo de visión", u8"Altezza del campo visivo", u8"Höhe des Sichtfelds", u8"Altura do campo de visão"}},
+    {Spoken::HsbDistance, {u8"Object distance scale", u8"Réglage de la distance à l'objet", u8"Control de la distancia al objeto", u8"Regolazione della distanza dell'oggetto", u8"Regler der Objekt-Entfernung", u8"Controlo da distância ao objeto"}},
+    {Spoken::Multiplier, {u8"Distance multiplier %1", u8"Multiplicateur de distance %1", u8"Multiplicador de distancia %1", u8"Moltiplicatore di distanza %1", u8"Entfernungsfaktor %1", u8"Multiplicador de distância %1"}},
+    {Spoken::Preview, {u8"Monitor preview: %1, %2 % of the screen height", u8"Aperçu du moniteur : %1, %2 % de la hauteur de l'écran", u8"Vista previa del monitor: %1, %2 % de la altura de la pantalla", u8"Anteprima del monitor: %1, %2 % dell'altezza dello schermo", u8"Monitorvorschau: %1, %2 % der Bildschirmhöhe", u8"Pré-visualização do monitor: %1, %2 % da altura do ecrã"}},
+    {Spoken::PreviewPerson, {u8"person", u8"personne", u8"persona", u8"persona", u8"Person", u8"pessoa"}},
+    {Spoken::PreviewCar, {u8"car", u8"voiture", u8"coche", u8"automobile", u8"Auto", u8"carro"}},
+    {Spoken::PreviewBuilding, {u8"building", u8"immeuble", u8"edificio", u8"edificio", u8"Gebäude", u8"edifício"}},
+    {Spoken::WebSite, {u8"Web site of %1", u8"Site web de %1", u8"Sitio web de %1", u8"Sito web di %1", u8"Website von %1", u8"Sítio web de %1"}},
+};
+// clang-format on
+
+constexpr bool SpokenRowsInOrder() {
+    for (int i = 0; i < SpokenCount; ++i)
+        if (SpokenTexts[i].spoken != static_cast<Spoken>(i)) return false;
+    return true;
+}
+static_assert(SpokenRowsInOrder(), "SpokenTexts rows must follow the order of Spoken");
+
 // The clipboard, printer and advert captions are written after the check
 // mark; everything before it first.
 constexpr int CaptionsBeforeCheckMark = static_cast<int>(Caption::MnuCopyToClipboard);
@@ -79,6 +115,11 @@ std::int16_t HelpLanguageOf(Language language) {
 
 QString CaptionText(Caption caption, Language language) {
     const auto* text = Captions[static_cast<int>(caption)].text[static_cast<int>(language)];
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+QString SpokenText(Spoken spoken, Language language) {
+    const auto* text = SpokenTexts[static_cast<int>(spoken)].text[static_cast<int>(language)];
     return QString::fromUtf8(reinterpret_cast<const char*>(text));
 }
 

@@ -56,6 +56,34 @@ std::optional<Language> FindLanguage(const QString& name);
 std::int16_t HelpLanguageOf(Language language);
 QString CaptionText(Caption caption, Language language);
 
+// Names that a screen reader speaks for controls that show no caption of
+// their own, or whose caption alone does not say what they hold. The texts
+// with %1 and %2 are patterns for QString::arg.
+enum class Spoken {
+    ImgUp,
+    ImgDown,
+    ImgLeft,
+    ImgRight,
+    ImgZoomIn,
+    ImgZoomOut,
+    TxtFl,
+    TxtHav,
+    TxtVav,
+    TxtDistance,
+    TxtObW,
+    TxtObH,
+    HsbDistance,
+    Multiplier, // %1: the multiplier's mark
+    Preview,    // %1: the target, %2: its share of the screen height in per cent
+    PreviewPerson,
+    PreviewCar,
+    PreviewBuilding,
+    WebSite, // %1: the maker's name
+};
+inline constexpr int SpokenCount = 19;
+
+QString SpokenText(Spoken spoken, Language language);
+
 // What ApplyLanguage writes to: the main window.
 class CaptionSink {
 public:

@@ -65,6 +65,7 @@ FrmMain::FrmMain(LensState& state) : s_(state), eventLoopClock_(std::make_unique
     createWidgets();
     placeWidgets();
     setDesignCaptions();
+    setSpokenNames();
     createConnections();
     new RepaintLimiter(this);
 }
@@ -448,6 +449,7 @@ bool FrmMain::manSelected() const {
 
 void FrmMain::placeTargetPicture(double left, double top, int width, int height) {
     ImgObject->setGeometry(Twips::toPixels(left, top, width, height));
+    setPreviewName();
 }
 
 void FrmMain::setCaption(Caption caption, const QString& text) {
@@ -580,9 +582,50 @@ void FrmMain::setToolCaptions(Language language) {
 
 void FrmMain::languageApplied(Language language) {
     setToolCaptions(language);
+    spokenLanguage_ = language;
+    setSpokenNames();
     emit captionsApplied();
 }
 
 void FrmMain::calculated() {
     emit lensCalculated();
+}
+
+void FrmMain::setSpokenNames() {
+    const auto spoken = [this](Spoken which) { return SpokenText(which, spokenLanguage_); };
+    const std::pair<QWidget*, Spoken> named[] = {
+        {ImgUp, Spoken::ImgUp},
+        {ImgDown, Spoken::ImgDown},
+        {ImgLeft, Spoken::ImgLeft},
+        {ImgRight, Spoken::ImgRight},
+        {ImgZoomIn, Spoken::ImgZoomIn},
+        {ImgZoomOut, Spoken::ImgZoomOut},
+        {TxtFl, Spoken::TxtFl},
+        {TxtHav, Spoken::TxtHav},
+        {TxtVav, Spoken::TxtVav},
+        {TxtDistance, Spoken::TxtDistance},
+        {TxtObW, Spoken::TxtObW},
+        {TxtObH, Spoken::TxtObH},
+        {HsbDistance, Spoken::HsbDistance},
+    };
+    for (const auto& [widget, which] : named)
+        widget->setAccessibleName(spoken(which));
+    // The multipliers' own captions stay hidden; the marks above them say what they are.
+    const QStringList marks = LblMult->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QRadioButton* const multipliers[] = {Optx1, Optx2, Optx5};
+    for (int i = 0; i < 3; ++i)
+        multipliers[i]->setAccessibleName(spoken(Spoken::Multiplier).arg(marks.value(i)));
+    URLLabel1->setAccessibleName(spoken(Spoken::WebSite).arg(QLatin1String(Maker::Name)));
+    URLLabel1->setAccessibleDescription(QLatin1String(Maker::WebSiteText));
+    setPreviewName();
+}
+
+void FrmMain::setPreviewName() {
+    const Spoken target = OptMan->isChecked()   ? Spoken::PreviewPerson
+                          : OptCar->isChecked() ? Spoken::PreviewCar
+                                                : Spoken::PreviewBuilding;
+    const int percent = qRound(s_.TargetScreenHeight * 100.0 / Units::FullScreen);
+    const QString name =
+        SpokenText(Spoken::Preview, spokenLanguage_).arg(SpokenText(target, spokenLanguage_)).arg(percent);
+    if (FraMon->accessibleName() != name) FraMon->setAccessibleName(name);
 }

@@ -152,6 +152,9 @@ private:
     void runZoomLoop(bool zoomIn);
     PassClock& heldButtonClock() { return passClock_ ? *passClock_ : *eventLoopClock_; }
     QAction* languageAction(Language language) const;
+    // Names for screen readers, in the language whose captions are in force.
+    void setSpokenNames();
+    void setPreviewName();
 
     LensState& s_;
     FrmAbout* aboutWindow_ = nullptr;
@@ -159,6 +162,7 @@ private:
     PassClock* passClock_ = nullptr;
     QList<SettingsSource> settingsSources_;
     bool ending_ = false;
+    Language spokenLanguage_ = Language::English;
 
     QWidget* client_ = nullptr;
     QTimer* Timer1 = nullptr;

@@ -1,5 +1,7 @@
 #include "winsys/application.h"
 
+#include "winsys/accessibility.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <QFont>
@@ -57,6 +59,7 @@ void InstallPlatformDefaults() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
+    InstallAccessibleRoles();
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -4,12 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <utility>
 
 PictureBox::PictureBox(QWidget* parent, bool stretch) : QWidget(parent), stretch_(stretch) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+bool PictureBox::isButton() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::pressed));
 }
 
 void PictureBox::setSource(std::shared_ptr<Source> source) {

@@ -22,6 +22,8 @@ public:
     // Shows the same picture as `other`, decoded once for both.
     void sharePicture(const PictureBox& other);
     const QPixmap& picture() const;
+    // A picture box that something listens to for presses acts as a button.
+    bool isButton() const;
 
 signals:
     void pressed(Qt::MouseButton button);
