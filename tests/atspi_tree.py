@@ -48,6 +48,7 @@ EXPECTED = {
             "Height of the field of view": r"^\d*\.\dM$",
         },
         "preview": "Monitor preview: person, 100 % of the screen height",
+        "tool": {"item": "Pixel density\u2026", "window": "Pixel density"},
     },
     "Italiano": {
         "inputs": inputs(
@@ -65,6 +66,7 @@ EXPECTED = {
             "Altezza del campo visivo": r"^\d*\.\dM$",
         },
         "preview": "Anteprima del monitor: persona, 100 % dell'altezza dello schermo",
+        "tool": {"item": "Densit\u00e0 di pixel\u2026", "window": "Densit\u00e0 di pixel"},
     },
 }
 
@@ -85,7 +87,14 @@ def value_of(node):
 
 
 def walk(node, depth, out):
+    labels = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            # Only a caption of its own counts, not the frame around it.
+            targets = [relation.getTarget(i) for i in range(relation.getNTargets())]
+            labels += [t.name for t in targets if t.getRoleName() == "label"]
     entry = {
+        "labelled_by": labels,
         "depth": depth,
         "role": node.getRoleName(),
         "name": node.name or "",
@@ -112,6 +121,38 @@ def find_app(name, deadline):
     return None
 
 
+def find(node, role, name):
+    if node.getRoleName() == role and node.name == name:
+        return node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        found = find(child, role, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def open_tool_window(app, tool):
+    """Opens a tool window through its menu item, as a screen reader user
+    would, and returns its frame."""
+    item = None
+    for i in range(app.childCount):
+        item = find(app.getChildAtIndex(i), "menu item", tool["item"])
+        if item is not None:
+            break
+    if item is None:
+        return None
+    item.queryAction().doAction(0)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        for i in range(app.childCount):
+            frame = app.getChildAtIndex(i)
+            if frame is not None and frame.name == tool["window"] and frame.childCount:
+                return frame
+        time.sleep(0.2)
+    return None
+
+
 def read_tree(program, language):
     with tempfile.TemporaryDirectory() as config:
         os.makedirs(os.path.join(config, "Pellora"))
@@ -128,7 +169,11 @@ def read_tree(program, language):
             nodes = []
             for i in range(app.childCount):
                 walk(app.getChildAtIndex(i), 0, nodes)
-            return nodes
+            tool = open_tool_window(app, EXPECTED[language]["tool"])
+            tool_nodes = []
+            if tool is not None:
+                walk(tool, 0, tool_nodes)
+            return nodes, tool_nodes
         finally:
             proc.terminate()
             proc.wait(timeout=30)
@@ -162,13 +207,35 @@ def check(language, nodes):
     return failures
 
 
+def check_tool(language, nodes):
+    """The tool window: there, named as in the language in force, every text
+    named and holding its figure, every list labelled by its caption."""
+    if not nodes:
+        return ["the tool window %r did not open" % EXPECTED[language]["tool"]["window"]]
+    failures = []
+    texts = [n for n in nodes if n["role"] == "text"]
+    combos = [n for n in nodes if n["role"] == "combo box"]
+    if not texts or not combos:
+        failures.append("tool window: no texts or no lists found")
+    for n in texts:
+        if not n["name"].strip() or not (n["text"] or "").strip():
+            failures.append("tool window: text %r holding %r" % (n["name"], n["text"]))
+    for n in combos:
+        if not any(label.strip() for label in n["labelled_by"]):
+            failures.append("tool window: list showing %r has no label" % n["name"])
+    for n in nodes:
+        if n["role"] in ("check box", "table", "push button") and not n["name"].strip():
+            failures.append("tool window: a %s without a name" % n["role"])
+    return failures
+
+
 def main():
     program = sys.argv[1]
     failures = []
     for language in ("English", "Italiano"):
-        nodes = read_tree(program, language)
+        nodes, tool_nodes = read_tree(program, language)
         print("== what a screen reader finds, %s" % language)
-        for n in nodes:
+        for n in nodes + tool_nodes:
             if not n["name"] and n["text"] in (None, "") and n["value"] is None:
                 continue
             extra = ""
@@ -176,8 +243,10 @@ def main():
                 extra += " text=%r" % n["text"]
             if n["value"] is not None:
                 extra += " value=%g" % n["value"]
+            if n["labelled_by"]:
+                extra += " labelled by %r" % n["labelled_by"]
             print("%s%s %r%s" % ("  " * n["depth"], n["role"], n["name"], extra))
-        failures += ["%s: %s" % (language, f) for f in check(language, nodes)]
+        failures += ["%s: %s" % (language, f) for f in check(language, nodes) + check_tool(language, tool_nodes)]
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0
