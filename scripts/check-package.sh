@@ -21,6 +21,10 @@ chroot_dir=$work/root
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    # Anything still running inside the throwaway root was started here.
+    for proc in /proc/[0-9]*; do
+        if [ "$(readlink "$proc/root" 2>/dev/null)" = "$chroot_dir" ]; then kill "${proc#/proc/}" 2>/dev/null || true; fi
+    done
     wait 2>/dev/null || true
     mountpoint -q "$chroot_dir/proc" && umount "$chroot_dir/proc"
     # Never follow a mount out of the throwaway root while deleting it.
@@ -90,7 +94,8 @@ cp /etc/apt/sources.list.d/*.sources "$chroot_dir"/etc/apt/sources.list.d/ 2>/de
 cp /etc/apt/sources.list "$chroot_dir"/etc/apt/ 2>/dev/null || true
 cp /etc/resolv.conf "$chroot_dir"/etc/resolv.conf
 mount -t proc proc "$chroot_dir/proc"
-in_root() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+root_env=(chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive)
+in_root() { "${root_env[@]}" "$@"; }
 
 # What the root holds before the package, to compare with after its removal.
 snapshot() {
@@ -119,14 +124,16 @@ if [ -z "${DISPLAY:-}" ]; then
     openbox >/dev/null 2>&1 & pids+=($!)
 fi
 # The X server's abstract socket reaches into the root without any mount.
-in_root HOME=/tmp/home DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 /usr/bin/pellora \
+# Started as a plain command, so that its process is the program itself.
+"${root_env[@]}" HOME=/tmp/home DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 /usr/bin/pellora \
     >"$work/pellora.log" 2>&1 &
 app=$!
 pids+=("$app")
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+# visible_window TITLE [PID]: a window shown with that title, of that process if given.
+visible_window() { xdotool search --onlyvisible ${2:+--pid "$2"} --name "$1" 2>/dev/null | head -1 || true; }
 main=""
 for _ in $(seq 300); do
-    main=$(visible_window '^Corvanta Pellora')
+    main=$(visible_window '^Corvanta Pellora' "$app")
     [ -n "$main" ] && break
     kill -0 "$app" 2>/dev/null || { cat "$work/pellora.log"; fail "the program ended at start"; }
     sleep 0.1
@@ -157,6 +164,7 @@ done
 echo "help window: $(xdotool getwindowname "$helpwin")"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
+kill -0 "$app" 2>/dev/null && fail "the program did not end"
 
 step "purge the package"
 in_root apt-get remove --purge -y -qq pellora >>"$work/apt.log" 2>&1
