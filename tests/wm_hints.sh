@@ -17,16 +17,21 @@ fail() {
 if [ "$1" = --own ]; then
     wm=$2
     shift 2
-    for n in $(seq 150 250); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-    export DISPLAY=:$n
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    # The server picks a free display itself and says which: no race with
+    # other X servers starting at the same time.
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 & pids+=($!)
+    # Bounds for a loaded machine; both are normally up in a fraction of a second.
+    for _ in $(seq 300); do [ -s "$display_file" ] && break; sleep 0.1; done
+    [ -s "$display_file" ] || fail "the X server did not start"
+    export DISPLAY=:$(tr -d '\n' <"$display_file")
+    rm -f "$display_file"
     "$wm" >/dev/null 2>&1 & pids+=($!)
     # The window manager announces itself on the root window once it runs.
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 fi
 program=$1
-wm_name=$(wmctrl -m 2>/dev/null | sed -n 's/^Name: //p')
+wm_name=$(wmctrl -m 2>/dev/null | sed -n 's/^Name: //p' || true)
 [ -n "$wm_name" ] || fail "no window manager runs on $DISPLAY"
 
 config=$(mktemp -d)
@@ -57,7 +62,7 @@ before=$(size)
 # window, whatever its size hints say.)
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
 wmctrl -i -r "$win" -b add,above
-for _ in $(seq 100); do xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && break; sleep 0.1; done
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "$wm_name did not act on the requests"
 state=$(xprop -id "$win" _NET_WM_STATE)
 after=$(size)
