@@ -132,7 +132,9 @@ pids+=("$app")
 # visible_window TITLE [PID]: a window shown with that title, of that process if given.
 visible_window() { xdotool search --onlyvisible ${2:+--pid "$2"} --name "$1" 2>/dev/null | head -1 || true; }
 main=""
-for _ in $(seq 300); do
+# A generous bound: the first start in a fresh root builds the font caches,
+# which on a loaded machine takes a while.
+for _ in $(seq 1200); do
     main=$(visible_window '^Corvanta Pellora' "$app")
     [ -n "$main" ] && break
     kill -0 "$app" 2>/dev/null || { cat "$work/pellora.log"; fail "the program ended at start"; }
@@ -146,7 +148,7 @@ echo "main window: $(xdotool getwindowname "$main")"
 # takes no input during its opening display, so try until the help opens.
 help_title=$(sed -n 's/^Title=//p' "$root/resources/help/en/Help.hhp" | tr -d '\r')
 helpwin=""
-for _ in $(seq 10); do
+for _ in $(seq 30); do
     xdotool mousemove --window "$main" 15 10 click 1 sleep 0.5 key Left sleep 0.3 key Return
     for _ in $(seq 20); do
         helpwin=$(visible_window "^$help_title\$")
