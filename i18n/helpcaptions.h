@@ -20,6 +20,10 @@ enum class HelpText {
     Back,
     Forward,
     Home,
+    ContentsName,   // what a screen reader calls the contents tree
+    IndexName,      // ... the index list
+    FilterName,     // ... the index's keyword box
+    PageName,       // ... the page shown
     NoFileChosen,   // no help file for the language in force
     FileMissing,    // %1: the file
     FileUnreadable, // %1: the file
@@ -28,7 +32,7 @@ enum class HelpText {
     ListsTruncated, // %1: the deepest level kept
     PageTooLarge,
 };
-inline constexpr int HelpTextCount = 14;
+inline constexpr int HelpTextCount = 18;
 
 // helpLanguage is the help file's code; any but the Italian speaks English.
 QString HelpCaption(HelpText text, std::int16_t helpLanguage);

@@ -232,6 +232,10 @@ void HelpWindow::applyCaptions() {
     back_->setText(caption(HelpText::Back));
     forward_->setText(caption(HelpText::Forward));
     home_->setText(caption(HelpText::Home));
+    contentsTree_->setAccessibleName(caption(HelpText::ContentsName));
+    indexList_->setAccessibleName(caption(HelpText::IndexName));
+    indexFilter_->setAccessibleName(caption(HelpText::FilterName));
+    browser_->setAccessibleName(caption(HelpText::PageName));
     if (!file_.isOpen() || file_.title().isEmpty()) setWindowTitle(caption(HelpText::WindowTitle));
 }
 

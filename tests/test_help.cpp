@@ -930,21 +930,27 @@ void TestHelp::viewerSpeaksFileLanguage_data() {
     QTest::addColumn<qint16>("code");
     QTest::addColumn<QStringList>("captions"); // tabs, buttons, placeholder
     QTest::addColumn<QString>("missingTopic");
+    QTest::addColumn<QStringList>(
+        "spoken"); // what a screen reader calls the tree, list, keyword box and page
     QTest::newRow("english") << HelpLanguage::English
                              << QStringList{"Contents", "Index", "Back",
                                             "Forward",  "Home",  "Type a keyword to find"}
-                             << "is not in the help file";
+                             << "is not in the help file"
+                             << QStringList{"Help contents", "Help index", "Index keyword", "Help page"};
     QTest::newRow("italian") << HelpLanguage::Italian
                              << QStringList{"Sommario",        "Indice",
                                             "Indietro",        "Avanti",
                                             "Pagina iniziale", "Digitare una parola chiave da cercare"}
-                             << "non è presente nel file della guida";
+                             << "non è presente nel file della guida"
+                             << QStringList{"Sommario della guida", "Indice della guida",
+                                            "Parola chiave dell'indice", "Pagina della guida"};
 }
 
 void TestHelp::viewerSpeaksFileLanguage() {
     QFETCH(qint16, code);
     QFETCH(QStringList, captions);
     QFETCH(QString, missingTopic);
+    QFETCH(QStringList, spoken);
     // Start from the other language, so that nothing left over passes.
     ShowHelpContents(code == HelpLanguage::English ? HelpLanguage::Italian : HelpLanguage::English);
     ShowHelpIndex(code);
@@ -957,6 +963,9 @@ void TestHelp::viewerSpeaksFileLanguage() {
         buttons << b->text();
     QCOMPARE(buttons, captions.mid(2, 3));
     QCOMPARE(w->indexFilter()->placeholderText(), captions[5]);
+    const QStringList names{w->contentsTree()->accessibleName(), w->indexList()->accessibleName(),
+                            w->indexFilter()->accessibleName(), w->browser()->accessibleName()};
+    QCOMPARE(names, spoken);
 
     QVERIFY(!w->showTopic("no-such-topic.htm"));
     QVERIFY2(w->message().contains(missingTopic), qPrintable(w->message()));
