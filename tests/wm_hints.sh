@@ -3,6 +3,13 @@
 # closed, but the window manager must offer no maximise, and a request to
 # maximise it (as a task bar sends one) must leave its size as it is.
 #
+# Under its own openbox it also looks at the title bar openbox draws. Openbox
+# 3.6 draws a button it has switched off whenever another button sits between
+# it and the title, so with its stock layout (NLIMC) every fixed-size window
+# that can be minimised shows a maximise button. There a click on that button
+# must change nothing; with the button next to the title (NLMIC), where
+# openbox draws only what it allows, there must be no maximise button at all.
+#
 # Usage: wm_hints.sh PROGRAM             (under the X server and window manager in DISPLAY)
 #        wm_hints.sh --own WM PROGRAM    (starts its own X server with window manager WM)
 set -euo pipefail
@@ -26,7 +33,15 @@ if [ "$1" = --own ]; then
     [ -s "$display_file" ] || fail "the X server did not start"
     export DISPLAY=:$(tr -d '\n' <"$display_file")
     rm -f "$display_file"
-    "$wm" >/dev/null 2>&1 & pids+=($!)
+    if [ "$wm" = openbox ]; then
+        # The stock configuration, with the stock title layout made explicit.
+        openbox_config=$(mktemp)
+        sed 's|<titleLayout>[^<]*</titleLayout>|<titleLayout>NLIMC</titleLayout>|' /etc/xdg/openbox/rc.xml >"$openbox_config"
+        grep -q '<titleLayout>NLIMC</titleLayout>' "$openbox_config" || fail "no title layout in openbox's configuration"
+        openbox --config-file "$openbox_config" >/dev/null 2>&1 & pids+=($!)
+    else
+        "$wm" >/dev/null 2>&1 & pids+=($!)
+    fi
     # The window manager announces itself on the root window once it runs.
     for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 fi
@@ -69,5 +84,51 @@ after=$(size)
 echo "$wm_name: $state; size $before before the request, $after after"
 if grep -q MAXIMIZED <<<"$state"; then fail "$wm_name maximised the window"; fi
 [ "$before" = "$after" ] || fail "$wm_name changed the window's size"
+
+# The buttons on the right of the title bar as "x y size", left to right: the
+# mapped square windows in the frame, right of the window's middle (the
+# window icon sits on the left).
+root_id=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+frame=$win
+while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root_id" ]; do
+    frame=$parent
+done
+middle=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Width:/ { w = $2 } END { print x + int(w / 2) }')
+right_buttons() {
+    xwininfo -tree -id "$frame" | awk -v middle="$middle" '
+        $1 ~ /^0x/ && split($(NF - 1), g, /[x+]/) == 4 && split($NF, a, /\+/) == 3 &&
+            g[1] == g[2] && g[1] > 1 && a[2] > middle { print $1, a[2], a[3], g[1] }' |
+        while read -r id x y s; do
+            if xwininfo -id "$id" | grep -q IsViewable; then echo "$x $y $s"; fi
+        done | sort -n
+}
+if [ -n "${openbox_config:-}" ]; then
+    stock=$(right_buttons)
+    echo "$wm_name, layout NLIMC: $(wc -l <<<"$stock") buttons right of the title"
+    [ "$(wc -l <<<"$stock")" -ge 2 ] || fail "no minimise and close buttons found on the title bar"
+    if [ "$(wc -l <<<"$stock")" -ge 3 ]; then
+        # The one left of close is the maximise button openbox draws anyway.
+        read -r x y s < <(tail -n 2 <<<"$stock" | head -n 1)
+        xdotool mousemove $((x + s / 2)) $((y + s / 2)) click 1
+        # Requests are handled in order: once "not above" shows, the click has been dealt with.
+        wmctrl -i -r "$win" -b remove,above
+        for _ in $(seq 300); do xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || break; sleep 0.1; done
+        state=$(xprop -id "$win" _NET_WM_STATE)
+        if grep -q MAXIMIZED <<<"$state"; then fail "a click on openbox's maximise button maximised the window"; fi
+        [ "$(size)" = "$before" ] || fail "a click on openbox's maximise button changed the window's size to $(size)"
+        echo "$wm_name: a click on the maximise button it draws leaves the window at $(size)"
+    fi
+    sed -i 's|<titleLayout>NLIMC</titleLayout>|<titleLayout>NLMIC</titleLayout>|' "$openbox_config"
+    openbox --reconfigure
+    # Openbox lays the frame out again; the button count settles on what it allows.
+    for _ in $(seq 100); do
+        next=$(right_buttons)
+        [ "$(wc -l <<<"$next")" -eq 2 ] && break
+        sleep 0.1
+    done
+    echo "$wm_name, layout NLMIC: $(wc -l <<<"$next") buttons right of the title"
+    [ "$(wc -l <<<"$next")" -eq 2 ] || fail "openbox draws a maximise button where it draws only the buttons a window allows"
+    rm -f "$openbox_config"
+fi
 rm -rf "$config"
 echo "wm_hints: $wm_name offers no maximise"
