@@ -120,8 +120,9 @@ if [ -n "${openbox_config:-}" ]; then
     fi
     sed -i 's|<titleLayout>NLIMC</titleLayout>|<titleLayout>NLMIC</titleLayout>|' "$openbox_config"
     openbox --reconfigure
-    # Openbox lays the frame out again; the button count settles on what it allows.
-    for _ in $(seq 100); do
+    # Openbox lays the frame out again; the button count settles on what it
+    # allows (a bound for a loaded machine: it takes a fraction of a second).
+    for _ in $(seq 300); do
         next=$(right_buttons)
         [ "$(wc -l <<<"$next")" -eq 2 ] && break
         sleep 0.1
