@@ -14,7 +14,12 @@
 #        wm_hints.sh --own WM PROGRAM    (starts its own X server with window manager WM)
 set -euo pipefail
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+config="" openbox_config=""
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$config" "$openbox_config"
+}
 trap cleanup EXIT
 fail() {
     echo "wm_hints: $*" >&2
@@ -85,24 +90,24 @@ echo "$wm_name: $state; size $before before the request, $after after"
 if grep -q MAXIMIZED <<<"$state"; then fail "$wm_name maximised the window"; fi
 [ "$before" = "$after" ] || fail "$wm_name changed the window's size"
 
-# The buttons on the right of the title bar as "x y size", left to right: the
-# mapped square windows in the frame, right of the window's middle (the
-# window icon sits on the left).
-root_id=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-frame=$win
-while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root_id" ]; do
-    frame=$parent
-done
-middle=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Width:/ { w = $2 } END { print x + int(w / 2) }')
-right_buttons() {
-    xwininfo -tree -id "$frame" | awk -v middle="$middle" '
-        $1 ~ /^0x/ && split($(NF - 1), g, /[x+]/) == 4 && split($NF, a, /\+/) == 3 &&
-            g[1] == g[2] && g[1] > 1 && a[2] > middle { print $1, a[2], a[3], g[1] }' |
-        while read -r id x y s; do
-            if xwininfo -id "$id" | grep -q IsViewable; then echo "$x $y $s"; fi
-        done | sort -n
-}
-if [ -n "${openbox_config:-}" ]; then
+if [ -n "$openbox_config" ]; then
+    # The buttons on the right of the title bar as "x y size", left to right:
+    # the mapped square windows in the frame, right of the window's middle
+    # (the window icon sits on the left).
+    root_id=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+    frame=$win
+    while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root_id" ]; do
+        frame=$parent
+    done
+    middle=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Width:/ { w = $2 } END { print x + int(w / 2) }')
+    right_buttons() {
+        xwininfo -tree -id "$frame" | awk -v middle="$middle" '
+            $1 ~ /^0x/ && split($(NF - 1), g, /[x+]/) == 4 && split($NF, a, /\+/) == 3 &&
+                g[1] == g[2] && g[1] > 1 && a[2] > middle { print $1, a[2], a[3], g[1] }' |
+            while read -r id x y s; do
+                if xwininfo -id "$id" | grep -q IsViewable; then echo "$x $y $s"; fi
+            done | sort -n
+    }
     stock=$(right_buttons)
     echo "$wm_name, layout NLIMC: $(wc -l <<<"$stock") buttons right of the title"
     [ "$(wc -l <<<"$stock")" -ge 2 ] || fail "no minimise and close buttons found on the title bar"
@@ -129,7 +134,5 @@ if [ -n "${openbox_config:-}" ]; then
     done
     echo "$wm_name, layout NLMIC: $(wc -l <<<"$next") buttons right of the title"
     [ "$(wc -l <<<"$next")" -eq 2 ] || fail "openbox draws a maximise button where it draws only the buttons a window allows"
-    rm -f "$openbox_config"
 fi
-rm -rf "$config"
 echo "wm_hints: $wm_name offers no maximise"
