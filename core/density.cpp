@@ -31,6 +31,10 @@ std::optional<int> formatOfSensorHeight(double heightMm) {
     return std::nullopt;
 }
 
+std::vector<double> levelDensities() {
+    return {LevelPxPerMetre.begin(), LevelPxPerMetre.end()};
+}
+
 std::optional<Level> highestLevel(double density) {
     std::optional<Level> met;
     for (int i = 0; i < LevelCount; ++i)
@@ -79,6 +83,7 @@ std::optional<double> parseNumber(const QString& text) {
 
 Parsed checkFocal(double focalMm) {
     if (!(focalMm > 0.0)) return {Entry::NotPositive, 0.0};
+    if (focalMm < MinFocalMm) return {Entry::TooSmall, 0.0};
     if (focalMm > MaxFocalMm) return {Entry::TooLarge, 0.0};
     return {Entry::Valid, focalMm};
 }

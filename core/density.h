@@ -4,16 +4,21 @@
 // tool window and its tests share them.
 #pragma once
 
+#include "core/units.h"
+
 #include <array>
 #include <optional>
+#include <vector>
 #include <QString>
 
 namespace Density {
 
-inline constexpr double MetresPerFoot = 0.3048;
+using Units::MetresPerFoot;
 
-// The nonsense guard on typed inputs: a lens longer than this, or a target
-// farther or nearer than these, is a typing slip rather than a plan.
+// The nonsense guard on typed inputs: a lens shorter or longer than these, or
+// a target farther or nearer than these, is a typing slip rather than a plan.
+// The shortest fisheye lenses sold are near 1 mm.
+inline constexpr double MinFocalMm = 0.1;
 inline constexpr double MaxFocalMm = 3000.0;
 inline constexpr double MaxDistanceM = 100000.0;
 inline constexpr double MinDistanceM = 0.01;
@@ -83,6 +88,9 @@ std::optional<int> formatOfSensorHeight(double heightMm);
 enum class Level { Monitor, Detect, Observe, Recognise, Identify, Inspect };
 inline constexpr int LevelCount = 6;
 inline constexpr std::array<double, LevelCount> LevelPxPerMetre{12.5, 25.0, 62.5, 125.0, 250.0, 1000.0};
+
+// The ladder as the mounting takes it, lowest first.
+std::vector<double> levelDensities();
 
 inline double levelPxPerMetre(Level level) {
     return LevelPxPerMetre[static_cast<std::size_t>(level)];

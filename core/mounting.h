@@ -1,27 +1,35 @@
-// A camera on a pole, tilted down at a plane of interest below it (a face, by
-// default): what it cannot see under itself, how far it sees, and where along
-// the ground each pixel density is met. Lengths in metres, angles in degrees
+// A mounted camera looking at a plane of interest (a face, by default): what
+// it cannot see in front of its pole, how far it sees, the density at the
+// target and where along the ground each pixel density is met. The camera may
+// be above, level with or below the plane, and tilted down (positive), up
+// (negative) or straight down (90). Lengths in metres, angles in degrees
 // unless a name says otherwise; no widgets and no global state.
+//
+// Every density here comes from the depth along the optical axis: a point of
+// the plane at ground distance x lies at depth z = x cos(tilt) + drop sin(tilt),
+// where the drop is the camera's height above the plane.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace Mounting {
 
 inline constexpr double DefaultCameraHeight = 3.0;
 inline constexpr double DefaultTargetHeight = 1.6;
 inline constexpr double MaxHeight = 1000.0;
-inline constexpr double MaxTilt = 89.9;
+// Straight down; -MaxTilt is straight up.
+inline constexpr double MaxTilt = 90.0;
 
-// What a typed set of mounting values gets wrong, first problem first.
+// What a typed set of mounting values gets wrong, first problem first. Only
+// what has no answer is refused.
 enum class Problem {
     None,
-    CameraHeight,         // missing, not a number or negative
-    TargetHeight,         // missing, not a number or negative
-    HeightTooLarge,       // above MaxHeight
-    CameraNotAboveTarget, // no drop from the camera to the plane
-    Tilt,                 // missing, not a number, or outside 0..MaxTilt
-    TargetTooClose,       // the line of sight is no longer than the drop, or aiming would exceed MaxTilt
+    CameraHeight,   // missing, not a number or negative
+    TargetHeight,   // missing, not a number or negative
+    HeightTooLarge, // above MaxHeight
+    Tilt,           // missing, not a number, or outside -MaxTilt..MaxTilt
+    TargetTooClose, // the line of sight is shorter than the height between camera and plane
 };
 
 struct Camera {
@@ -39,46 +47,78 @@ struct Mount {
     double tilt = 0;     // degrees below the horizontal, used when not aiming
 };
 
-// Checks heights, tilt and the distance against the drop; the camera and the distance itself
-// are checked by the density tool.
+// Checks heights, tilt and the distance against the height difference; the
+// camera and the distance itself are checked by the density tool.
 Problem check(const Mount& mount);
 
-// Tilt that puts the optical axis on a target `distance` away along the line of sight.
-double aimedTilt(double drop, double distance);
+// Tilt that puts the optical axis on a target `ground` away along the ground,
+// `drop` below the camera (negative: above it).
+double aimedTilt(double drop, double ground);
 
 double verticalAngle(double sensorHeightMm, double focalMm);
 
-// Distance along the ground from the foot of the pole to the point below the target.
+// Distance along the ground from the foot of the pole to the point below (or
+// above) the target.
 double groundDistance(double distance, double drop);
 
-// Where the lower edge ray meets the plane; 0 when that ray points straight down or behind.
-double nearEdge(double drop, double tilt, double verticalAngle);
+// Depth along the optical axis of the point of the plane at ground distance d.
+double depthAt(double drop, double tilt, double d);
 
-// Where the upper edge ray meets the plane; empty when it never does (horizon in view).
-std::optional<double> farEdge(double drop, double tilt, double verticalAngle);
+// Horizontal pixels per metre at ground distance d on the plane, or nothing
+// where that point lies behind the camera.
+std::optional<double> densityAt(const Camera& camera, double drop, double tilt, double d);
 
-// Horizontal pixels per metre at ground distance d on the plane.
-double densityAt(const Camera& camera, double drop, double tilt, double d);
+// The part of the plane in front of the pole that lies inside the view.
+struct Coverage {
+    bool inView = false;
+    double nearEdge = 0;           // 0 when the view reaches the foot of the pole
+    std::optional<double> farEdge; // empty when the view reaches the horizon
+};
+Coverage coverage(double drop, double tilt, double verticalAngle);
 
-// The stretch of the plane where a density is met: from the near edge to the
-// nearer of the far edge and the distance where the density falls to it.
+// The stretch of the plane in view where a density is met: from the near edge
+// to the nearer of the far edge and the point where the density falls to it.
 struct Zone {
     bool met = false;
     double from = 0;
     double to = 0;
     bool cutByFarEdge = false; // the density would still be met beyond the far edge
 };
-Zone zone(const Camera& camera, double drop, double tilt, double verticalAngle, double density);
 
-// Everything the mounting results show, for valid input.
+// One level's figures for the camera as mounted.
+struct LevelReach {
+    double pxPerMetre = 0;
+    // The farthest line-of-sight distance at which a target on the plane still
+    // gets this density, the camera aimed at it if it aims; infinite when met
+    // at any distance, empty when met at none.
+    std::optional<double> sightTo;
+    // The lens that gives this density at the target; empty when the target
+    // lies behind the camera.
+    std::optional<double> focalNeededMm;
+    Zone zone;
+};
+
 struct Result {
     double tilt = 0;
     double verticalAngle = 0;
+    double sightDistance = 0;
     double groundDistance = 0;
-    double nearEdge = 0;
-    std::optional<double> farEdge;
+    // At the target; empty when it lies behind the camera, where no density exists.
+    std::optional<double> depth;
+    std::optional<double> pxPerMetre;
+    std::optional<double> fieldWidth;
+    std::optional<int> level; // index of the highest level met at the target
+    Coverage view;
     bool targetInView = false;
+    std::vector<LevelReach> levels;
 };
-Result solve(const Camera& camera, const Mount& mount);
+
+// Everything the mounting shows, for input that passes check(); the levels
+// are given lowest density first.
+Result solve(const Camera& camera, const Mount& mount, const std::vector<double>& levelDensities);
+
+// The index of the highest of the densities (lowest first) that a density
+// meets, or none; rounding noise of a part in a billion still meets a level.
+std::optional<int> highestLevel(const std::vector<double>& levelDensities, double pxPerMetre);
 
 } // namespace Mounting

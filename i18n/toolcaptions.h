@@ -68,7 +68,6 @@ enum class ToolCaption {
     BtnCopySideView,
     MsgCameraHeight,
     MsgTargetHeight,
-    MsgCameraNotAbove,
     MsgTilt,
     MsgTargetTooClose,
     // New captions join above this line and in the table, in the same order.

@@ -192,7 +192,7 @@ void TestMountingWindow::workedRows() {
     const SideScene& scene = w.view()->scene();
     QVERIFY(scene.valid);
     QCOMPARE(scene.metric, metric);
-    QCOMPARE(QString::number(scene.view.nearEdge / (metric ? 1 : MetresPerFoot), 'f', 1) +
+    QCOMPARE(QString::number(scene.view.view.nearEdge / (metric ? 1 : MetresPerFoot), 'f', 1) +
                  (metric ? " m" : " ft"),
              shown[3]);
 }
@@ -203,7 +203,7 @@ void TestMountingWindow::badInputShowsMessageAndNoFigures_data() {
 
     const QString camera = "Type the camera height in m, from 0 to 1000 m.";
     const QString target = "Type the target height in m, from 0 to 1000 m.";
-    const QString tilt = "Type a tilt from 0 to 89.9°.";
+    const QString tilt = "Type a tilt from -90 to 90° (downwards is positive).";
     QTest::newRow("camera empty") << QStringList{"", "1.6", "", "10"} << camera;
     QTest::newRow("camera not a number") << QStringList{"three", "1.6", "", "10"} << camera;
     QTest::newRow("camera negative") << QStringList{"-3", "1.6", "", "10"} << camera;
@@ -211,16 +211,12 @@ void TestMountingWindow::badInputShowsMessageAndNoFigures_data() {
     QTest::newRow("target empty") << QStringList{"3", "", "", "10"} << target;
     QTest::newRow("target negative") << QStringList{"3", "-0.2", "", "10"} << target;
     QTest::newRow("target above 1000 m") << QStringList{"3", "1200", "", "10"} << target;
-    QTest::newRow("camera at the target")
-        << QStringList{"1.6", "1.6", "", "10"} << "The camera must be higher than the target.";
-    QTest::newRow("camera below the target")
-        << QStringList{"1", "1.6", "15", "10"} << "The camera must be higher than the target.";
-    QTest::newRow("tilt negative") << QStringList{"3", "1.6", "-1", "10"} << tilt;
-    QTest::newRow("tilt 90") << QStringList{"3", "1.6", "90", "10"} << tilt;
+    QTest::newRow("tilt past -90") << QStringList{"3", "1.6", "-91", "10"} << tilt;
+    QTest::newRow("tilt past 90") << QStringList{"3", "1.6", "90.5", "10"} << tilt;
     QTest::newRow("tilt not a number") << QStringList{"3", "1.6", "down", "10"} << tilt;
     QTest::newRow("aimed inside the drop")
-        << QStringList{"3", "1.6", "", "1.4"}
-        << "The distance must be greater than the camera's height above the target.";
+        << QStringList{"3", "1.6", "", "1.3"}
+        << "The distance must be at least the height between the camera and the target.";
 }
 
 void TestMountingWindow::badInputShowsMessageAndNoFigures() {
@@ -416,7 +412,7 @@ void TestMountingWindow::languageSwitch() {
 
     // A message comes in the language in force too.
     w.type("TxtTilt", "95");
-    QCOMPARE(w.message(), text(ToolCaption::MsgTilt).arg("89.9"));
+    QCOMPARE(w.message(), text(ToolCaption::MsgTilt).arg("-90", "90"));
 
     for (const char* name :
          {"TxtCameraHeight", "TxtTargetHeight", "ChkAim", "TxtTilt", "TxtVerticalAngle", "TxtGroundDistance",

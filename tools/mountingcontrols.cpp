@@ -338,11 +338,9 @@ void MountingControls::recalculate() {
         message = heightMessage(m.cameraHeight > Mounting::MaxHeight ? ToolCaption::MsgCameraHeight
                                                                      : ToolCaption::MsgTargetHeight);
         break;
-    case Mounting::Problem::CameraNotAboveTarget:
-        message = caption(ToolCaption::MsgCameraNotAbove);
-        break;
     case Mounting::Problem::Tilt:
-        message = caption(ToolCaption::MsgTilt).arg(NumberFormat::format(Mounting::MaxTilt, "##0.0"));
+        message = caption(ToolCaption::MsgTilt)
+                      .arg(NumberFormat::format(-Mounting::MaxTilt, "##0"), NumberFormat::format(Mounting::MaxTilt, "##0"));
         break;
     case Mounting::Problem::TargetTooClose:
         message = caption(ToolCaption::MsgTargetTooClose);
@@ -367,8 +365,8 @@ void MountingControls::recalculate() {
     }
     TxtVerticalAngle->setText(NumberFormat::format(r.verticalAngle, "##0.0") + QString::fromUtf8(Degrees));
     TxtGroundDistance->setText(length(r.groundDistance, "##0.0"));
-    LblBlindZone->setText(length(r.nearEdge, "##0.0"));
-    LblFarEdge->setText(r.farEdge ? length(*r.farEdge, "##0.0") : caption(ToolCaption::HorizonInView));
+    LblBlindZone->setText(length(r.view.nearEdge, "##0.0"));
+    LblFarEdge->setText(r.view.farEdge ? length(*r.view.farEdge, "##0.0") : caption(ToolCaption::HorizonInView));
     LblTargetView->setText(
         caption(r.targetInView ? ToolCaption::TargetInView : ToolCaption::TargetOutOfView));
 

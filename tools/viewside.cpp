@@ -76,10 +76,9 @@ SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mo
     s.valid = true;
     s.cameraHeight = mount.cameraHeight;
     s.targetHeight = mount.targetHeight;
-    s.view = Mounting::solve(camera, mount);
-    const double drop = mount.cameraHeight - mount.targetHeight;
+    s.view = Mounting::solve(camera, mount, {levelDensities.begin(), levelDensities.end()});
     for (int i = 0; i < SideLevelCount; ++i)
-        s.zones[i] = Mounting::zone(camera, drop, s.view.tilt, s.view.verticalAngle, levelDensities[i]);
+        s.zones[i] = s.view.levels[std::size_t(i)].zone;
     return s;
 }
 
@@ -159,8 +158,8 @@ void ViewSide::draw(QPainter& painter, const QRectF& area) const {
     const QRectF plot(area.left(), legendBottom, area.width(), groundY - legendBottom);
 
     const double leftRoom = 24.0; // the camera body sits left of the pole
-    double reach = std::max({s.view.groundDistance, s.view.nearEdge, 1.0});
-    if (s.view.farEdge) reach = std::max(reach, *s.view.farEdge);
+    double reach = std::max({s.view.groundDistance, s.view.view.nearEdge, 1.0});
+    if (s.view.view.farEdge) reach = std::max(reach, *s.view.view.farEdge);
     const double span = reach * (1 + Overshoot);
     const double top = std::max(s.cameraHeight, PersonHeight) * 1.1;
     const double scale =
@@ -213,7 +212,7 @@ void ViewSide::draw(QPainter& painter, const QRectF& area) const {
     painter.restore();
 
     // Blind zone: hatched along the plane from the pole to the near edge.
-    const double nearX = f.at(s.view.nearEdge, 0).x();
+    const double nearX = f.at(s.view.view.nearEdge, 0).x();
     if (nearX - f.originX > 1) {
         const QRectF blind(QPointF(f.originX + PolePx / 2, planeY - BandPx / 2),
                            QPointF(nearX, planeY + BandPx / 2));
