@@ -108,4 +108,15 @@ QString format(float value, std::string_view pattern) {
     return formatAny(value, pattern);
 }
 
+QString trimmed(double value, std::string_view pattern) {
+    QString text = format(value, pattern);
+    const QString point = decimalSeparator();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point)) text.chop(point.size());
+    }
+    return text;
+}
+
 } // namespace NumberFormat

@@ -15,4 +15,7 @@ QString decimalSeparator();
 QString format(double value, std::string_view pattern);
 QString format(float value, std::string_view pattern);
 
+// A figure without the trailing zeros of its pattern: "40", "7.94", "12.5".
+QString trimmed(double value, std::string_view pattern);
+
 } // namespace NumberFormat

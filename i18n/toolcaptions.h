@@ -18,8 +18,8 @@ enum class ToolCaption {
     FraCamera,
     LblResolution,
     LblFormat,
-    LblSensorWidth,
-    AccSensorWidth,
+    LblSensorSize,
+    AccSensorSize,
     LblDensityFocal,
     LblDensityDistance,
     ChkFollow,
@@ -59,7 +59,6 @@ enum class ToolCaption {
     HorizonInView,
     TargetInView,
     TargetOutOfView,
-    AccZones,
     ColZone,
     ZoneNever,
     ZoneToFarEdge,
@@ -70,6 +69,14 @@ enum class ToolCaption {
     MsgTargetHeight,
     MsgTilt,
     MsgTargetTooClose,
+    LblDepthCaption,
+    DepthFromSight,
+    ZoneUpTo,
+    AnyDistance,
+    PlaneOutOfView,
+    MsgFocalTooSmall,
+    MsgTargetBehind,
+    BlindZoneMark,
     // New captions join above this line and in the table, in the same order.
     Count
 };

@@ -510,7 +510,8 @@ void TestDensity::followsTheMainWindow() {
     // Each of the main window's inputs reaches the tool at once.
     w.child<QRadioButton>("Opt50")->click();
     QCOMPARE(format->currentIndex(), formatIndex("1/2\""));
-    QCOMPARE(w.tc<QLabel>("LblSensorWidth")->text(), QString("width 6.97 mm")); // 8 mm at 16:9
+    // The 8 mm diagonal shared out at 16:9.
+    QCOMPARE(w.tc<QLabel>("LblSensorSize")->text(), QString("6.97 × 3.92 mm, 16:9 on 1/2\""));
     QCOMPARE(w.out("TxtDensityFocal"), QString("113"));
     w.child<QRadioButton>("Opt25")->click();
     QCOMPARE(format->currentIndex(), formatIndex("1/4\""));
@@ -625,11 +626,11 @@ void TestDensity::unitsFollowTheMainWindow() {
     w.menu("MnuEnglish");
     w.menu("MnuMetric");
     w.choose("CboResolution", resolutionIndex(704));
-    QCOMPARE(w.tc<QLabel>("LblDensityDistance")->text(), QString("&Distance (m):"));
+    QCOMPARE(w.tc<QLabel>("LblDensityDistance")->text(), QString("&Distance, line of sight (m):"));
     QCOMPARE(w.out("TxtPixelDensity"), QString("312 px/m"));
 
     w.menu("MnuImperial");
-    QCOMPARE(w.tc<QLabel>("LblDensityDistance")->text(), QString("&Distance (ft):"));
+    QCOMPARE(w.tc<QLabel>("LblDensityDistance")->text(), QString("&Distance, line of sight (ft):"));
     QCOMPARE(w.out("TxtDensityDistance"), QString("131.23"));
     QCOMPARE(w.out("TxtPixelDensity"), QString("95 px/ft"));
     QCOMPARE(w.out("TxtFovWidth"), QString("7.41 ft"));
@@ -691,7 +692,7 @@ void TestDensity::languageFollowsTheMainWindow() {
     QCOMPARE(w.tc<QWidget>("TxtPixelDensity")->accessibleName(), pixelDensity);
     QVERIFY(!pixelDensity.contains('&') && !pixelDensity.endsWith(':'));
     for (const char* name :
-         {"CboResolution", "CboFormat", "LblSensorWidth", "TxtDensityFocal", "TxtDensityDistance",
+         {"CboResolution", "CboFormat", "LblSensorSize", "TxtDensityFocal", "TxtDensityDistance",
           "ChkFollow", "TxtPixelDensity", "LblLevel", "TxtFovWidth", "TblLevels"})
         QVERIFY2(!w.tc<QWidget>(name)->accessibleName().isEmpty(), name);
 

@@ -36,7 +36,8 @@ int formatIndex(const QString& name) {
     qFatal("no format %s", qPrintable(name));
 }
 
-enum ZoneColumn { ZoneLevel, ZoneDensity, ZoneRange };
+// The columns of the one table of levels.
+enum ZoneColumn { ZoneLevel, ZoneDensity, ZoneSightTo, ZoneFocal, ZoneRange };
 
 // The main window with the pixel-density window open beside it.
 struct ToolWindow : TestWindow {
@@ -57,7 +58,7 @@ struct ToolWindow : TestWindow {
     QString label(const char* name) const { return tc<QLabel>(name)->text(); }
     QString message() const { return label("LblMountingMessage"); }
     QString zone(Level level, int column = ZoneRange) const {
-        return tc<QTableWidget>("TblZones")->item(static_cast<int>(level), column)->text();
+        return tc<QTableWidget>("TblLevels")->item(static_cast<int>(level), column)->text();
     }
     QStringList zones() const {
         QStringList all;
@@ -103,7 +104,10 @@ private slots:
     void badInputShowsMessageAndNoFigures_data();
     void badInputShowsMessageAndNoFigures();
     void aimedTargetMeetsTheDensityShownAbove();
+    void figuresAgree_data();
+    void figuresAgree();
     void tiltTypedOrAimed();
+    void staleStateDoesNotComeBack();
     void heldZoomMovesTheZones();
     void unitsConvertTheHeights();
     void languageSwitch_data();
@@ -128,8 +132,8 @@ void TestMountingWindow::workedRows_data() {
         << true << 1920 << "1/2.8\""
         << "2.8" << QStringList{"10", "3", "1.6", ""}
         << QStringList{"8.0", "59.0°", "9.9 m", "1.8 m", "horizon in view"}
-        << QStringList{"1.8 – 76.9 m", "1.8 – 38.4 m", "1.8 – 15.2 m", "1.8 – 7.5 m", "1.8 – 3.7 m", never};
-    const QString cut = "33.3 – 49.3 m (far edge)";
+        << QStringList{"up to 76.9 m", "up to 38.4 m", "up to 15.2 m", "up to 7.5 m", "up to 3.7 m", never};
+    const QString cut = "up to 49.3 m (far edge)";
     QTest::newRow("long lens, aimed, metres") << true << 704 << "1/3\""
                                               << "85" << QStringList{"40", "6", "1.6", ""}
                                               << QStringList{"6.3", "2.4°", "39.8 m", "33.3 m", "49.3 m"}
@@ -138,15 +142,15 @@ void TestMountingWindow::workedRows_data() {
         << true << 1920 << "1/2.8\""
         << "2.8" << QStringList{"10", "3", "1.6", "20"}
         << QStringList{"20", "59.0°", "9.9 m", "1.2 m", "horizon in view"}
-        << QStringList{"1.2 – 80.8 m", "1.2 – 40.1 m", "1.2 – 15.7 m", "1.2 – 7.6 m", "1.2 – 3.6 m", never};
+        << QStringList{"up to 80.8 m", "up to 40.1 m", "up to 15.7 m", "up to 7.6 m", "up to 3.6 m", never};
 
     // The same rows typed in feet (10 m = 32.8084 ft, 3 m = 9.84252 ft, 1.6 m = 5.24934 ft).
     QTest::newRow("wide, aimed, feet") << false << 1920 << "1/2.8\""
                                        << "2.8" << QStringList{"32.8084", "9.84252", "5.24934", ""}
                                        << QStringList{"8.0", "59.0°", "32.5 ft", "6.0 ft", "horizon in view"}
-                                       << QStringList{"6.0 – 252.5 ft", "6.0 – 125.9 ft", "6.0 – 50.0 ft",
-                                                      "6.0 – 24.7 ft",  "6.0 – 12.0 ft",  never};
-    const QString cutFeet = "109.2 – 161.7 ft (far edge)";
+                                       << QStringList{"up to 252.5 ft", "up to 125.9 ft", "up to 50.0 ft",
+                                                      "up to 24.7 ft",  "up to 12.0 ft",  never};
+    const QString cutFeet = "up to 161.7 ft (far edge)";
     QTest::newRow("long lens, aimed, feet")
         << false << 704 << "1/3\""
         << "85" << QStringList{"131.2336", "19.68504", "5.24934", ""}
@@ -156,8 +160,8 @@ void TestMountingWindow::workedRows_data() {
         << false << 1920 << "1/2.8\""
         << "2.8" << QStringList{"32.8084", "9.84252", "5.24934", "20"}
         << QStringList{"20", "59.0°", "32.5 ft", "3.9 ft", "horizon in view"}
-        << QStringList{"3.9 – 265.0 ft", "3.9 – 131.7 ft", "3.9 – 51.7 ft",
-                       "3.9 – 25.0 ft",  "3.9 – 11.7 ft",  never};
+        << QStringList{"up to 265.0 ft", "up to 131.7 ft", "up to 51.7 ft",
+                       "up to 25.0 ft",  "up to 11.7 ft",  never};
 }
 
 void TestMountingWindow::workedRows() {
@@ -235,15 +239,19 @@ void TestMountingWindow::badInputShowsMessageAndNoFigures() {
     w.type("TxtTargetHeight", typed[1]);
     if (!typed[2].isEmpty()) w.type("TxtTilt", typed[2]);
     QCOMPARE(w.message(), message);
-    for (const char* box : {"TxtVerticalAngle", "TxtGroundDistance"})
-        QVERIFY2(w.out(box).isEmpty(), box);
+    // Only what depends on the mounting goes: the vertical angle is the lens's alone.
+    QCOMPARE(w.out("TxtVerticalAngle"), QString("59.0°"));
+    QVERIFY(w.out("TxtGroundDistance").isEmpty());
     for (const char* label : {"LblBlindZone", "LblFarEdge", "LblTargetView"})
         QVERIFY2(w.label(label).isEmpty(), label);
     for (int i = 0; i < LevelCount; ++i) {
         QVERIFY(w.zone(static_cast<Level>(i)).isEmpty());
-        QVERIFY(w.zone(static_cast<Level>(i), ZoneDensity).isEmpty());
+        QVERIFY(!w.zone(static_cast<Level>(i), ZoneDensity).isEmpty());
+        QVERIFY(!w.zone(static_cast<Level>(i), ZoneSightTo).isEmpty());
     }
     QVERIFY(!w.view()->scene().valid);
+    // The density falls back to the line of sight, and says so.
+    QVERIFY(w.label("LblDepth").endsWith("(line of sight)"));
     // The density part above is not affected by the mounting.
     QVERIFY(!w.out("TxtPixelDensity").isEmpty());
 
@@ -282,7 +290,8 @@ void TestMountingWindow::aimedTargetMeetsTheDensityShownAbove() {
                 const QString range = w.zone(static_cast<Level>(i));
                 bool atTarget = false;
                 if (range != "never met") {
-                    const double from = range.section(' ', 0, 0).toDouble();
+                    // Every stretch starts at the near edge, shown once as the blind zone.
+                    const double from = w.label("LblBlindZone").section(' ', 0, 0).toDouble();
                     const double to = range.section(' ', 2, 2).toDouble();
                     atTarget = ground >= from - 0.05 && ground <= to + 0.05;
                 }
@@ -298,6 +307,82 @@ void TestMountingWindow::aimedTargetMeetsTheDensityShownAbove() {
         }
     }
     QVERIFY(checked > 100);
+}
+
+// Every figure of the window from one model, for aimed and typed tilts alike:
+// the level at the top is the highlighted row and the row whose stretch of
+// ground holds the target; the density at the top is the one on the plane;
+// typing a level's "met up to" as the distance gives that level's density.
+void TestMountingWindow::figuresAgree_data() {
+    QTest::addColumn<QStringList>("typed"); // distance, camera height, target height, tilt ("" = aimed)
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<int>("level");
+
+    // Along the line of sight this would be 119 px/m, Observe.
+    QTest::newRow("typed 30") << QStringList{"8", "3", "1.6", "30"} << "127 px/m" << 3;
+    QTest::newRow("aimed") << QStringList{"8", "3", "1.6", ""} << "119 px/m" << 2;
+    QTest::newRow("typed 20") << QStringList{"10", "3", "1.6", "20"} << "98 px/m" << 2;
+    QTest::newRow("typed up") << QStringList{"10", "3", "1.6", "-10"} << "100 px/m" << 2;
+    QTest::newRow("level with the plane") << QStringList{"6", "1.6", "1.6", ""} << "159 px/m" << 3;
+    QTest::newRow("below the plane") << QStringList{"5", "0.5", "1.6", "-5"} << "193 px/m" << 3;
+}
+
+void TestMountingWindow::figuresAgree() {
+    QFETCH(QStringList, typed);
+    QFETCH(QString, density);
+    QFETCH(int, level);
+
+    ToolWindow w;
+    w.menu("MnuEnglish");
+    w.menu("MnuMetric");
+    w.camera(1920, "1/2.8\"", "2.8", typed[0]);
+    w.type("TxtCameraHeight", typed[1]);
+    w.type("TxtTargetHeight", typed[2]);
+    if (!typed[3].isEmpty()) w.type("TxtTilt", typed[3]);
+    QCOMPARE(w.message(), QString());
+    QCOMPARE(w.label("LblTargetView"), QString("in view"));
+    QCOMPARE(w.out("TxtPixelDensity"), density);
+    QCOMPARE(w.label("LblLevel"), LevelName(static_cast<Level>(level), Language::English));
+
+    auto* table = w.tc<QTableWidget>("TblLevels");
+    const double ground = w.out("TxtGroundDistance").section(' ', 0, 0).toDouble();
+    const double near = w.label("LblBlindZone").section(' ', 0, 0).toDouble();
+    for (int i = 0; i < LevelCount; ++i) {
+        const bool highlighted = table->item(i, ZoneDensity)->background().style() != Qt::NoBrush;
+        QCOMPARE(highlighted, i == level);
+        QCOMPARE(table->item(i, ZoneLevel)->font().bold(), i <= level);
+        const QString range = w.zone(static_cast<Level>(i));
+        const bool holds = range != "never met" && ground >= near && ground <= range.section(' ', 2, 2).toDouble();
+        QCOMPARE(holds, i <= level);
+    }
+    // The target moved to where its level runs out still just meets it.
+    const QString reach = w.zone(static_cast<Level>(level), ZoneSightTo);
+    w.type("TxtDensityDistance", reach.section(' ', 0, 0));
+    const double there = w.out("TxtPixelDensity").section(' ', 0, 0).toDouble();
+    QVERIFY2(std::abs(there - LevelPxPerMetre[std::size_t(level)]) <= 1.0, qPrintable(reach));
+}
+
+void TestMountingWindow::staleStateDoesNotComeBack() {
+    ToolWindow w;
+    w.menu("MnuEnglish");
+    w.menu("MnuMetric");
+    w.camera(1920, "1/2.8\"", "2.8", "10");
+    QCOMPARE(w.out("TxtTilt"), QString("8.0"));
+    // With the figures blank, unticking Aim does not bring back the tilt aimed at 10 m.
+    w.type("TxtDensityDistance", "");
+    QVERIFY(w.out("TxtTilt").isEmpty());
+    w.tc<QCheckBox>("ChkAim")->click();
+    QVERIFY(!w.aimed());
+    QVERIFY(w.out("TxtTilt").isEmpty());
+    // A typed tilt that is no tilt at exit keeps the typed mode.
+    w.type("TxtDensityDistance", "10");
+    w.type("TxtTilt", "steep");
+    w.main->close();
+    QSettings file(SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(file.value("DENSITY/Aim").toString(), QString("False"));
+    QVERIFY(!file.contains("DENSITY/Tilt"));
+    ToolWindow again;
+    QVERIFY(!again.aimed());
 }
 
 void TestMountingWindow::tiltTypedOrAimed() {
@@ -408,7 +493,7 @@ void TestMountingWindow::languageSwitch() {
     QCOMPARE(w.zone(Level::Identify, ZoneLevel), LevelName(Level::Identify, lang));
     QCOMPARE(w.tc<QPushButton>("BtnCopySideView")->text(), text(ToolCaption::BtnCopySideView));
     QCOMPARE(w.view()->scene().levelNames[4], LevelName(Level::Identify, lang));
-    QCOMPARE(w.view()->scene().blindZone, AccessibleText(text(ToolCaption::LblBlindZoneCaption)));
+    QCOMPARE(w.view()->scene().blindZone, text(ToolCaption::BlindZoneMark));
 
     // A message comes in the language in force too.
     w.type("TxtTilt", "95");
@@ -416,7 +501,7 @@ void TestMountingWindow::languageSwitch() {
 
     for (const char* name :
          {"TxtCameraHeight", "TxtTargetHeight", "ChkAim", "TxtTilt", "TxtVerticalAngle", "TxtGroundDistance",
-          "LblBlindZone", "LblFarEdge", "LblTargetView", "TblZones", "ViewSide", "BtnCopySideView"}) {
+          "LblBlindZone", "LblFarEdge", "LblTargetView", "TblLevels", "ViewSide", "BtnCopySideView", "LblDepth"}) {
         const QString name_ = w.tc<QWidget>(name)->accessibleName();
         QVERIFY2(!name_.isEmpty() && !name_.contains('&') && !name_.endsWith(':'), name);
     }
@@ -460,17 +545,20 @@ void TestMountingWindow::settingsRoundTrip() {
 
 void TestMountingWindow::badStoredValuesFallBack_data() {
     QTest::addColumn<QByteArray>("section");
-    QTest::addColumn<QStringList>("shown"); // camera height, target height, tilt ("" = aimed)
+    QTest::addColumn<QStringList>("shown"); // camera height, target height, tilt ("" = aimed, "-" = typed but empty)
 
     const QStringList defaults{"3", "1.6", ""};
     QTest::newRow("words") << QByteArray("CameraHeight=high\nTargetHeight=low\nAim=maybe\nTilt=steep\n")
                            << defaults;
     QTest::newRow("negative") << QByteArray("CameraHeight=-3\nTargetHeight=-1\n") << defaults;
     QTest::newRow("above 1000") << QByteArray("CameraHeight=1500\nTargetHeight=1.6\n") << defaults;
-    QTest::newRow("camera below target") << QByteArray("CameraHeight=1\nTargetHeight=2\n") << defaults;
+    QTest::newRow("camera below target kept") << QByteArray("CameraHeight=1\nTargetHeight=2\n")
+                                              << QStringList{"1", "2", ""};
     QTest::newRow("with units") << QByteArray("CameraHeight=5 m\nTargetHeight=1.6m\n") << defaults;
     QTest::newRow("comma") << QByteArray("CameraHeight=4,5\nTargetHeight=1,2\n") << defaults;
-    QTest::newRow("tilt out of range") << QByteArray("Aim=False\nTilt=91\n") << defaults;
+    // A typed tilt that was no tilt keeps the typed mode, with the box left to fill.
+    QTest::newRow("tilt out of range") << QByteArray("Aim=False\nTilt=91\n") << QStringList{"3", "1.6", "-"};
+    QTest::newRow("upward tilt kept") << QByteArray("Aim=False\nTilt=-12\n") << QStringList{"3", "1.6", "-12.0"};
     QTest::newRow("tilt without aim off") << QByteArray("Aim=True\nTilt=30\n") << defaults;
     QTest::newRow("good ones kept") << QByteArray("CameraHeight=5\nTargetHeight=0\nAim=False\nTilt=30\n")
                                     << QStringList{"5", "0", "30.0"};
@@ -484,6 +572,11 @@ void TestMountingWindow::badStoredValuesFallBack() {
     QCOMPARE(w.out("TxtCameraHeight"), shown[0]);
     QCOMPARE(w.out("TxtTargetHeight"), shown[1]);
     QCOMPARE(w.aimed(), shown[2].isEmpty());
+    if (shown[2] == "-") {
+        QCOMPARE(w.out("TxtTilt"), QString());
+        QVERIFY(!w.message().isEmpty());
+        return;
+    }
     if (!shown[2].isEmpty()) QCOMPARE(w.out("TxtTilt"), shown[2]);
     QCOMPARE(w.message(), QString());
     QVERIFY(!w.label("LblBlindZone").isEmpty());

@@ -3,18 +3,24 @@
 #include "core/numberformat.h"
 #include "tools/mountingcontrols.h"
 #include "tools/toolformat.h"
+#include "tools/viewside.h"
+#include "winsys/figuretable.h"
 #include "winsys/inputgate.h"
+#include "winsys/numberfield.h"
 #include "winsys/picturebox.h"
 
 #include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -27,7 +33,10 @@ namespace {
 // Gap between the main window and this one when it first opens beside it.
 constexpr int BesideGap = 8;
 
-enum Column { ColumnLevel, ColumnDensity, ColumnFarthest, ColumnFocal, ColumnCount };
+enum Column { ColumnLevel, ColumnDensity, ColumnSightTo, ColumnFocal, ColumnGround, ColumnCount };
+
+// The row of the level met at the target.
+const QColor TargetRow(0xff, 0xf1, 0xb0);
 
 template <typename T> T* named(T* object, const char* name) {
     object->setObjectName(QLatin1String(name));
@@ -38,7 +47,27 @@ QLineEdit* makeResultBox(QWidget* parent, const char* name) {
     auto* box = named(new QLineEdit(parent), name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000 px/ft")) + 12);
+    box->setMaximumWidth(box->minimumWidth());
     return box;
+}
+
+QLabel* makeFigureLabel(QWidget* parent, const char* name) {
+    auto* label = named(new QLabel(parent), name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// Two lines at all times, so the window keeps its layout as messages come and go.
+QLabel* makeMessageLabel(QWidget* parent, const char* name) {
+    auto* label = makeFigureLabel(parent, name);
+    label->setWordWrap(true);
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette warn = label->palette();
+    warn.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    label->setPalette(warn);
+    return label;
 }
 
 QString resolutionItem(const Resolution& r) {
@@ -76,19 +105,34 @@ FrmDensity::FrmDensity(const LensState& lens, QWidget* owner)
 }
 
 void FrmDensity::createUi() {
-    // Camera and results on the left, the mounting on the right, the side view across the foot.
-    auto* layout = new QGridLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(createCameraGroup(), 0, 0);
-    layout->addWidget(createResultsGroup(), 1, 0);
+    // Inputs side by side, the figures and the table of levels under them, and
+    // the side view taking whatever height the window is given.
     mounting_ = new MountingControls(this, language_, metric_);
-    layout->addWidget(mounting_->group(), 0, 1, 2, 1);
-    layout->addWidget(mounting_->sideView(), 2, 0, 1, 2);
+    auto* top = new QWidget(this);
+    auto* grid = new QGridLayout(top);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(createCameraGroup(), 0, 0);
+    grid->addWidget(mounting_->group(), 0, 1);
+    grid->addWidget(createResultsGroup(), 1, 0, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+
+    SplDensity = named(new QSplitter(Qt::Vertical, this), "SplDensity");
+    SplDensity->setChildrenCollapsible(false);
+    SplDensity->addWidget(top);
+    // The table may be squeezed to a few rows and scrolled on a small screen.
+    SplDensity->addWidget(TblLevels);
+    SplDensity->addWidget(mounting_->sideView());
+    SplDensity->setStretchFactor(0, 0);
+    SplDensity->setStretchFactor(1, 0);
+    SplDensity->setStretchFactor(2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SplDensity);
 }
 
 QGroupBox* FrmDensity::createCameraGroup() {
     FraCamera = named(new QGroupBox(this), "FraCamera");
-    auto* grid = new QGridLayout(FraCamera);
+    auto* form = new QFormLayout(FraCamera);
 
     LblResolution = named(new QLabel(FraCamera), "LblResolution");
     CboResolution = named(new QComboBox(FraCamera), "CboResolution");
@@ -102,16 +146,14 @@ QGroupBox* FrmDensity::createCameraGroup() {
         CboFormat->addItem(QLatin1String(f.name) + QLatin1Char(' ') +
                            withUnit(trimmed(f.diagonalMm, "##0.00"), Millimetres));
     CboFormat->setCurrentIndex(DefaultFormat);
-    LblSensorWidth = named(new QLabel(FraCamera), "LblSensorWidth");
+    LblSensorSize = makeFigureLabel(FraCamera, "LblSensorSize");
 
     LblDensityFocal = named(new QLabel(FraCamera), "LblDensityFocal");
-    TxtDensityFocal = named(new QLineEdit(FraCamera), "TxtDensityFocal");
+    TxtDensityFocal = named(new NumberField(NumberField::Kind::Plain, "##0.00", FraCamera), "TxtDensityFocal");
     LblDensityDistance = named(new QLabel(FraCamera), "LblDensityDistance");
-    TxtDensityDistance = named(new QLineEdit(FraCamera), "TxtDensityDistance");
-    for (auto* box : {TxtDensityFocal, TxtDensityDistance}) {
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 12);
-    }
+    TxtDensityDistance =
+        named(new NumberField(NumberField::Kind::Length, "##0.00", FraCamera), "TxtDensityDistance");
+    TxtDensityDistance->setMetric(metric_);
     ChkFollow = named(new QCheckBox(FraCamera), "ChkFollow");
     ChkFollow->setChecked(true);
 
@@ -120,17 +162,12 @@ QGroupBox* FrmDensity::createCameraGroup() {
     LblDensityFocal->setBuddy(TxtDensityFocal);
     LblDensityDistance->setBuddy(TxtDensityDistance);
 
-    grid->addWidget(LblResolution, 0, 0);
-    grid->addWidget(CboResolution, 0, 1, 1, 2);
-    grid->addWidget(LblFormat, 1, 0);
-    grid->addWidget(CboFormat, 1, 1);
-    grid->addWidget(LblSensorWidth, 1, 2);
-    grid->addWidget(LblDensityFocal, 2, 0);
-    grid->addWidget(TxtDensityFocal, 2, 1);
-    grid->addWidget(LblDensityDistance, 3, 0);
-    grid->addWidget(TxtDensityDistance, 3, 1);
-    grid->addWidget(ChkFollow, 4, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
+    form->addRow(LblResolution, CboResolution);
+    form->addRow(LblFormat, CboFormat);
+    form->addRow(QString(), LblSensorSize);
+    form->addRow(LblDensityFocal, TxtDensityFocal);
+    form->addRow(LblDensityDistance, TxtDensityDistance);
+    form->addRow(ChkFollow);
     return FraCamera;
 }
 
@@ -141,60 +178,53 @@ QGroupBox* FrmDensity::createResultsGroup() {
     LblPixelDensity = named(new QLabel(FraResults), "LblPixelDensity");
     TxtPixelDensity = makeResultBox(FraResults, "TxtPixelDensity");
     LblLevelCaption = named(new QLabel(FraResults), "LblLevelCaption");
-    LblLevel = named(new QLabel(FraResults), "LblLevel");
+    LblLevel = makeFigureLabel(FraResults, "LblLevel");
     QFont bold = LblLevel->font();
     bold.setBold(true);
     LblLevel->setFont(bold);
-    LblLevel->setTextFormat(Qt::PlainText);
     LblFovWidth = named(new QLabel(FraResults), "LblFovWidth");
     TxtFovWidth = makeResultBox(FraResults, "TxtFovWidth");
-    const int boxWidth =
-        TxtPixelDensity->fontMetrics().horizontalAdvance(QStringLiteral("00000000 px/ft")) + 12;
-    TxtPixelDensity->setMinimumWidth(boxWidth);
-    TxtFovWidth->setMinimumWidth(boxWidth);
+    LblDepthCaption = named(new QLabel(FraResults), "LblDepthCaption");
+    LblDepth = makeFigureLabel(FraResults, "LblDepth");
     LblPixelDensity->setBuddy(TxtPixelDensity);
     LblFovWidth->setBuddy(TxtFovWidth);
 
-    // Room for two lines at all times, so the window keeps its size as messages come and go.
-    LblDensityMessage = named(new QLabel(FraResults), "LblDensityMessage");
-    LblDensityMessage->setTextFormat(Qt::PlainText);
-    LblDensityMessage->setWordWrap(true);
-    LblDensityMessage->setMinimumHeight(2 * LblDensityMessage->fontMetrics().lineSpacing());
-    LblDensityMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette warn = LblDensityMessage->palette();
-    warn.setColor(QPalette::WindowText, QColor(176, 0, 0));
-    LblDensityMessage->setPalette(warn);
+    LblVerticalAngle = named(new QLabel(FraResults), "LblVerticalAngle");
+    TxtVerticalAngle = makeResultBox(FraResults, "TxtVerticalAngle");
+    LblGroundDistance = named(new QLabel(FraResults), "LblGroundDistance");
+    TxtGroundDistance = makeResultBox(FraResults, "TxtGroundDistance");
+    LblVerticalAngle->setBuddy(TxtVerticalAngle);
+    LblGroundDistance->setBuddy(TxtGroundDistance);
+    LblBlindZoneCaption = named(new QLabel(FraResults), "LblBlindZoneCaption");
+    LblBlindZone = makeFigureLabel(FraResults, "LblBlindZone");
+    LblFarEdgeCaption = named(new QLabel(FraResults), "LblFarEdgeCaption");
+    LblFarEdge = makeFigureLabel(FraResults, "LblFarEdge");
+    LblTargetViewCaption = named(new QLabel(FraResults), "LblTargetViewCaption");
+    LblTargetView = makeFigureLabel(FraResults, "LblTargetView");
 
-    TblLevels = named(new QTableWidget(LevelCount, ColumnCount, FraResults), "TblLevels");
-    TblLevels->verticalHeader()->hide();
-    TblLevels->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TblLevels->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TblLevels->setSelectionMode(QAbstractItemView::SingleSelection);
-    TblLevels->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TblLevels->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TblLevels->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    TblLevels->horizontalHeader()->setHighlightSections(false);
-    // Rows as high as a line of text needs, not the style's roomy default.
-    TblLevels->verticalHeader()->setMinimumSectionSize(TblLevels->fontMetrics().height() + 2);
-    TblLevels->verticalHeader()->setDefaultSectionSize(TblLevels->fontMetrics().height() + 6);
-    for (int row = 0; row < LevelCount; ++row) {
-        for (int column = 0; column < ColumnCount; ++column) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(column == ColumnLevel ? Qt::AlignLeft | Qt::AlignVCenter
-                                                         : Qt::AlignRight | Qt::AlignVCenter);
-            TblLevels->setItem(row, column, item);
-        }
-    }
+    LblDensityMessage = makeMessageLabel(FraResults, "LblDensityMessage");
+    LblMountingMessage = makeMessageLabel(FraResults, "LblMountingMessage");
 
-    grid->addWidget(LblPixelDensity, 0, 0);
-    grid->addWidget(TxtPixelDensity, 0, 1);
-    grid->addWidget(LblLevelCaption, 0, 2);
-    grid->addWidget(LblLevel, 0, 3);
-    grid->addWidget(LblFovWidth, 1, 0);
-    grid->addWidget(TxtFovWidth, 1, 1);
-    grid->addWidget(LblDensityMessage, 2, 0, 1, 4);
-    grid->addWidget(TblLevels, 3, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
+    TblLevels = MakeFigureTable(this, "TblLevels", LevelCount, ColumnCount);
+
+    auto* target = new QFormLayout;
+    target->addRow(LblPixelDensity, TxtPixelDensity);
+    target->addRow(LblLevelCaption, LblLevel);
+    target->addRow(LblFovWidth, TxtFovWidth);
+    target->addRow(LblDepthCaption, LblDepth);
+    auto* mounted = new QFormLayout;
+    mounted->addRow(LblVerticalAngle, TxtVerticalAngle);
+    mounted->addRow(LblGroundDistance, TxtGroundDistance);
+    mounted->addRow(LblBlindZoneCaption, LblBlindZone);
+    mounted->addRow(LblFarEdgeCaption, LblFarEdge);
+    mounted->addRow(LblTargetViewCaption, LblTargetView);
+
+    grid->addLayout(target, 0, 0, Qt::AlignTop);
+    grid->addLayout(mounted, 0, 1, Qt::AlignTop);
+    grid->addWidget(LblDensityMessage, 1, 0);
+    grid->addWidget(LblMountingMessage, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     return FraResults;
 }
 
@@ -204,21 +234,17 @@ void FrmDensity::createConnections() {
     connect(CboFormat, &QComboBox::currentIndexChanged, this, recalculateOnChange);
     // activated comes from the user only: a choice of format ends the following.
     connect(CboFormat, &QComboBox::activated, this, [this] { stopFollowing(); });
-    connect(TxtDensityFocal, &QLineEdit::textEdited, this, [this] {
-        focalMm_.reset();
-        stopFollowing();
-        recalculate();
-    });
-    connect(TxtDensityDistance, &QLineEdit::textEdited, this, [this] {
-        distanceM_.reset();
-        stopFollowing();
-        recalculate();
-    });
+    for (auto* field : {TxtDensityFocal, TxtDensityDistance})
+        connect(field, &NumberField::edited, this, [this] {
+            stopFollowing();
+            recalculate();
+        });
     connect(ChkFollow, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) return;
         takeFromMain(true);
         recalculate();
     });
+    connect(mounting_, &MountingControls::changed, this, recalculateOnChange);
 }
 
 QString FrmDensity::caption(ToolCaption c) const {
@@ -226,79 +252,128 @@ QString FrmDensity::caption(ToolCaption c) const {
 }
 
 void FrmDensity::setCaptions() {
+    const QLatin1String unit(Units::lengthUnit(metric_));
     setWindowTitle(caption(ToolCaption::FrmDensity));
     FraCamera->setTitle(caption(ToolCaption::FraCamera));
     LblResolution->setText(caption(ToolCaption::LblResolution));
     LblFormat->setText(caption(ToolCaption::LblFormat));
     LblDensityFocal->setText(caption(ToolCaption::LblDensityFocal));
-    LblDensityDistance->setText(
-        caption(ToolCaption::LblDensityDistance).arg(QLatin1String(metric_ ? Metres : Feet)));
+    LblDensityDistance->setText(caption(ToolCaption::LblDensityDistance).arg(unit));
     ChkFollow->setText(caption(ToolCaption::ChkFollow));
     FraResults->setTitle(caption(ToolCaption::FraResults));
     LblPixelDensity->setText(caption(ToolCaption::LblPixelDensity));
     LblLevelCaption->setText(caption(ToolCaption::LblLevelCaption));
     LblFovWidth->setText(caption(ToolCaption::LblFovWidth));
+    LblDepthCaption->setText(caption(ToolCaption::LblDepthCaption));
+    LblVerticalAngle->setText(caption(ToolCaption::LblVerticalAngle));
+    LblGroundDistance->setText(caption(ToolCaption::LblGroundDistance));
+    LblBlindZoneCaption->setText(caption(ToolCaption::LblBlindZoneCaption));
+    LblFarEdgeCaption->setText(caption(ToolCaption::LblFarEdgeCaption));
+    LblTargetViewCaption->setText(caption(ToolCaption::LblTargetViewCaption));
     TblLevels->setHorizontalHeaderLabels({caption(ToolCaption::ColLevel), caption(ToolCaption::ColDensity),
-                                          caption(ToolCaption::ColFarthest),
-                                          caption(ToolCaption::ColFocalNeeded)});
+                                          caption(ToolCaption::ColFarthest), caption(ToolCaption::ColFocalNeeded),
+                                          caption(ToolCaption::ColZone)});
     for (int row = 0; row < LevelCount; ++row)
         TblLevels->item(row, ColumnLevel)->setText(LevelName(static_cast<Level>(row), language_));
 
     // Screen readers name each control by what it holds, in the language in force.
     CboResolution->setAccessibleName(AccessibleText(LblResolution->text()));
     CboFormat->setAccessibleName(AccessibleText(LblFormat->text()));
-    LblSensorWidth->setAccessibleName(caption(ToolCaption::AccSensorWidth));
+    LblSensorSize->setAccessibleName(caption(ToolCaption::AccSensorSize));
     TxtDensityFocal->setAccessibleName(AccessibleText(LblDensityFocal->text()));
     TxtDensityDistance->setAccessibleName(AccessibleText(LblDensityDistance->text()));
     ChkFollow->setAccessibleName(AccessibleText(ChkFollow->text()));
     TxtPixelDensity->setAccessibleName(AccessibleText(LblPixelDensity->text()));
     LblLevel->setAccessibleName(AccessibleText(LblLevelCaption->text()));
     TxtFovWidth->setAccessibleName(AccessibleText(LblFovWidth->text()));
+    LblDepth->setAccessibleName(AccessibleText(LblDepthCaption->text()));
+    TxtVerticalAngle->setAccessibleName(AccessibleText(LblVerticalAngle->text()));
+    TxtGroundDistance->setAccessibleName(AccessibleText(LblGroundDistance->text()));
+    LblBlindZone->setAccessibleName(AccessibleText(LblBlindZoneCaption->text()));
+    LblFarEdge->setAccessibleName(AccessibleText(LblFarEdgeCaption->text()));
+    LblTargetView->setAccessibleName(AccessibleText(LblTargetViewCaption->text()));
     TblLevels->setAccessibleName(caption(ToolCaption::AccLevels));
+    fitTable();
+}
 
-    // Columns wide enough for the longest caption or figure they may hold, so
-    // the window keeps its size while the figures change.
-    const QFontMetrics fm(TblLevels->font());
-    const QFontMetrics headerFm(TblLevels->horizontalHeader()->font());
-    const QString widest[ColumnCount] = {QString(), QStringLiteral("304.8 px/ft"),
-                                         QStringLiteral("999999.9 ft"), QStringLiteral("9999.9 mm")};
-    for (int column = 0; column < ColumnCount; ++column) {
-        int width = std::max(fm.horizontalAdvance(widest[column]),
-                             headerFm.horizontalAdvance(TblLevels->horizontalHeaderItem(column)->text()));
-        if (column == ColumnLevel)
-            for (int row = 0; row < LevelCount; ++row)
-                width = std::max(width, fm.horizontalAdvance(TblLevels->item(row, column)->text()));
-        TblLevels->setColumnWidth(column, width + 16);
-    }
-    TblLevels->setFixedSize(TblLevels->horizontalHeader()->length() + 2 * TblLevels->frameWidth(),
-                            TblLevels->horizontalHeader()->sizeHint().height() +
-                                TblLevels->verticalHeader()->length() + 2 * TblLevels->frameWidth());
+void FrmDensity::fitTable() {
+    // Wide enough for the longest figure each column may hold, so the table
+    // keeps its width while the figures change.
+    const QString ground = caption(ToolCaption::ZoneToFarEdge).arg(caption(ToolCaption::ZoneUpTo).arg(
+        QStringLiteral("99999.9 ") + QLatin1String(Units::lengthUnit(metric_))));
+    FitFigureColumns(TblLevels, {QString(), QStringLiteral("304.8 px/ft"), QStringLiteral("999999.9 ft"),
+                                 QStringLiteral("9999.9 mm"), ground});
+    // Never taller than its rows need; squeezed, it scrolls.
+    TblLevels->setMaximumHeight(FigureTableHeight(TblLevels));
+    TblLevels->setMinimumHeight(TblLevels->horizontalHeader()->sizeHint().height() +
+                                3 * TblLevels->verticalHeader()->defaultSectionSize() + 2 * TblLevels->frameWidth());
 }
 
 void FrmDensity::applyLanguage() {
     language_ = ToolLanguage(lens_.CurrentLanguage);
-    setCaptions();
     mounting_->setLanguage(language_);
+    setCaptions();
     recalculate();
 }
 
 void FrmDensity::showWindow() {
-    if (!placed_ && owner_) {
+    if (!placed_) {
         placed_ = true;
-        adjustSize();
-        const QRect main = owner_->frameGeometry();
-        QPoint place(main.right() + 1 + BesideGap, main.top());
-        if (const QScreen* screen = owner_->screen()) {
-            const QRect room = screen->availableGeometry();
-            if (place.x() + width() > room.right())
-                place.setX(std::max(room.left(), main.left() - width() - BesideGap));
-            place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - height())));
-        }
-        move(place);
+        // Where the user left it, if that still lies on a screen; else beside the owner.
+        if (storedGeometry_.isEmpty() || !restoreGeometry(storedGeometry_)) placeBesideOwner();
     }
     show();
     raise();
     activateWindow();
+}
+
+void FrmDensity::placeBesideOwner() {
+    if (!owner_) {
+        adjustSize();
+        return;
+    }
+    const QRect main = owner_->frameGeometry();
+    // The window manager's frame, taken to be the same as the owner's.
+    const QMargins frame(owner_->geometry().left() - main.left(), owner_->geometry().top() - main.top(),
+                         main.right() - owner_->geometry().right(), main.bottom() - owner_->geometry().bottom());
+    const QScreen* screen = owner_->screen();
+    if (!screen) {
+        move(main.right() + 1 + BesideGap, main.top());
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const int outer = frame.left() + frame.right();
+    const int rightRoom = room.right() - main.right() - BesideGap - outer;
+    const int leftRoom = main.left() - room.left() - BesideGap - outer;
+    // Not adjustSize(): it holds a window to two thirds of the screen.
+    const int wanted = std::max(sizeHint().width(), minimumWidth());
+    int w = wanted;
+    int x;
+    if (rightRoom >= wanted || (rightRoom >= leftRoom && rightRoom >= minimumWidth())) {
+        w = std::min(wanted, rightRoom);
+        x = main.right() + 1 + BesideGap + frame.left();
+    } else if (leftRoom >= minimumWidth()) {
+        w = std::min(wanted, leftRoom);
+        x = main.left() - BesideGap - frame.right() - w;
+    } else if (rightRoom >= leftRoom) {
+        // No room beside it: at its narrowest against the screen's edge, covering as little as it can.
+        w = std::min(minimumWidth(), room.width() - outer);
+        x = room.right() - frame.right() - w;
+    } else {
+        w = std::min(minimumWidth(), room.width() - outer);
+        x = room.left() + frame.left();
+    }
+    const int h = std::clamp(sizeHint().height(), minimumHeight(), std::max(minimumHeight(), room.height() - frame.top() - frame.bottom()));
+    const int y = std::clamp(main.top() + frame.top(), room.top() + frame.top(),
+                             std::max(room.top() + frame.top(), room.bottom() - frame.bottom() - h));
+    setGeometry(x, y, w, h);
+    // The figures and the whole table first; the side view takes what is left.
+    const QMargins margins = layout()->contentsMargins();
+    const int inside = h - margins.top() - margins.bottom() - 2 * SplDensity->handleWidth();
+    const int top = SplDensity->widget(0)->minimumSizeHint().height();
+    const int side = SplDensity->widget(2)->minimumSizeHint().height();
+    const int table = std::clamp(inside - top - side, TblLevels->minimumHeight(), TblLevels->maximumHeight());
+    SplDensity->setSizes({top, table, std::max(side, inside - top - table)});
 }
 
 bool FrmDensity::following() const {
@@ -320,30 +395,18 @@ void FrmDensity::takeFromMain(bool withFormat) {
     // The main window offers 1/4", 1/3" and 1/2" and knows them by sensor height.
     if (const auto format = formatOfSensorHeight(lens_.SensorHeight); format && withFormat)
         CboFormat->setCurrentIndex(*format);
-    setDistance(lens_.Distance);
+    TxtDensityDistance->setValue(lens_.Distance);
     // The focal length as the main window's angles use it: whole millimetres from 10 up.
-    setFocal(lens_.FocalLength);
+    TxtDensityFocal->setValue(lens_.FocalLength);
     updating_ = outer;
 }
 
-void FrmDensity::setFocal(double focalMm) {
-    focalMm_ = focalMm;
-    TxtDensityFocal->setText(trimmed(focalMm, "##0.00"));
-}
-
-void FrmDensity::setDistance(double distanceM) {
-    distanceM_ = distanceM;
-    TxtDensityDistance->setText(trimmed(metric_ ? distanceM : distanceM / MetresPerFoot, "##0.00"));
-}
-
 void FrmDensity::setUnits(bool metric) {
-    // A distance that reads as one converts with the units; anything else stays as typed.
-    const Parsed typed =
-        distanceM_ ? checkDistance(*distanceM_) : parseDistance(TxtDensityDistance->text(), metric_);
     metric_ = metric;
-    if (distanceM_ || typed.entry == Entry::Valid) setDistance(distanceM_ ? *distanceM_ : typed.value);
-    setCaptions();
+    // A distance that reads as one converts with the units; anything else stays as typed.
+    TxtDensityDistance->setMetric(metric);
     mounting_->setUnits(metric);
+    setCaptions();
 }
 
 QString FrmDensity::lengthText(double metres, const char* pattern) const {
@@ -354,110 +417,168 @@ QString FrmDensity::densityText(double density, const char* pattern) const {
     return ToolFormat::densityText(density, pattern, metric_);
 }
 
-QString FrmDensity::levelText(std::optional<Level> level) const {
-    return level ? LevelName(*level, language_) : caption(ToolCaption::BelowMonitor);
+QString FrmDensity::levelText(std::optional<int> level) const {
+    return level ? LevelName(static_cast<Level>(*level), language_) : caption(ToolCaption::BelowMonitor);
 }
 
 void FrmDensity::recalculate() {
     if (updating_) return;
     const Resolution& resolution = Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())];
     const SensorFormat& format = Formats[static_cast<std::size_t>(CboFormat->currentIndex())];
-    const double sensorWidth =
-        sensorWidthMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
-    LblSensorWidth->setText(
-        caption(ToolCaption::LblSensorWidth).arg(NumberFormat::format(sensorWidth, "##0.00")));
+    const double sensorWidth = sensorWidthMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
+    const double sensorHeight = sensorHeightMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
+    // The picture's shape shares out the format's diagonal: say which sensor the figures use.
+    LblSensorSize->setText(caption(ToolCaption::LblSensorSize)
+                               .arg(NumberFormat::format(sensorWidth, "##0.00"),
+                                    NumberFormat::format(sensorHeight, "##0.00"),
+                                    QLatin1String(resolution.aspectName), QLatin1String(format.name)));
 
-    const Parsed focal = focalMm_ ? checkFocal(*focalMm_) : parseFocal(TxtDensityFocal->text());
-    const Parsed distance =
-        distanceM_ ? checkDistance(*distanceM_) : parseDistance(TxtDensityDistance->text(), metric_);
+    const double nan = std::nan("");
+    const Parsed focal = checkFocal(TxtDensityFocal->value().value_or(nan));
+    const Parsed distance = checkDistance(TxtDensityDistance->value().value_or(nan));
+    const bool focalMissing = !TxtDensityFocal->value();
+    const bool distanceMissing = !TxtDensityDistance->value();
     QStringList messages;
-    switch (focal.entry) {
-    case Entry::Valid:
-        break;
-    case Entry::Missing:
+    if (focalMissing) {
         messages << caption(ToolCaption::MsgFocalMissing);
-        break;
-    case Entry::NotPositive:
-    case Entry::TooSmall:
+    } else if (focal.entry == Entry::NotPositive) {
         messages << caption(ToolCaption::MsgFocalNotPositive);
-        break;
-    case Entry::TooLarge:
-        messages
-            << caption(ToolCaption::MsgFocalTooLarge).arg(withUnit(trimmed(MaxFocalMm, "##0"), Millimetres));
-        break;
+    } else if (focal.entry == Entry::TooSmall) {
+        messages << caption(ToolCaption::MsgFocalTooSmall).arg(withUnit(trimmed(MinFocalMm, "##0.0"), Millimetres));
+    } else if (focal.entry == Entry::TooLarge) {
+        messages << caption(ToolCaption::MsgFocalTooLarge).arg(withUnit(trimmed(MaxFocalMm, "##0"), Millimetres));
     }
-    const char* unit = metric_ ? Metres : Feet;
-    switch (distance.entry) {
-    case Entry::Valid:
-        break;
-    case Entry::Missing:
+    const char* unit = Units::lengthUnit(metric_);
+    if (distanceMissing) {
         messages << caption(ToolCaption::MsgDistanceMissing).arg(QLatin1String(unit));
-        break;
-    case Entry::NotPositive:
-    case Entry::TooSmall: {
+    } else if (distance.entry == Entry::NotPositive || distance.entry == Entry::TooSmall) {
         // The nearest figure that still passes, rounded up to what the box shows.
         const double least = metric_ ? MinDistanceM : std::ceil(MinDistanceM / MetresPerFoot * 100.0) / 100.0;
         messages << caption(ToolCaption::MsgDistanceTooSmall).arg(withUnit(trimmed(least, "##0.00"), unit));
-        break;
-    }
-    case Entry::TooLarge: {
-        const QString most = metric_
-                                 ? withUnit(trimmed(MaxDistanceM / 1000.0, "##0"), "km")
-                                 : withUnit(trimmed(std::floor(MaxDistanceM / MetresPerFoot), "##0"), Feet);
+    } else if (distance.entry == Entry::TooLarge) {
+        const QString most = metric_ ? withUnit(trimmed(MaxDistanceM / 1000.0, "##0"), "km")
+                                     : withUnit(trimmed(std::floor(MaxDistanceM / MetresPerFoot), "##0"), Feet);
         messages << caption(ToolCaption::MsgDistanceTooLarge).arg(most);
-        break;
     }
-    }
+    LblDensityMessage->setText(messages.join(QLatin1Char('\n')));
     if (!messages.isEmpty()) {
-        showMessages(messages);
+        // The mounting's own message would only repeat that the figures are missing.
+        LblMountingMessage->clear();
         clearFigures();
-        mounting_->setCamera(std::nullopt, 0.0);
         return;
     }
-    showMessages({});
-    showFigures(calculate(resolution.width, sensorWidth, focal.value, distance.value));
-    const double sensorHeight =
-        sensorHeightMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
-    mounting_->setCamera(Mounting::Camera{resolution.width, focal.value, sensorWidth, sensorHeight},
-                         distance.value);
+
+    const Mounting::Camera camera{resolution.width, focal.value, sensorWidth, sensorHeight};
+    // The vertical angle is the lens's alone: it stands whatever the mounting.
+    TxtVerticalAngle->setText(NumberFormat::format(Mounting::verticalAngle(sensorHeight, focal.value), "##0.0") +
+                              QString::fromUtf8(Units::Degrees));
+    const Mounting::Mount mount = mounting_->mount(distance.value);
+    const Mounting::Problem problem = Mounting::check(mount);
+    if (problem != Mounting::Problem::None) {
+        LblMountingMessage->setText(mounting_->problemText(problem, mount));
+        showLineOfSight(camera, distance.value);
+        return;
+    }
+    const Mounting::Result result = Mounting::solve(camera, mount, levelDensities());
+    LblMountingMessage->setText(result.depth ? QString() : caption(ToolCaption::MsgTargetBehind));
+    showMounted(result);
+
+    SideScene scene = SideSceneFor(camera, mount, LevelPxPerMetre);
+    for (int i = 0; i < LevelCount; ++i)
+        scene.levelNames[static_cast<std::size_t>(i)] = LevelName(static_cast<Level>(i), language_);
+    scene.blindZone = caption(ToolCaption::BlindZoneMark);
+    scene.metric = metric_;
+    mounting_->showScene(scene);
 }
 
-void FrmDensity::showMessages(const QStringList& messages) {
-    LblDensityMessage->setText(messages.join(QLatin1Char('\n')));
-}
-
-void FrmDensity::showFigures(const Figures& f) {
+void FrmDensity::showLineOfSight(const Mounting::Camera& camera, double distanceM) {
+    // Without a mounting the target is taken to stand on the axis: its depth is its line of sight.
+    const Figures f = calculate(camera.pixels, camera.sensorWidthMm, camera.focalMm, distanceM);
     TxtPixelDensity->setText(densityText(f.pxPerMetre, "##0"));
-    LblLevel->setText(levelText(f.level));
+    const auto level = f.level ? std::optional<int>(static_cast<int>(*f.level)) : std::nullopt;
+    LblLevel->setText(levelText(level));
     TxtFovWidth->setText(lengthText(f.fieldWidthM, "##0.00"));
+    LblDepth->setText(caption(ToolCaption::DepthFromSight).arg(lengthText(distanceM, "##0.00")));
     for (int row = 0; row < LevelCount; ++row) {
-        const auto level = static_cast<Level>(row);
         const LevelFigures& figures = f.levels[static_cast<std::size_t>(row)];
-        TblLevels->item(row, ColumnDensity)->setText(densityText(levelPxPerMetre(level), "##0.0"));
-        TblLevels->item(row, ColumnFarthest)->setText(lengthText(figures.farthestM, "##0.0"));
-        TblLevels->item(row, ColumnFocal)
-            ->setText(withUnit(NumberFormat::format(figures.focalNeededMm, "##0.0"), Millimetres));
-        // The levels this camera meets at the distance stand out.
-        const bool met = f.level && row <= static_cast<int>(*f.level);
-        for (int column = 0; column < ColumnCount; ++column) {
-            QFont font = TblLevels->font();
-            font.setBold(met);
-            TblLevels->item(row, column)->setFont(font);
+        showLevelRow(row, figures.farthestM, figures.focalNeededMm, QString(), level && row <= *level,
+                     level == row);
+    }
+    clearMountingFigures();
+}
+
+void FrmDensity::showMounted(const Mounting::Result& r) {
+    mounting_->showTilt(r.tilt);
+    TxtPixelDensity->setText(r.pxPerMetre ? densityText(*r.pxPerMetre, "##0") : QString());
+    LblLevel->setText(r.pxPerMetre ? levelText(r.level) : QString());
+    TxtFovWidth->setText(r.fieldWidth ? lengthText(*r.fieldWidth, "##0.00") : QString());
+    LblDepth->setText(r.depth ? lengthText(*r.depth, "##0.00") : QString());
+    TxtGroundDistance->setText(lengthText(r.groundDistance, "##0.0"));
+    if (r.view.inView) {
+        LblBlindZone->setText(lengthText(r.view.nearEdge, "##0.0"));
+        LblFarEdge->setText(r.view.farEdge ? lengthText(*r.view.farEdge, "##0.0")
+                                           : caption(ToolCaption::HorizonInView));
+    } else {
+        LblBlindZone->setText(caption(ToolCaption::PlaneOutOfView));
+        LblFarEdge->setText(caption(ToolCaption::PlaneOutOfView));
+    }
+    LblTargetView->setText(caption(r.targetInView ? ToolCaption::TargetInView : ToolCaption::TargetOutOfView));
+
+    for (int row = 0; row < LevelCount; ++row) {
+        const Mounting::LevelReach& reach = r.levels[static_cast<std::size_t>(row)];
+        // The stretch always starts at the near edge, shown once above: only its end is told.
+        QString ground = caption(ToolCaption::ZoneNever);
+        if (reach.zone.met) {
+            ground = caption(ToolCaption::ZoneUpTo).arg(lengthText(reach.zone.to, "##0.0"));
+            if (reach.zone.cutByFarEdge) ground = caption(ToolCaption::ZoneToFarEdge).arg(ground);
         }
+        showLevelRow(row, reach.sightTo, reach.focalNeededMm, ground, r.level && r.pxPerMetre && row <= *r.level,
+                     r.pxPerMetre && r.level == row);
+    }
+}
+
+void FrmDensity::showLevelRow(int row, const std::optional<double>& sightTo, const std::optional<double>& focalMm,
+                              const QString& ground, bool met, bool atTarget) {
+    QString reach = caption(ToolCaption::ZoneNever);
+    if (sightTo) reach = std::isinf(*sightTo) ? caption(ToolCaption::AnyDistance) : lengthText(*sightTo, "##0.0");
+    TblLevels->item(row, ColumnDensity)->setText(densityText(LevelPxPerMetre[static_cast<std::size_t>(row)], "##0.0"));
+    TblLevels->item(row, ColumnSightTo)->setText(reach);
+    TblLevels->item(row, ColumnFocal)
+        ->setText(focalMm ? withUnit(NumberFormat::format(*focalMm, "##0.0"), Millimetres) : QString());
+    TblLevels->item(row, ColumnGround)->setText(ground);
+    // The levels met at the target stand out; the one it meets is marked.
+    for (int column = 0; column < ColumnCount; ++column) {
+        auto* item = TblLevels->item(row, column);
+        QFont font = TblLevels->font();
+        font.setBold(met);
+        item->setFont(font);
+        item->setBackground(atTarget ? QBrush(TargetRow) : QBrush());
     }
 }
 
 void FrmDensity::clearFigures() {
-    TxtPixelDensity->clear();
-    LblLevel->clear();
-    TxtFovWidth->clear();
-    for (int row = 0; row < LevelCount; ++row) {
-        for (int column = ColumnDensity; column < ColumnCount; ++column) {
-            TblLevels->item(row, column)->setText(QString());
-            TblLevels->item(row, column)->setFont(TblLevels->font());
+    for (auto* box : {TxtPixelDensity, TxtFovWidth, TxtVerticalAngle})
+        box->clear();
+    for (auto* label : {LblLevel, LblDepth})
+        label->clear();
+    for (int row = 0; row < LevelCount; ++row)
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto* item = TblLevels->item(row, column);
+            if (column != ColumnLevel) item->setText(QString());
+            item->setFont(TblLevels->font());
+            item->setBackground(QBrush());
         }
-        TblLevels->item(row, ColumnLevel)->setFont(TblLevels->font());
-    }
+    clearMountingFigures();
+}
+
+void FrmDensity::clearMountingFigures() {
+    TxtGroundDistance->clear();
+    for (auto* label : {LblBlindZone, LblFarEdge, LblTargetView})
+        label->clear();
+    for (int row = 0; row < LevelCount; ++row)
+        TblLevels->item(row, ColumnGround)->setText(QString());
+    mounting_->clearTilt();
+    mounting_->showScene(SideScene{});
 }
 
 void FrmDensity::loadSettings() {
@@ -474,8 +595,13 @@ void FrmDensity::loadSettings() {
     for (std::size_t i = 0; i < Formats.size(); ++i)
         if (format == formatKey(Formats[i])) CboFormat->setCurrentIndex(static_cast<int>(i));
     ChkFollow->setChecked(SettingToBool(stored(DensityKeys::Follow)).value_or(true));
-    updating_ = false;
     mounting_->loadSettings();
+    // Place and size are restored when the window is first shown, on whatever screen is there then.
+    storedGeometry_ = QByteArray::fromBase64(stored(DensityKeys::Geometry).trimmed().toLatin1(),
+                                             QByteArray::AbortOnBase64DecodingErrors);
+    SplDensity->restoreState(QByteArray::fromBase64(stored(DensityKeys::Splitter).trimmed().toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors));
+    updating_ = false;
     // Focal length and distance are not stored: they start from the main
     // window's, and so does the format while following.
     takeFromMain(following());
@@ -487,9 +613,13 @@ SettingsSection FrmDensity::settingsSection() const {
         QLatin1String(DensityKeys::Section),
         {{QLatin1String(DensityKeys::Resolution),
           resolutionKey(Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())])},
-         {QLatin1String(DensityKeys::Format),
-          formatKey(Formats[static_cast<std::size_t>(CboFormat->currentIndex())])},
+         {QLatin1String(DensityKeys::Format), formatKey(Formats[static_cast<std::size_t>(CboFormat->currentIndex())])},
          {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
     section.values += mounting_->settingsValues();
+    // Only a window that was shown has a place of its own to keep.
+    const QByteArray geometry = placed_ ? saveGeometry() : storedGeometry_;
+    if (!geometry.isEmpty())
+        section.values.append({QLatin1String(DensityKeys::Geometry), QString::fromLatin1(geometry.toBase64())});
+    section.values.append({QLatin1String(DensityKeys::Splitter), QString::fromLatin1(SplDensity->saveState().toBase64())});
     return section;
 }

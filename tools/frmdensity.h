@@ -1,16 +1,20 @@
-// The pixel-density tool window: camera, sensor format, lens and distance in;
-// pixels per metre at the target, the highest observation level met, the
-// field width and a table of every level out. It is owned by the main window
-// (stays above it, modeless) and may follow it: the format, distance and lens
-// of the main window's latest calculation, its language and its units.
+// The pixel-density tool window: camera, sensor format, lens and distance in,
+// and the camera's mounting; out come the pixels per metre at the target, the
+// highest observation level met there, the field width, the mounting's
+// figures, one table of every level, and a side view. It is owned by the main
+// window (stays above it, modeless) and may follow it: the format, distance
+// and lens of the main window's latest calculation, its language and units.
 //
-// The window is built in steps: createUi() makes one group per subject (a
-// further group joins there and in setCaptions()), recalculate() turns the
-// inputs into results, and the settings keys live in ui/settings.h.
+// Every figure is worked out in recalculate(), from one call into the core:
+// with a mounting that has an answer, each density comes from the depth along
+// the optical axis; without one, from the line of sight, and it says so.
+// The window is built in steps: createUi() makes one group per subject, and
+// the settings keys live in ui/settings.h.
 #pragma once
 
 #include "core/density.h"
 #include "core/lensstate.h"
+#include "core/mounting.h"
 #include "i18n/toolcaptions.h"
 #include "ui/settings.h"
 
@@ -22,8 +26,10 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTableWidget;
 class MountingControls;
+class NumberField;
 
 class FrmDensity : public QWidget {
     Q_OBJECT
@@ -32,7 +38,8 @@ public:
     // lens: the main window's state, read to follow it; owner: the main window.
     FrmDensity(const LensState& lens, QWidget* owner);
 
-    // Opens the window beside its owner the first time, raises it after.
+    // Opens the window where it was last time, or beside its owner, covering
+    // none of it where the screen allows; raises it after.
     void showWindow();
 
     // The main window has calculated: take its units and, while following,
@@ -53,22 +60,24 @@ private:
     QGroupBox* createResultsGroup();
     void createConnections();
     void setCaptions();
+    void fitTable();
     void recalculate();
-    void showFigures(const Density::Figures& figures);
+    void showLineOfSight(const Mounting::Camera& camera, double distanceM);
+    void showMounted(const Mounting::Result& result);
+    void showLevelRow(int row, const std::optional<double>& sightTo, const std::optional<double>& focalMm,
+                      const QString& ground, bool met, bool atTarget);
     void clearFigures();
-    void showMessages(const QStringList& messages);
+    void clearMountingFigures();
 
-    // Inputs taken over from elsewhere keep their exact value; a typed one is read from its box.
-    void setFocal(double focalMm);
-    void setDistance(double distanceM);
     void setUnits(bool metric);
     void takeFromMain(bool withFormat);
     void stopFollowing();
+    void placeBesideOwner();
 
     QString caption(ToolCaption caption) const;
     QString lengthText(double metres, const char* pattern) const;
     QString densityText(double pxPerMetre, const char* pattern) const;
-    QString levelText(std::optional<Density::Level> level) const;
+    QString levelText(std::optional<int> level) const;
 
     const LensState& lens_;
     QWidget* owner_;
@@ -76,29 +85,42 @@ private:
     bool metric_ = true;
     bool placed_ = false;
     bool updating_ = false; // several inputs change at once; one calculation at the end
-    std::optional<double> focalMm_;
-    std::optional<double> distanceM_;
+    QByteArray storedGeometry_;
 
+    QSplitter* SplDensity = nullptr;
     QGroupBox* FraCamera = nullptr;
     QLabel* LblResolution = nullptr;
     QComboBox* CboResolution = nullptr;
     QLabel* LblFormat = nullptr;
     QComboBox* CboFormat = nullptr;
-    QLabel* LblSensorWidth = nullptr;
+    QLabel* LblSensorSize = nullptr;
     QLabel* LblDensityFocal = nullptr;
-    QLineEdit* TxtDensityFocal = nullptr;
+    NumberField* TxtDensityFocal = nullptr;
     QLabel* LblDensityDistance = nullptr;
-    QLineEdit* TxtDensityDistance = nullptr;
+    NumberField* TxtDensityDistance = nullptr;
     QCheckBox* ChkFollow = nullptr;
 
     QGroupBox* FraResults = nullptr;
-    QLabel* LblDensityMessage = nullptr;
     QLabel* LblPixelDensity = nullptr;
     QLineEdit* TxtPixelDensity = nullptr;
     QLabel* LblLevelCaption = nullptr;
     QLabel* LblLevel = nullptr;
     QLabel* LblFovWidth = nullptr;
     QLineEdit* TxtFovWidth = nullptr;
+    QLabel* LblDepthCaption = nullptr;
+    QLabel* LblDepth = nullptr;
+    QLabel* LblVerticalAngle = nullptr;
+    QLineEdit* TxtVerticalAngle = nullptr;
+    QLabel* LblGroundDistance = nullptr;
+    QLineEdit* TxtGroundDistance = nullptr;
+    QLabel* LblBlindZoneCaption = nullptr;
+    QLabel* LblBlindZone = nullptr;
+    QLabel* LblFarEdgeCaption = nullptr;
+    QLabel* LblFarEdge = nullptr;
+    QLabel* LblTargetViewCaption = nullptr;
+    QLabel* LblTargetView = nullptr;
+    QLabel* LblDensityMessage = nullptr;
+    QLabel* LblMountingMessage = nullptr;
     QTableWidget* TblLevels = nullptr;
 
     MountingControls* mounting_ = nullptr;

@@ -1,9 +1,8 @@
-// The mounting part of the pixel-density window: the camera's height, the
-// height of the plane where the density counts and the tilt in; the vertical
-// angle, the blind zone, the far edge, where each level is met along the
-// ground and a side view out. The window hands it the camera and distance
-// its own inputs give, its language and its units; this part keeps its own
-// inputs, messages and stored values.
+// The mounting inputs of the pixel-density window: the camera's height, the
+// height of the plane where the density counts, and the tilt (aimed at the
+// target or typed); and the side view with its copy button. The window reads
+// the mounting from here, works out every figure in one place and hands back
+// the aimed tilt and the scene to draw.
 #pragma once
 
 #include "core/mounting.h"
@@ -16,11 +15,11 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QWidget;
+class NumberField;
 class ViewSide;
+struct SideScene;
 
 class MountingControls : public QObject {
     Q_OBJECT
@@ -28,64 +27,51 @@ class MountingControls : public QObject {
 public:
     MountingControls(QWidget* window, Language language, bool metric);
 
-    // The inputs, figures and zone table; and the side view with its copy button.
     QGroupBox* group() const { return FraMounting; }
     QGroupBox* sideView() const { return FraSideView; }
+    ViewSide* view() const { return viewSide_; }
 
     void setLanguage(Language language);
     // Converts the heights shown to the new units.
     void setUnits(bool metric);
-    // The density window's camera and line-of-sight distance in metres, or
-    // nothing while its own inputs give no figures.
-    void setCamera(const std::optional<Mounting::Camera>& camera, double distanceM);
+
+    // The mounting as typed, for a target `distanceM` away along the line of
+    // sight; the problem with it, and its message, when it has no answer.
+    Mounting::Mount mount(double distanceM) const;
+    QString problemText(Mounting::Problem problem, const Mounting::Mount& mount) const;
+
+    // The figures were worked out with this tilt; aiming, the box shows it.
+    void showTilt(double degrees);
+    // No figures: an aimed tilt no longer stands for anything.
+    void clearTilt();
+    void showScene(const SideScene& scene);
 
     void loadSettings();
     QList<std::pair<QString, QString>> settingsValues() const;
+
+signals:
+    // An input changed: the window works out its figures again.
+    void changed();
 
 private:
     void createUi(QWidget* window);
     void createConnections();
     void setCaptions();
-    void recalculate();
-    void clearFigures();
     QString caption(ToolCaption c) const;
-    QString length(double metres, const char* pattern) const;
     QString heightMessage(ToolCaption c) const;
-    void setHeight(QLineEdit* box, std::optional<double>& exact, double metres);
-    void setTilt(double degrees);
-    // Reads the inputs; exact values set by the program win over the text they show.
-    Mounting::Mount mount() const;
 
     Language language_;
     bool metric_;
-    bool updating_ = false;
-    std::optional<Mounting::Camera> camera_;
-    double distanceM_ = 0;
-    std::optional<double> cameraHeightM_;
-    std::optional<double> targetHeightM_;
-    std::optional<double> tiltDeg_;
     std::optional<double> lastAimedTilt_;
 
     QGroupBox* FraMounting = nullptr;
     QLabel* LblCameraHeight = nullptr;
-    QLineEdit* TxtCameraHeight = nullptr;
+    NumberField* TxtCameraHeight = nullptr;
     QLabel* LblTargetHeight = nullptr;
-    QLineEdit* TxtTargetHeight = nullptr;
+    NumberField* TxtTargetHeight = nullptr;
     QCheckBox* ChkAim = nullptr;
     QLabel* LblTilt = nullptr;
-    QLineEdit* TxtTilt = nullptr;
-    QLabel* LblVerticalAngle = nullptr;
-    QLineEdit* TxtVerticalAngle = nullptr;
-    QLabel* LblGroundDistance = nullptr;
-    QLineEdit* TxtGroundDistance = nullptr;
-    QLabel* LblBlindZoneCaption = nullptr;
-    QLabel* LblBlindZone = nullptr;
-    QLabel* LblFarEdgeCaption = nullptr;
-    QLabel* LblFarEdge = nullptr;
-    QLabel* LblTargetViewCaption = nullptr;
-    QLabel* LblTargetView = nullptr;
-    QLabel* LblMountingMessage = nullptr;
-    QTableWidget* TblZones = nullptr;
+    NumberField* TxtTilt = nullptr;
 
     QGroupBox* FraSideView = nullptr;
     ViewSide* viewSide_ = nullptr;

@@ -1,33 +1,26 @@
 #include "tools/toolformat.h"
 
-#include "core/density.h"
 #include "core/numberformat.h"
+
+#include <cmath>
 
 namespace ToolFormat {
 
 QString trimmed(double value, const char* pattern) {
-    QString text = NumberFormat::format(value, pattern);
-    const QString point = NumberFormat::decimalSeparator();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point)) text.chop(point.size());
-    }
-    return text;
+    return NumberFormat::trimmed(value, pattern);
 }
 
 QString withUnit(const QString& figure, const char* unit) {
+    if (figure.isEmpty()) return QString();
     return figure + QLatin1Char(' ') + QLatin1String(unit);
 }
 
 QString lengthText(double metres, const char* pattern, bool metric) {
-    return metric ? withUnit(NumberFormat::format(metres, pattern), Metres)
-                  : withUnit(NumberFormat::format(metres / Density::MetresPerFoot, pattern), Feet);
+    return withUnit(NumberFormat::format(Units::fromMetres(metres, metric), pattern), Units::lengthUnit(metric));
 }
 
 QString densityText(double pxPerMetre, const char* pattern, bool metric) {
-    return metric ? withUnit(trimmed(pxPerMetre, pattern), PerMetre)
-                  : withUnit(trimmed(pxPerMetre * Density::MetresPerFoot, pattern), PerFoot);
+    return withUnit(trimmed(Units::densityShown(pxPerMetre, metric), pattern), Units::densityUnit(metric));
 }
 
 } // namespace ToolFormat

@@ -1,16 +1,19 @@
 // Figures of the tool windows as text. Unit symbols are the same in every
-// language; the decimal separator is the user's, as in the main window.
+// language; the decimal separator is the user's, as in the main window. A
+// figure that is not finite is shown as nothing, never as a bare unit.
 #pragma once
+
+#include "core/units.h"
 
 #include <QString>
 
 namespace ToolFormat {
 
-inline constexpr char Metres[] = "m";
-inline constexpr char Feet[] = "ft";
-inline constexpr char Millimetres[] = "mm";
-inline constexpr char PerMetre[] = "px/m";
-inline constexpr char PerFoot[] = "px/ft";
+using Units::Feet;
+using Units::Metres;
+using Units::Millimetres;
+using Units::PerFoot;
+using Units::PerMetre;
 
 // A figure without the trailing zeros of its pattern: "40", "7.94", "12.5".
 QString trimmed(double value, const char* pattern);

@@ -32,6 +32,10 @@ inline constexpr char CameraHeight[] = "CameraHeight";
 inline constexpr char TargetHeight[] = "TargetHeight";
 inline constexpr char Aim[] = "Aim";
 inline constexpr char Tilt[] = "Tilt";
+// The window's place and size and the split between its figures and its
+// side view, as Qt writes them (base64).
+inline constexpr char Geometry[] = "Geometry";
+inline constexpr char Splitter[] = "Splitter";
 } // namespace DensityKeys
 
 // The text stored under (application, section, key), or fallback when absent.
