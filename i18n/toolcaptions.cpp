@@ -66,6 +66,7 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::MsgTargetHeight, {u8"Type the target height in %1, from 0 to %2.", u8"Saisissez la hauteur de la cible en %1, de 0 à %2.", u8"Escriba la altura del objetivo en %1, de 0 a %2.", u8"Scrivere l'altezza del bersaglio in %1, da 0 a %2.", u8"Geben Sie die Zielhöhe in %1 ein, von 0 bis %2.", u8"Escreva a altura do alvo em %1, de 0 a %2."}},
     {ToolCaption::MsgTilt, {u8"Type a tilt from %1 to %2° (downwards is positive).", u8"Saisissez une inclinaison de %1 à %2° (positive vers le bas).", u8"Escriba una inclinación de %1 a %2° (positiva hacia abajo).", u8"Scrivere un'inclinazione da %1 a %2° (positiva verso il basso).", u8"Geben Sie eine Neigung von %1 bis %2° ein (nach unten positiv).", u8"Escreva uma inclinação de %1 a %2° (positiva para baixo)."}},
     {ToolCaption::MsgTargetTooClose, {u8"The distance must be at least the height between the camera and the target.", u8"La distance doit valoir au moins l'écart de hauteur entre la caméra et la cible.", u8"La distancia debe ser al menos la diferencia de altura entre la cámara y el objetivo.", u8"La distanza deve essere almeno il dislivello tra la telecamera e il bersaglio.", u8"Die Entfernung muss mindestens den Höhenunterschied zwischen Kamera und Ziel betragen.", u8"A distância deve ser pelo menos a diferença de altura entre a câmara e o alvo."}},
+    {ToolCaption::LblHeightsStretched, {u8"heights ×%1", u8"hauteurs ×%1", u8"alturas ×%1", u8"altezze ×%1", u8"Höhen ×%1", u8"alturas ×%1"}},
 };
 // clang-format on
 

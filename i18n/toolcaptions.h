@@ -70,6 +70,8 @@ enum class ToolCaption {
     MsgTargetHeight,
     MsgTilt,
     MsgTargetTooClose,
+    // Side view of the pixel density window.
+    LblHeightsStretched,
     // New captions join above this line and in the table, in the same order.
     Count
 };
