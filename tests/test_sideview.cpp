@@ -160,7 +160,7 @@ void TestSideView::picture() {
     QVERIFY2(soil.count > 0 && std::abs(soil.minY - f.groundY) <= 1, "ground");
     const double personX = f.at(r.groundDistance, 0).x();
     QVERIFY2(personX > f.originX - 1 && personX < f.plot.right() - 6, "the target lies in the picture");
-    if (0.4 * f.scaleX >= 3) {
+    {
         const Extent person = extent(image, ViewSide::personColor(), plotTop);
         QVERIFY(person.count > 0);
         QVERIFY2(std::abs((person.minX + person.maxX) / 2.0 - personX) <= 2, "person's place");

@@ -22,6 +22,7 @@ constexpr double ZoneCap = 3.0;
 // Heights filling less of the picture than this at the true scale are stretched.
 constexpr double FlatFill = 0.4;
 constexpr double PolePx = 4.0;
+constexpr double MinPersonPx = 9.0; // across the arms
 constexpr double BandPx = 6.0;
 constexpr double GroundPx = 8.0;
 constexpr double Pad = 6.0;
@@ -90,13 +91,16 @@ double legend(QPainter* painter, const SideScene& s, const QRectF& area, const Q
 }
 
 QPainterPath personPath(const SideLayout& f, double x) {
-    // Proportions of an adult: head, trunk, legs, arms hanging.
+    // Proportions of an adult: head, trunk, legs, arms hanging; never so
+    // narrow that a long reach leaves a hairline.
     const double h = PersonHeight;
+    const double across = std::max(f.scaleX, MinPersonPx / 0.56);
     QPainterPath p;
     const QPointF head = f.at(x, h - 0.115);
-    p.addEllipse(head, 0.1 * f.scaleX, 0.115 * f.scaleY);
+    p.addEllipse(head, 0.1 * across, 0.115 * f.scaleY);
     const auto box = [&](double x0, double y0, double x1, double y1) {
-        p.addRect(QRectF(f.at(x + x0, y1), f.at(x + x1, y0)));
+        p.addRect(QRectF(QPointF(f.at(x, 0).x() + x0 * across, f.at(0, y1).y()),
+                         QPointF(f.at(x, 0).x() + x1 * across, f.at(0, y0).y())));
     };
     box(-0.2, 0.85, 0.2, 1.45);   // trunk
     box(-0.16, 0.0, -0.02, 0.85); // legs
