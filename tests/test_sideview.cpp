@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -96,8 +97,10 @@ EdgeSamples sampleEdge(const QImage& image, const QRectF& plot, double groundY, 
     };
     // Far enough out that the samples clear the antialiased edge line by 2 px.
     for (double r = std::max(20.0, 2.5 / std::sin(delta)); r < 4000; r += 3) {
-        const QPointF in = lens + r * QPointF(std::cos(edge + inward * delta), std::sin(edge + inward * delta));
-        const QPointF out = lens + r * QPointF(std::cos(edge - inward * delta), std::sin(edge - inward * delta));
+        const QPointF in =
+            lens + r * QPointF(std::cos(edge + inward * delta), std::sin(edge + inward * delta));
+        const QPointF out =
+            lens + r * QPointF(std::cos(edge - inward * delta), std::sin(edge - inward * delta));
         if (inPlot(in)) ++e.inside, e.insideFill += image.pixel(in.toPoint()) == fill;
         if (inPlot(out)) ++e.outside, e.outsideFill += image.pixel(out.toPoint()) == fill;
     }
@@ -213,8 +216,8 @@ void TestSideView::picture() {
     QVERIFY2(std::abs(std::remainder(bodyAngle - axis, std::numbers::pi)) < radians(5),
              qPrintable(QStringLiteral("camera body at %1°").arg(bodyAngle * 180 / std::numbers::pi)));
     // The lens, at the camera's height, is at the body's front: 4 px ahead of its middle.
-    const QPointF front = QPointF(body.sumX / body.count, body.sumY / body.count) +
-                          4 * QPointF(std::cos(axis), std::sin(axis));
+    const QPointF front =
+        QPointF(body.sumX / body.count, body.sumY / body.count) + 4 * QPointF(std::cos(axis), std::sin(axis));
     QVERIFY2(QLineF(front, lens).length() < 1.5,
              qPrintable(QStringLiteral("lens at %1,%2").arg(front.x()).arg(front.y())));
 
@@ -266,6 +269,33 @@ void TestSideView::picture() {
                 dark += qGray(image.pixel(std::min(x + dx, image.width() - 1), y)) < 160;
         QVERIFY2(dark >= 2, qPrintable(QStringLiteral("tick %1 at x %2").arg(t.label).arg(x)));
     }
+    // Each figure under its tick: the strip of figures matches the figures
+    // drawn alone, centred under their ticks and kept inside the picture.
+    const double figuresTop = f.groundY + GroundPx + 7;
+    QImage figures(image.size(), QImage::Format_RGB32);
+    figures.fill(Qt::white);
+    {
+        QPainter painter(&figures);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(view.font());
+        painter.setPen(Qt::black);
+        const QFontMetricsF fm(view.font());
+        for (const SideTick& t : f.ticks) {
+            const double w = fm.horizontalAdvance(t.label);
+            const double x = std::max(std::min(f.at(t.metres, 0).x() - w / 2, image.width() - 6 - w), 1.0);
+            painter.drawText(QPointF(x, figuresTop + fm.ascent()), t.label);
+        }
+    }
+    int inked = 0, mismatched = 0;
+    for (int y = int(figuresTop) + 1; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool expected = qGray(figures.pixel(x, y)) < 128, seen = qGray(image.pixel(x, y)) < 128;
+            inked += expected;
+            mismatched += expected != seen;
+        }
+    QVERIFY(inked > 0);
+    QVERIFY2(mismatched <= inked / 10,
+             qPrintable(QStringLiteral("figures: %1 of %2 pixels differ").arg(mismatched).arg(inked)));
 }
 
 void TestSideView::anySceneEnds_data() {

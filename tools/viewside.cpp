@@ -81,7 +81,8 @@ double legend(QPainter* painter, const SideScene& s, const QRectF& area, const Q
             y += fm.height() + 2;
         }
         if (painter) {
-            painter->fillRect(QRectF(x, y + (fm.height() - swatch) / 2, swatch, swatch), ViewSide::levelColor(i));
+            painter->fillRect(QRectF(x, y + (fm.height() - swatch) / 2, swatch, swatch),
+                              ViewSide::levelColor(i));
             painter->setPen(Ink);
             painter->drawText(QPointF(x + swatch + 4, y + fm.ascent()), s.levelNames[std::size_t(i)]);
         }
@@ -299,7 +300,9 @@ void ViewSide::draw(QPainter& painter, const QRectF& area) const {
     const double half = finiteOr(v.verticalAngle, 0) / 2;
     // Pixels are clamped this far outside the plot: nothing beyond shows.
     const double left = plot.left() - plot.width(), right = plot.right() + plot.width();
-    const auto xAt = [&](double metres) { return std::clamp(f.at(finiteOr(metres, 1e12), 0).x(), left, right); };
+    const auto xAt = [&](double metres) {
+        return std::clamp(f.at(finiteOr(metres, 1e12), 0).x(), left, right);
+    };
 
     painter.save();
     painter.setClipRect(QRectF(plot.left(), plot.top(), plot.width(), f.groundY - plot.top()));
