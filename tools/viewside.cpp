@@ -248,7 +248,8 @@ SideLayout ViewSide::layoutIn(const QRectF& area) const {
         f.scaleX = height / top;
     } else if (top * f.scaleX < FlatFill * height) {
         // The largest round stretch that still fits.
-        for (const int n : {2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000}) {
+        for (const int n :
+             {2, 3, 4, 5, 10, 20, 30, 40, 50, 100, 200, 300, 400, 500, 1000, 2000, 5000, 10000}) {
             if (top * f.scaleX * n > height) break;
             f.stretch = n;
         }
