@@ -73,6 +73,7 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::MsgFocalTooSmall, {u8"The focal length must be at least %1.", u8"La focale doit valoir au moins %1.", u8"La distancia focal debe ser de al menos %1.", u8"La lunghezza focale deve essere almeno %1.", u8"Die Brennweite muss mindestens %1 betragen.", u8"A distância focal deve ser de pelo menos %1."}},
     {ToolCaption::MsgTargetBehind, {u8"The target lies behind the camera: tilt the camera towards it.", u8"La cible est derrière la caméra : inclinez la caméra vers elle.", u8"El objetivo queda detrás de la cámara: incline la cámara hacia él.", u8"Il bersaglio è dietro la telecamera: inclinare la telecamera verso di esso.", u8"Das Ziel liegt hinter der Kamera: Neigen Sie die Kamera zum Ziel.", u8"O alvo fica atrás da câmara: incline a câmara na direção dele."}},
     {ToolCaption::BlindZoneMark, {u8"Blind zone", u8"Zone aveugle", u8"Zona ciega", u8"Zona cieca", u8"Toter Bereich", u8"Zona cega"}},
+    {ToolCaption::LblHeightsStretched, {u8"heights ×%1", u8"hauteurs ×%1", u8"alturas ×%1", u8"altezze ×%1", u8"Höhen ×%1", u8"alturas ×%1"}},
 };
 // clang-format on
 

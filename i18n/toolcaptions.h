@@ -77,6 +77,8 @@ enum class ToolCaption {
     MsgFocalTooSmall,
     MsgTargetBehind,
     BlindZoneMark,
+    // Side view of the pixel density window.
+    LblHeightsStretched,
     // New captions join above this line and in the table, in the same order.
     Count
 };

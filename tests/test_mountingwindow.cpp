@@ -494,6 +494,8 @@ void TestMountingWindow::languageSwitch() {
     QCOMPARE(w.tc<QPushButton>("BtnCopySideView")->text(), text(ToolCaption::BtnCopySideView));
     QCOMPARE(w.view()->scene().levelNames[4], LevelName(Level::Identify, lang));
     QCOMPARE(w.view()->scene().blindZone, text(ToolCaption::BlindZoneMark));
+    QCOMPARE(w.view()->scene().horizon, text(ToolCaption::HorizonInView));
+    QCOMPARE(w.view()->scene().heightsStretched, text(ToolCaption::LblHeightsStretched));
 
     // A message comes in the language in force too.
     w.type("TxtTilt", "95");

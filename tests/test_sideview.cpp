@@ -1,150 +1,366 @@
-// The side view as pixels: the Identify band lies where the geometry puts it
-// on the plane, measured against the pole and the person the picture draws.
+// The side view as pixels, for a table of mountings: the picture's scale read
+// from the pole, the ground and the person; the wedge's edges and the camera's
+// body at the tilt and vertical angle the geometry gives; every level's band
+// where it shows along the plane and none where nothing is met; the distance
+// scale's ticks where their figures say. Also: any scene, however wrong,
+// paints and returns; the view repaints only when its scene changes.
 #include "tools/viewside.h"
 
 #include "core/density.h"
 
 #include <cmath>
+#include <numbers>
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 namespace {
 
-struct Row {
+struct Optics {
     int pixels, aspectW, aspectH;
-    double diagonal, focal, distance, cameraHeight;
-    double identifyFrom, identifyTo; // metres along the ground, worked by hand
+    double diagonal, focal;
+};
+// 1920 x 1080 on 1/2.8" behind 2.8 mm; 704 x 576 (shown at 4:3) on 1/3" behind 85 mm.
+constexpr Optics Wide{1920, 16, 9, 6.46, 2.8};
+constexpr Optics Tele{704, 4, 3, 6.0, 85.0};
+
+struct Row {
+    Optics optics;
+    double cameraHeight, targetHeight, distance;
+    bool aim;
+    double tilt; // typed, when not aiming
+    bool metric;
+    QSize size;
 };
 
-constexpr int Identify = static_cast<int>(Density::Level::Identify);
-constexpr double TargetHeight = 1.6;
+constexpr double PersonHeight = 1.7; // the figure the view draws
+constexpr int GroundPx = 8;          // the ground strip above the scale
 
-SideScene sceneFor(const Row& r, bool metric = true) {
+SideScene sceneFor(const Row& r) {
     Mounting::Camera c;
-    c.pixels = r.pixels;
-    c.focalMm = r.focal;
-    c.sensorWidthMm = Density::sensorWidthMm(r.diagonal, r.aspectW, r.aspectH);
-    c.sensorHeightMm = Density::sensorHeightMm(r.diagonal, r.aspectW, r.aspectH);
-    SideScene s =
-        SideSceneFor(c, {r.cameraHeight, TargetHeight, r.distance, true, 0.0}, Density::LevelPxPerMetre);
+    c.pixels = r.optics.pixels;
+    c.focalMm = r.optics.focal;
+    c.sensorWidthMm = Density::sensorWidthMm(r.optics.diagonal, r.optics.aspectW, r.optics.aspectH);
+    c.sensorHeightMm = Density::sensorHeightMm(r.optics.diagonal, r.optics.aspectW, r.optics.aspectH);
+    SideScene s = SideSceneFor(c, {r.cameraHeight, r.targetHeight, r.distance, r.aim, r.tilt},
+                               Density::LevelPxPerMetre);
     s.levelNames = {"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
     s.blindZone = "Blind zone";
-    s.metric = metric;
+    s.metric = r.metric;
     return s;
 }
 
-// Mean column of the pixels of exactly this colour, and their extent.
-struct Spread {
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+
+struct Extent {
     int count = 0;
-    double sumX = 0;
-    int minX = INT_MAX, maxX = INT_MIN;
-    double meanX() const { return sumX / count; }
+    double sumX = 0, sumY = 0;
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    std::vector<QPoint> points;
 };
 
-Spread spread(const QImage& image, QColor color) {
-    Spread s;
-    for (int y = 0; y < image.height(); ++y)
+Extent extent(const QImage& image, QColor color, int fromY = 0) {
+    Extent e;
+    for (int y = fromY; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == color.rgb()) {
-                ++s.count;
-                s.sumX += x;
-                s.minX = std::min(s.minX, x);
-                s.maxX = std::max(s.maxX, x);
+                ++e.count;
+                e.sumX += x, e.sumY += y;
+                e.minX = std::min(e.minX, x), e.maxX = std::max(e.maxX, x);
+                e.minY = std::min(e.minY, y), e.maxY = std::max(e.maxY, y);
+                e.points.push_back({x, y});
             }
-    return s;
+    return e;
 }
 
-// The longest run of the colour on any row: its row and its ends.
-struct Run {
-    int y = -1, from = 0, to = -1;
+// Direction in the picture (radians, y down) of a ray `degreesBelow` the
+// horizontal, with heights drawn `stretch` times their scale.
+double pictureAngle(double degreesBelow, int stretch) {
+    return std::atan2(stretch * std::sin(radians(degreesBelow)), std::cos(radians(degreesBelow)));
+}
+
+// Of the points inside the plot just inside and just outside a wedge edge,
+// the shares that are the wedge's fill.
+struct EdgeSamples {
+    int inside = 0, insideFill = 0, outside = 0, outsideFill = 0;
 };
 
-Run longestRun(const QImage& image, QColor color) {
-    Run best;
-    for (int y = 0; y < image.height(); ++y) {
-        int start = -1;
-        for (int x = 0; x <= image.width(); ++x) {
-            const bool on = x < image.width() && image.pixel(x, y) == color.rgb();
-            if (on && start < 0) start = x;
-            if (!on && start >= 0) {
-                if (x - 1 - start > best.to - best.from) best = {y, start, x - 1};
-                start = -1;
-            }
-        }
+EdgeSamples sampleEdge(const QImage& image, const QRectF& plot, double groundY, QPointF lens, double edge,
+                       double inward, double delta) {
+    EdgeSamples e;
+    const QRgb fill = ViewSide::wedgeColor().rgb();
+    const auto inPlot = [&](QPointF p) {
+        return p.x() > plot.left() + 1 && p.x() < plot.right() - 1 && p.y() > plot.top() + 1 &&
+               p.y() < groundY - 1;
+    };
+    // Far enough out that the samples clear the antialiased edge line by 2 px.
+    for (double r = std::max(20.0, 2.5 / std::sin(delta)); r < 4000; r += 3) {
+        const QPointF in =
+            lens + r * QPointF(std::cos(edge + inward * delta), std::sin(edge + inward * delta));
+        const QPointF out =
+            lens + r * QPointF(std::cos(edge - inward * delta), std::sin(edge - inward * delta));
+        if (inPlot(in)) ++e.inside, e.insideFill += image.pixel(in.toPoint()) == fill;
+        if (inPlot(out)) ++e.outside, e.outsideFill += image.pixel(out.toPoint()) == fill;
     }
-    return best;
+    return e;
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Row)
+Q_DECLARE_METATYPE(SideScene)
 
 class TestSideView : public QObject {
     Q_OBJECT
 
 private slots:
-    void identifyBandSpansItsStretch_data();
-    void identifyBandSpansItsStretch();
+    void picture_data();
+    void picture();
+    void anySceneEnds_data();
+    void anySceneEnds();
+    void repaintsOnlyOnChange();
 };
 
-void TestSideView::identifyBandSpansItsStretch_data() {
+void TestSideView::picture_data() {
     QTest::addColumn<Row>("row");
-    QTest::addColumn<QSize>("size");
-    // 1.8-3.7 m and 33.3-49.3 m to a tenth; the figures here carry three decimals.
-    const Row wide{1920, 16, 9, 6.46, 2.8, 10.0, 3.0, 1.822, 3.659};
-    const Row tele{704, 4, 3, 6.0, 85.0, 40.0, 6.0, 33.294, 49.280};
-    QTest::newRow("wide lens, 3 m pole") << wide << QSize(600, 240);
-    QTest::newRow("long lens, 6 m pole") << tele << QSize(600, 240);
-    QTest::newRow("wide lens, tall picture") << wide << QSize(400, 400);
+    const QSize usual(600, 240);
+    // clang-format off
+    QTest::newRow("wide, aimed at 10 m")         << Row{Wide, 3.0, 1.6, 10.0, true, 0.0, true, usual};
+    QTest::newRow("wide, aimed, tall picture")   << Row{Wide, 3.0, 1.6, 10.0, true, 0.0, true, QSize(400, 400)};
+    QTest::newRow("wide, target at 50 m, ft")    << Row{Wide, 3.0, 1.6, 50.0, true, 0.0, false, usual};
+    QTest::newRow("wide, typed tilt 40")         << Row{Wide, 3.0, 1.6, 10.0, false, 40.0, true, usual};
+    QTest::newRow("level with the plane")        << Row{Wide, 1.6, 1.6, 10.0, true, 0.0, true, usual};
+    QTest::newRow("below the plane, aimed up")   << Row{Wide, 0.5, 3.0, 8.0, true, 0.0, true, usual};
+    QTest::newRow("tilted up, plane below")      << Row{Wide, 3.0, 1.6, 10.0, false, -10.0, true, usual};
+    QTest::newRow("tilted up, plane out of view")<< Row{Wide, 3.0, 1.6, 10.0, false, -40.0, true, usual};
+    QTest::newRow("straight down")               << Row{Wide, 3.0, 1.6, 10.0, false, 90.0, true, usual};
+    QTest::newRow("straight up, target behind")  << Row{Wide, 3.0, 1.6, 10.0, false, -90.0, true, usual};
+    QTest::newRow("long lens at 40 m, 3 m pole") << Row{Tele, 3.0, 1.6, 40.0, true, 0.0, true, usual};
+    QTest::newRow("long lens at 40 m, 6 m, ft")  << Row{Tele, 6.0, 1.6, 40.0, true, 0.0, false, usual};
+    QTest::newRow("far edge far out")            << Row{Tele, 6.0, 1.6, 40.0, false, 1.25, true, usual};
+    // clang-format on
 }
 
-void TestSideView::identifyBandSpansItsStretch() {
+void TestSideView::picture() {
     QFETCH(Row, row);
-    QFETCH(QSize, size);
+    const SideScene scene = sceneFor(row);
+    const Mounting::Result& r = scene.view;
+    ViewSide view;
+    view.resize(row.size);
+    view.setScene(scene);
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), row.size);
+    const SideLayout f = view.layout();
+    const int plotTop = int(std::ceil(f.plot.top()));
 
+    // The picture's scale, read from the pole, the ground and the person at the target.
+    const Extent pole = extent(image, ViewSide::poleColor(), plotTop);
+    QVERIFY(pole.count > 0);
+    QVERIFY2(std::abs(pole.sumX / pole.count - f.originX) <= 1.5, "pole");
+    const Extent soil = extent(image, ViewSide::groundColor());
+    QVERIFY2(soil.count > 0 && std::abs(soil.minY - f.groundY) <= 1, "ground");
+    const double personX = f.at(r.groundDistance, 0).x();
+    QVERIFY2(personX > f.originX - 1 && personX < f.plot.right() - 6, "the target lies in the picture");
+    {
+        const Extent person = extent(image, ViewSide::personColor(), plotTop);
+        QVERIFY(person.count > 0);
+        QVERIFY2(std::abs((person.minX + person.maxX) / 2.0 - personX) <= 2, "person's place");
+    }
+
+    // Heights fill enough of the picture, stretched only when they would not.
+    const double plotHeight = f.groundY - f.plot.top();
+    const double top = std::max({row.cameraHeight, row.targetHeight, PersonHeight});
+    QVERIFY2(top * f.scaleY <= plotHeight && top * f.scaleY >= 0.35 * plotHeight,
+             qPrintable(QStringLiteral("heights fill %1 of %2").arg(top * f.scaleY).arg(plotHeight)));
+    QVERIFY(f.stretch >= 1);
+    if (f.stretch > 1) QVERIFY(top * 1.1 * f.scaleX < 0.4 * plotHeight);
+    QCOMPARE(f.scaleY, f.scaleX * f.stretch);
+
+    // The wedge's edges at the tilt less and plus half the vertical angle.
+    const QPointF lens = f.at(0, row.cameraHeight);
+    const double lower = pictureAngle(r.tilt - r.verticalAngle / 2, f.stretch);
+    const double upper = pictureAngle(r.tilt + r.verticalAngle / 2, f.stretch);
+    const double delta = std::min(radians(4.0), (upper - lower) / 4);
+    int sampled = 0;
+    for (const auto& [edge, inward] : {std::pair{lower, 1.0}, std::pair{upper, -1.0}}) {
+        const EdgeSamples e = sampleEdge(image, f.plot, f.groundY, lens, edge, inward, delta);
+        const QString counts = QStringLiteral("edge at %1°: %2/%3 inside, %4/%5 outside are the wedge")
+                                   .arg(edge * 180 / std::numbers::pi)
+                                   .arg(e.insideFill)
+                                   .arg(e.inside)
+                                   .arg(e.outsideFill)
+                                   .arg(e.outside);
+        if (e.inside >= 5) {
+            QVERIFY2(e.insideFill >= 0.6 * e.inside, qPrintable(counts));
+            ++sampled;
+        }
+        if (e.outside >= 5) {
+            QVERIFY2(e.outsideFill <= 0.1 * e.outside, qPrintable(counts));
+            ++sampled;
+        }
+    }
+    QVERIFY2(sampled >= 2, "too little of the wedge's edges in the picture");
+
+    // The camera's body lies along the axis: the long axis of its pixels.
+    const Extent body = extent(image, ViewSide::cameraColor(), plotTop);
+    QVERIFY(body.count > 50);
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const QPoint& p : body.points) {
+        const double dx = p.x() - body.sumX / body.count, dy = p.y() - body.sumY / body.count;
+        sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
+    }
+    const double bodyAngle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double axis = pictureAngle(r.tilt, f.stretch);
+    QVERIFY2(std::abs(std::remainder(bodyAngle - axis, std::numbers::pi)) < radians(5),
+             qPrintable(QStringLiteral("camera body at %1°").arg(bodyAngle * 180 / std::numbers::pi)));
+    // The lens, at the camera's height, is at the body's front: 4 px ahead of its middle.
+    const QPointF front =
+        QPointF(body.sumX / body.count, body.sumY / body.count) + 4 * QPointF(std::cos(axis), std::sin(axis));
+    QVERIFY2(QLineF(front, lens).length() < 1.5,
+             qPrintable(QStringLiteral("lens at %1,%2").arg(front.x()).arg(front.y())));
+
+    // Each level met shows its colour along the plane where no higher level
+    // covers it; a level met nowhere shows nowhere.
+    const double planeY = f.at(0, row.targetHeight).y();
+    const double shown = (f.plot.right() - 30 - f.originX) / f.scaleX; // clear of the edge's arrow
+    for (int i = 0; i < SideLevelCount; ++i) {
+        const QColor colour = ViewSide::levelColor(i);
+        const Mounting::Zone& z = r.levels[std::size_t(i)].zone;
+        if (!z.met) {
+            QVERIFY2(extent(image, colour, plotTop).count == 0, qPrintable(scene.levelNames[i]));
+            continue;
+        }
+        double from = z.from;
+        for (int j = i + 1; j < SideLevelCount; ++j)
+            if (r.levels[std::size_t(j)].zone.met) from = std::max(from, r.levels[std::size_t(j)].zone.to);
+        const double to = std::min(z.to, shown);
+        if ((to - from) * f.scaleX < 4) continue;
+        const int x = int(std::lround(f.at((from + to) / 2, 0).x()));
+        int hits = 0;
+        for (int y = int(planeY) - 4; y <= int(planeY) + 4; ++y)
+            hits += y >= 0 && y < image.height() && image.pixel(x, y) == colour.rgb();
+        QVERIFY2(hits >= 3, qPrintable(QStringLiteral("%1 band at x %2").arg(scene.levelNames[i]).arg(x)));
+    }
+
+    // A far edge beyond the picture, or the horizon, is marked with its figure.
+    if (r.view.inView && !r.view.farEdge) QCOMPARE(f.edgeMark, scene.horizon);
+    if (r.view.inView && r.view.farEdge && *r.view.farEdge > shown)
+        QVERIFY2(f.edgeMark.endsWith(row.metric ? " m" : " ft") &&
+                     std::abs(f.edgeMark.section(' ', 0, 0).remove(',').toDouble() -
+                              *r.view.farEdge / (row.metric ? 1 : Density::MetresPerFoot)) < 1,
+                 qPrintable(f.edgeMark));
+
+    // The scale: figures rising from the pole in the unit shown, each tick
+    // drawn where its figure lies.
+    QVERIFY(f.ticks.size() >= 3);
+    const double unit = row.metric ? 1.0 : Density::MetresPerFoot;
+    QVERIFY(f.ticks.back().label.endsWith(row.metric ? " m" : " ft"));
+    for (std::size_t k = 0; k < f.ticks.size(); ++k) {
+        const SideTick& t = f.ticks[k];
+        QCOMPARE(t.label.section(' ', 0, 0).toDouble(), t.value);
+        QVERIFY(std::abs(t.metres - t.value * unit) < 1e-9 * (1 + t.metres));
+        if (k > 0) QVERIFY(t.value > f.ticks[k - 1].value);
+        const int x = int(std::lround(f.at(t.metres, 0).x() - 0.5));
+        int dark = 0;
+        for (int y = int(f.groundY) + GroundPx + 4; y <= int(f.groundY) + GroundPx + 7; ++y)
+            for (int dx = 0; dx <= 1; ++dx)
+                dark += qGray(image.pixel(std::min(x + dx, image.width() - 1), y)) < 160;
+        QVERIFY2(dark >= 2, qPrintable(QStringLiteral("tick %1 at x %2").arg(t.label).arg(x)));
+    }
+    // Each figure under its tick: the strip of figures matches the figures
+    // drawn alone, centred under their ticks and kept inside the picture.
+    const double figuresTop = f.groundY + GroundPx + 7;
+    QImage figures(image.size(), QImage::Format_RGB32);
+    figures.fill(Qt::white);
+    {
+        QPainter painter(&figures);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(view.font());
+        painter.setPen(Qt::black);
+        const QFontMetricsF fm(view.font());
+        for (const SideTick& t : f.ticks) {
+            const double w = fm.horizontalAdvance(t.label);
+            const double x = std::max(std::min(f.at(t.metres, 0).x() - w / 2, image.width() - 6 - w), 1.0);
+            painter.drawText(QPointF(x, figuresTop + fm.ascent()), t.label);
+        }
+    }
+    int inked = 0, mismatched = 0;
+    for (int y = int(figuresTop) + 1; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool expected = qGray(figures.pixel(x, y)) < 128, seen = qGray(image.pixel(x, y)) < 128;
+            inked += expected;
+            mismatched += expected != seen;
+        }
+    QVERIFY(inked > 0);
+    QVERIFY2(mismatched <= inked / 10,
+             qPrintable(QStringLiteral("figures: %1 of %2 pixels differ").arg(mismatched).arg(inked)));
+}
+
+void TestSideView::anySceneEnds_data() {
+    QTest::addColumn<SideScene>("scene");
+    QTest::addColumn<QSize>("size");
+    SideScene base = sceneFor({Wide, 3.0, 1.6, 10.0, true, 0.0, true, QSize()});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("empty") << SideScene{} << QSize(600, 240);
+    QTest::newRow("tiny") << base << QSize(2, 2);
+    SideScene s = base;
+    s.cameraHeight = nan, s.targetHeight = inf;
+    QTest::newRow("heights not numbers") << s << QSize(600, 240);
+    s = base;
+    s.view.groundDistance = inf, s.view.tilt = nan, s.view.verticalAngle = inf;
+    QTest::newRow("geometry not numbers") << s << QSize(600, 240);
+    s = base;
+    s.view.groundDistance = 1e300, s.cameraHeight = 1e-300;
+    s.view.view.farEdge = 1e308;
+    QTest::newRow("far beyond") << s << QSize(600, 240);
+    s = base;
+    for (auto& z : s.zones)
+        z = {true, nan, inf, false};
+    s.zones[0] = {true, 5, -5, false};
+    QTest::newRow("zones not numbers") << s << QSize(600, 240);
+    s = base;
+    s.view.groundDistance = 0, s.cameraHeight = 0, s.targetHeight = 0, s.view.verticalAngle = 0;
+    for (auto& z : s.zones)
+        z = {true, 0, 0, false};
+    QTest::newRow("all zero") << s << QSize(600, 240);
+}
+
+void TestSideView::anySceneEnds() {
+    QFETCH(SideScene, scene);
+    QFETCH(QSize, size);
     ViewSide view;
     view.resize(size);
-    view.setScene(sceneFor(row));
-    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(image.size(), size);
+    view.setScene(scene);
+    const SideLayout f = view.layout();
+    QVERIFY(f.ticks.size() <= 100);
+    QCOMPARE(view.grab().size(), size);
+}
 
-    // The picture's own scale, from the pole to the person standing at the target.
-    const Spread pole = spread(image, ViewSide::poleColor());
-    const Spread person = spread(image, ViewSide::personColor());
-    QVERIFY(pole.count > 0 && person.count > 0);
-    const double poleX = pole.meanX();
-    const double personX = (person.minX + person.maxX) / 2.0;
-    const double drop = row.cameraHeight - TargetHeight;
-    const double ground = std::sqrt(row.distance * row.distance - drop * drop);
-    const double perMetre = (personX - poleX) / ground;
-    QVERIFY(perMetre > 1);
-
-    const Run band = longestRun(image, ViewSide::levelColor(Identify));
-    QVERIFY(band.y >= 0);
-    const QString where = QStringLiteral("band %1-%2, expected %3-%4")
-                              .arg(band.from)
-                              .arg(band.to)
-                              .arg(poleX + row.identifyFrom * perMetre)
-                              .arg(poleX + row.identifyTo * perMetre);
-    QVERIFY2(std::abs(band.from - (poleX + row.identifyFrom * perMetre)) <= 2, qPrintable(where));
-    QVERIFY2(std::abs(band.to - (poleX + row.identifyTo * perMetre)) <= 2, qPrintable(where));
-
-    // The band lies on the plane: 1.6 m up from the ground at the same scale.
-    const QRgb soil = ViewSide::groundColor().rgb();
-    int groundTop = image.height() - 1;
-    while (groundTop > 0 && image.pixel(1, groundTop) != soil)
-        --groundTop;
-    while (groundTop > 0 && image.pixel(1, groundTop - 1) == soil)
-        --groundTop;
-    const int midX = (band.from + band.to) / 2;
-    double sumY = 0;
-    int rows = 0;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixel(midX, y) == ViewSide::levelColor(Identify).rgb()) sumY += y, ++rows;
-    QVERIFY(rows > 0);
-    const double planeY = groundTop - TargetHeight * perMetre;
-    QVERIFY2(std::abs(sumY / rows - planeY) <= 2,
-             qPrintable(QStringLiteral("band row %1, plane %2").arg(sumY / rows).arg(planeY)));
+void TestSideView::repaintsOnlyOnChange() {
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    ViewSide view;
+    view.resize(600, 240);
+    SideScene scene = sceneFor({Wide, 3.0, 1.6, 10.0, true, 0.0, true, QSize()});
+    view.setScene(scene);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.installEventFilter(&counter);
+    view.setScene(sceneFor({Wide, 3.0, 1.6, 10.0, true, 0.0, true, QSize()}));
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, 0);
+    scene.metric = false;
+    view.setScene(scene);
+    view.setScene(scene);
+    QTRY_COMPARE(counter.paints, 1);
 }
 
 QTEST_MAIN(TestSideView)

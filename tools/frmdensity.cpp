@@ -487,6 +487,8 @@ void FrmDensity::recalculate() {
     for (int i = 0; i < LevelCount; ++i)
         scene.levelNames[static_cast<std::size_t>(i)] = LevelName(static_cast<Level>(i), language_);
     scene.blindZone = caption(ToolCaption::BlindZoneMark);
+    scene.horizon = caption(ToolCaption::HorizonInView);
+    scene.heightsStretched = caption(ToolCaption::LblHeightsStretched);
     scene.metric = metric_;
     mounting_->showScene(scene);
 }

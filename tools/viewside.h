@@ -1,18 +1,24 @@
 // The side view of a mounted camera: ground, pole and camera, the plane where
 // the density counts, the view's wedge, the stretch of that plane each level
 // covers, the blind zone, a person to scale at the target and a distance
-// scale. Drawn in vectors at whatever size and pixel ratio it is given, to one
-// uniform scale, so the angles in the picture are the true ones.
+// scale. Drawn in vectors at whatever size and pixel ratio it is given. The
+// picture spans the pole, the target and the stretch of ground it stands in;
+// a far edge or horizon beyond it is marked at its edge. Heights keep the
+// scale of distances, so angles are the true ones, unless they would be too
+// flat to read: then they are stretched by a round factor, which is labelled.
 #pragma once
 
 #include "core/density.h"
 #include "core/mounting.h"
+#include "i18n/toolcaptions.h"
 
 #include <array>
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 class QPainter;
 
@@ -28,6 +34,29 @@ struct SideScene {
     std::array<QString, SideLevelCount> levelNames;
     QString blindZone; // caption of the blind-zone mark
     bool metric = true;
+    // Mark of a horizon in view, and of stretched heights ("%1" is the factor).
+    QString horizon = ToolCaptionText(ToolCaption::HorizonInView, Language::English);
+    QString heightsStretched = ToolCaptionText(ToolCaption::LblHeightsStretched, Language::English);
+};
+
+// A tick of the distance scale: its place from the pole in metres and its figure in the unit shown.
+struct SideTick {
+    double metres = 0;
+    double value = 0;
+    QString label;
+};
+
+// Where the world lands in the picture: x from the pole, y up from the ground.
+struct SideLayout {
+    QRectF plot; // between the legend and the ground
+    double originX = 0;
+    double groundY = 0;
+    double scaleX = 1; // pixels per metre
+    double scaleY = 1; // scaleX times the stretch
+    int stretch = 1;   // heights drawn this many times their true scale
+    std::vector<SideTick> ticks;
+    QString edgeMark; // far edge beyond the picture, or the horizon; empty when none
+    QPointF at(double x, double y) const { return {originX + x * scaleX, groundY - y * scaleY}; }
 };
 
 // The geometry of the scene for valid mounting input; captions are left to the caller.
@@ -45,12 +74,16 @@ public:
 
     // The picture at the widget's size and pixel ratio, for the clipboard.
     QImage picture() const;
+    // How the scene is laid out at the widget's size.
+    SideLayout layout() const;
 
     // The colour of each level's band and legend swatch.
     static QColor levelColor(int level);
     static QColor poleColor();
     static QColor personColor();
     static QColor groundColor();
+    static QColor cameraColor();
+    static QColor wedgeColor();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -59,6 +92,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    SideLayout layoutIn(const QRectF& area) const;
     void draw(QPainter& painter, const QRectF& area) const;
 
     SideScene scene_;
