@@ -292,6 +292,10 @@ void TestDensity::typedFigures_data() {
                                 << "0" << int(Entry::NotPositive) << 0.0;
     QTest::newRow("focal negative") << "focal"
                                     << "-4" << int(Entry::NotPositive) << 0.0;
+    QTest::newRow("focal below a tenth") << "focal"
+                                         << "0.09" << int(Entry::TooSmall) << 0.0;
+    QTest::newRow("focal subnormal") << "focal"
+                                     << "1e-320" << int(Entry::TooSmall) << 0.0;
     QTest::newRow("focal absurd") << "focal"
                                   << "3000.01" << int(Entry::TooLarge) << 0.0;
     QTest::newRow("metres") << "metres"
@@ -354,6 +358,8 @@ void TestDensity::toolsMenuOpensOneOwnedWindow() {
     QVERIFY(w.tool->isWindow());
     QCOMPARE(w.tool->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
+    // Megapixels as a data sheet gives them, to a tenth.
+    QCOMPARE(w.tc<QComboBox>("CboResolution")->itemText(DefaultResolution), QString("1920 × 1080  (2.1 MP, 16:9)"));
 
     // A second time raises the same window.
     w.tool->hide();
@@ -450,6 +456,11 @@ void TestDensity::badInputShowsMessageAndNoFigures_data() {
                                     << "-8" << true << "The focal length must be above 0 mm.";
     QTest::newRow("focal absurd") << "TxtDensityFocal"
                                   << "3500" << true << "The focal length must be at most 3000 mm.";
+    // Once these passed and the field width showed a 300-digit number or a bare unit.
+    QTest::newRow("focal tiny") << "TxtDensityFocal"
+                                << "1e-300" << true << "The focal length must be at least 0.1 mm.";
+    QTest::newRow("focal subnormal") << "TxtDensityFocal"
+                                     << "1e-320" << true << "The focal length must be at least 0.1 mm.";
     QTest::newRow("distance empty") << "TxtDensityDistance"
                                     << "" << true << "Type the distance to the target in m.";
     QTest::newRow("distance words, imperial") << "TxtDensityDistance"
@@ -695,6 +706,19 @@ void TestDensity::languageFollowsTheMainWindow() {
          {"CboResolution", "CboFormat", "LblSensorSize", "TxtDensityFocal", "TxtDensityDistance",
           "ChkFollow", "TxtPixelDensity", "LblLevel", "TxtFovWidth", "TblLevels"})
         QVERIFY2(!w.tc<QWidget>(name)->accessibleName().isEmpty(), name);
+
+    // In every language the window's least size fits a 1366 x 768 screen at
+    // scale 1 and a 1920 x 1080 one at 1.5 (1280 x 720), with room for a
+    // title bar and a panel.
+    const QSize least = w.tool->minimumSizeHint().expandedTo(w.tool->minimumSize());
+    QVERIFY2(least.width() <= 1280 - 20 && least.height() <= 720 - 60,
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    // It can be made larger, and the side view takes the height it is given.
+    QVERIFY(w.tool->maximumHeight() > least.height());
+    const int viewBefore = w.tc<QWidget>("ViewSide")->height();
+    w.tool->resize(w.tool->width(), w.tool->height() + 200);
+    QTest::qWait(1);
+    QVERIFY(w.tc<QWidget>("ViewSide")->height() > viewBefore);
 
     // Names no language of the table knows give English in the tool.
     w.state.CurrentLanguage = "Svenska";
