@@ -6,7 +6,9 @@
 
 #include "output/capture.h"
 #include "output/helpwindow.h"
+#include "tools/frmdensity.h"
 #include "ui/settings.h"
+#include "ui/toolwindows.h"
 #include "winsys/inputgate.h"
 #include "winsys/picturebox.h"
 
@@ -158,6 +160,7 @@ private slots:
     void turningToDisabledMainRaisesAbout();
     void aboutDuringPrintPause_data();
     void aboutDuringPrintPause();
+    void densityWindowBesideTheMainAndWhereItWasLeft();
 };
 
 // A main window mapped on the X server, ready for pointer events.
@@ -570,6 +573,35 @@ void TestX11::printedInPrintableAreaCorner() {
              qPrintable(QString("picture at %1,%2").arg(ink.left()).arg(ink.top())));
     QVERIFY2(qAbs(ink.width() - picture.width()) <= 2 && qAbs(ink.height() - picture.height()) <= 2,
              qPrintable(QString("picture %1x%2").arg(ink.width()).arg(ink.height())));
+}
+
+void TestX11::densityWindowBesideTheMainAndWhereItWasLeft() {
+    QRect left;
+    {
+        Shown w;
+        new ToolWindows(*w.main);
+        action(w, "MnuDensity")->trigger();
+        auto* tool = w.main->findChild<FrmDensity*>();
+        QVERIFY(tool && QTest::qWaitForWindowExposed(tool));
+        QTest::qWait(300); // the frame settles
+        // Beside the main window, frames included, and on the screen.
+        const QRect main = w.main->frameGeometry();
+        QVERIFY2(!tool->frameGeometry().intersects(main),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(tool->x()).arg(tool->y()).arg(tool->width()).arg(tool->height())));
+        QVERIFY(tool->screen()->availableGeometry().contains(tool->geometry()));
+        // Made larger and moved by the user, it comes back so next time.
+        tool->setGeometry(tool->x() + 20, tool->y() + 30, tool->width() + 40, tool->height() + 50);
+        QTest::qWait(300);
+        left = tool->geometry();
+        w.main->close();
+    }
+    Shown again;
+    new ToolWindows(*again.main);
+    action(again, "MnuDensity")->trigger();
+    auto* tool = again.main->findChild<FrmDensity*>();
+    QVERIFY(tool && QTest::qWaitForWindowExposed(tool));
+    QTest::qWait(300);
+    QCOMPARE(tool->geometry(), left);
 }
 
 PELLORA_UI_TEST_MAIN(TestX11)
