@@ -8,6 +8,7 @@
 #include "output/chmfile.h"
 #include "output/htmlhelp.h"
 #include "tools/frmdensity.h"
+#include "tools/viewside.h"
 #include "ui/toolwindows.h"
 #include "winsys/inputgate.h"
 #include "winsys/picturebox.h"
@@ -91,7 +92,7 @@ struct DensityWindow : TestWindow {
     void menu(const char* item) const { action(*this, item)->trigger(); }
 };
 
-enum Column { ColLevel, ColDensity, ColFarthest, ColFocal };
+enum Column { ColLevel, ColDensity, ColFarthest, ColFocal, ColGround };
 
 } // namespace
 
@@ -496,7 +497,14 @@ void TestDensity::badInputShowsMessageAndNoFigures() {
     for (int i = 0; i < LevelCount; ++i) {
         QVERIFY(w.cell(Level(i), ColFarthest).isEmpty());
         QVERIFY(w.cell(Level(i), ColFocal).isEmpty());
+        QVERIFY(w.cell(Level(i), ColGround).isEmpty());
     }
+    // Nor does the mounting keep figures of the camera it no longer has.
+    for (const char* box : {"TxtVerticalAngle", "TxtGroundDistance", "TxtTilt"})
+        QVERIFY2(w.out(box).isEmpty(), box);
+    for (const char* label : {"LblBlindZone", "LblFarEdge", "LblTargetView", "LblDepth"})
+        QVERIFY2(w.tc<QLabel>(label)->text().isEmpty(), label);
+    QVERIFY(!w.tc<ViewSide>("ViewSide")->scene().valid);
     // A change elsewhere must not bring back figures from the bad entry.
     w.choose("CboResolution", resolutionIndex(3840));
     QVERIFY(w.out("TxtPixelDensity").isEmpty());
