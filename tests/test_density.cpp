@@ -8,6 +8,7 @@
 #include "output/chmfile.h"
 #include "output/htmlhelp.h"
 #include "tools/frmdensity.h"
+#include "tools/toolformat.h"
 #include "tools/viewside.h"
 #include "ui/toolwindows.h"
 #include "winsys/inputgate.h"
@@ -112,6 +113,7 @@ private slots:
     void farthestDistanceMeetsItsLevel();
     void typedFigures_data();
     void typedFigures();
+    void figuresThatAreNoNumberShowNothing();
 
     // The tool window.
     void toolsMenuOpensOneOwnedWindow();
@@ -329,6 +331,16 @@ void TestDensity::typedFigures() {
     const Parsed p = what == "focal" ? parseFocal(text) : parseDistance(text, what == "metres");
     QCOMPARE(int(p.entry), entry);
     if (p.entry == Entry::Valid) QCOMPARE(p.value, value);
+}
+
+void TestDensity::figuresThatAreNoNumberShowNothing() {
+    // Never a bare unit: what is not a number shows as nothing at all.
+    for (const double v : {qInf(), -qInf(), qQNaN()}) {
+        QCOMPARE(ToolFormat::lengthText(v, "##0.00", true), QString());
+        QCOMPARE(ToolFormat::lengthText(v, "##0.00", false), QString());
+        QCOMPARE(ToolFormat::densityText(v, "##0", true), QString());
+    }
+    QCOMPARE(ToolFormat::lengthText(2.5, "##0.00", true), QString("2.50 m"));
 }
 
 // ---------------------------------------------------------------- window
