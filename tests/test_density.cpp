@@ -17,6 +17,7 @@
 #include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
@@ -95,6 +97,39 @@ struct DensityWindow : TestWindow {
 
 enum Column { ColLevel, ColDensity, ColFarthest, ColFocal, ColGround };
 
+// Holds a magnifier of the main window for the given number of passes.
+void holdZoom(DensityWindow& w, int passes) {
+    auto* zoomIn = w.child<PictureBox>("ImgZoomIn");
+    int steps = 0;
+    auto watch = QObject::connect(w.main.get(), &FrmMain::lensCalculated, zoomIn, [&] {
+        if (++steps == passes)
+            QCoreApplication::postEvent(zoomIn, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5),
+                                                                QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                                                                Qt::NoModifier));
+    });
+    QTest::mousePress(zoomIn, Qt::LeftButton, {}, QPoint(5, 5));
+    QObject::disconnect(watch);
+    QVERIFY(!w.state.ButtonHeld);
+    QVERIFY(steps >= passes);
+}
+
+// Counts what a tool window does: changes of the text in any of its boxes
+// and paints of its side view.
+struct WorkCounter : QObject {
+    int textChanges = 0;
+    int sidePaints = 0;
+    QWidget* side;
+    explicit WorkCounter(const DensityWindow& w) : side(w.tool->findChild<ViewSide*>()) {
+        for (auto* box : w.tool->findChildren<QLineEdit*>())
+            connect(box, &QLineEdit::textChanged, this, [this] { ++textChanges; });
+        side->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == side && event->type() == QEvent::Paint) ++sidePaints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestDensity : public UiTest {
@@ -126,6 +161,9 @@ private slots:
     void editingStopsFollowing_data();
     void editingStopsFollowing();
     void heldZoomChangesTheDensity();
+    void idleWhileHiddenOrNotFollowing_data();
+    void idleWhileHiddenOrNotFollowing();
+    void repaintsHeldToTheScreenRefresh();
     void unitsFollowTheMainWindow();
     void languageFollowsTheMainWindow_data();
     void languageFollowsTheMainWindow();
@@ -650,6 +688,74 @@ void TestDensity::heldZoomChangesTheDensity() {
     shown.removeDuplicates();
     QVERIFY2(shown.size() >= 3, qPrintable(shown.join(", "))); // several figures on the way
     QVERIFY(w.out("TxtPixelDensity").section(' ', 0, 0).toInt() > start.section(' ', 0, 0).toInt());
+}
+
+void TestDensity::idleWhileHiddenOrNotFollowing_data() {
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<bool>("unitsChange"); // to imperial while it is out of sight
+    QTest::newRow("hidden, following") << true << true << false;
+    QTest::newRow("hidden, following, units changed") << true << true << true;
+    QTest::newRow("hidden, not following, units changed") << true << false << true;
+    QTest::newRow("shown, not following") << false << false << false;
+}
+
+void TestDensity::idleWhileHiddenOrNotFollowing() {
+    QFETCH(bool, hidden);
+    QFETCH(bool, follow);
+    QFETCH(bool, unitsChange);
+    DensityWindow w;
+    w.menu("MnuEnglish");
+    w.menu("MnuMetric");
+    QVERIFY(QTest::qWaitForWindowExposed(w.tool));
+    if (!follow) w.tc<QCheckBox>("ChkFollow")->click();
+    QCOMPARE(w.following(), follow);
+    // What it shows without following: its own camera, lens and distance.
+    const double ownFocal = 85.0, ownDistance = 40.0;
+    if (hidden) w.tool->hide();
+    if (unitsChange) w.menu("MnuImperial");
+    QCoreApplication::processEvents();
+
+    const float startFocal = w.state.FocalLength;
+    WorkCounter work(w);
+    holdZoom(w, 200);
+    QVERIFY(w.state.FocalLength != startFocal); // the main window has moved on
+    QCoreApplication::processEvents();
+    QCOMPARE(work.textChanges, 0);
+    QCOMPARE(work.sidePaints, 0);
+
+    // Seen again, it shows what it would have shown all along.
+    if (hidden) w.menu("MnuDensity");
+    QVERIFY(w.tool->isVisible());
+    const bool metric = !unitsChange;
+    const double focal = follow ? w.state.FocalLength : ownFocal;
+    const double distance = follow ? w.state.Distance : ownDistance;
+    const Figures f = calculate(1920, sensorWidthOf(DefaultResolution, formatIndex("1/3\"")), focal, distance);
+    QCOMPARE(w.out("TxtDensityFocal"), ToolFormat::trimmed(focal, "##0.00"));
+    QCOMPARE(w.out("TxtDensityDistance"),
+             ToolFormat::trimmed(metric ? distance : distance / MetresPerFoot, "##0.00"));
+    QCOMPARE(w.out("TxtPixelDensity"), ToolFormat::densityText(f.pxPerMetre, "##0", metric));
+    QCOMPARE(w.out("TxtFovWidth"), ToolFormat::lengthText(f.fieldWidthM, "##0.00", metric));
+    QCOMPARE(w.tc<QLabel>("LblDensityDistance")->text(), QString(metric ? "&Distance (m):" : "&Distance (ft):"));
+    QCOMPARE(w.tool->findChild<ViewSide*>()->scene().metric, metric);
+}
+
+void TestDensity::repaintsHeldToTheScreenRefresh() {
+    DensityWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(w.tool));
+    QCoreApplication::processEvents();
+    WorkCounter work(w);
+    QElapsedTimer held;
+    held.start();
+    holdZoom(w, 300);
+    const double elapsedMs = held.nsecsElapsed() / 1e6;
+    // The side view changes with every pass, but is painted at most once a
+    // refresh, the first at once: however long the passes took.
+    const QScreen* screen = w.tool->screen();
+    const double frameMs = 1000.0 / (screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0);
+    QVERIFY(work.sidePaints >= 1);
+    QVERIFY2(work.sidePaints <= elapsedMs / frameMs + 1,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(work.sidePaints).arg(elapsedMs)));
 }
 
 void TestDensity::unitsFollowTheMainWindow() {

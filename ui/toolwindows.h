@@ -2,6 +2,11 @@
 // Tools menu asks for it, owned by the main window, and fed by the main
 // window's notifications: it follows the main window without the main window
 // knowing it. A tool window that was never opened stores nothing.
+//
+// A held picture button recalculates the main window a thousand times a
+// second. A tool window that nobody sees, or that keeps its own figures, is
+// left alone meanwhile and brought up to date when it is shown again; units
+// reach a visible window at once, following or not.
 #pragma once
 
 #include <QObject>
@@ -21,7 +26,15 @@ public:
     // Makes the window if need be, then shows and raises it.
     FrmDensity* openDensity();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void mainCalculated();
+    void densityFollow();
+
     FrmMain& main_;
     QPointer<FrmDensity> density_;
+    bool densityBehind_ = false; // the main window calculated while it was hidden
+    bool densityMetric_ = true;  // the units it was last given
 };
