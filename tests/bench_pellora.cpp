@@ -3,6 +3,10 @@
 //   bench_pellora startup [runs]  launch to the first painted main window, and
 //                                 peak resident memory, against bench_floor: a
 //                                 bare main window of the same size with a menu bar
+//   bench_pellora run [runs]      peak resident memory over a whole run: start,
+//                                 the opening display, the window as its user
+//                                 first finds it, close; against the same bare
+//                                 window started, painted and closed
 //   bench_pellora pace [seconds]  both magnifiers and two arrows, each held by
 //                                 a real pointer (xdotool, X only): passes a
 //                                 second and the share of one core, against
@@ -64,6 +68,24 @@ int childPellora(int argc, char** argv) {
     return 1; // not reached: the first paint ends the process
 }
 
+int childPelloraRun(int argc, char** argv) {
+    // As RunPellora; the user closes the window as soon as it has been
+    // painted after the opening display (the target uncovered).
+    Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pellora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Pellora"));
+    InstallPlatformDefaults();
+    int status = 0;
+    {
+        Program program;
+        Main(program);
+        CloseAfterPaint closer(program.MainWindow.get());
+        status = app.exec();
+    }
+    PrintRunPeak();
+    return status;
+}
+
 // Starts a program in the given role and reads back the milliseconds to its
 // first paint and its peak memory in MB.
 bool launch(const char* program, const char* role, double& ms, double& mb) {
@@ -93,13 +115,14 @@ bool launch(const char* program, const char* role, double& ms, double& mb) {
     return n > 0 && std::sscanf(buffer, "%lf %lf", &ms, &mb) == 2;
 }
 
-int startup(int runs) {
+// Start-up to the first paint, or (whole) a whole run from start to close.
+int startup(int runs, bool whole) {
     QVector<double> ms[2], mb[2];
     const QByteArray self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
     const QByteArray floor =
         QFileInfo(QString::fromLocal8Bit(self)).dir().filePath("bench_floor").toLocal8Bit();
     const char* programs[2] = {floor.constData(), self.constData()};
-    const char* roles[2] = {"floor", "child-pellora"};
+    const char* roles[2] = {whole ? "run" : "floor", whole ? "child-pellora-run" : "child-pellora"};
     double unused = 0;
     for (int role = 0; role < 2; ++role) // warms the file cache; not counted
         launch(programs[role], roles[role], unused, unused);
@@ -116,6 +139,14 @@ int startup(int runs) {
         }
     }
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (whole) {
+        std::printf("whole run, start to close (%s, median of %d alternating runs)\n", platform.constData(),
+                    runs);
+        std::printf("  floor   peak RSS %6.1f MB   (%.0f ms)\n", median(mb[0]), median(ms[0]));
+        std::printf("  pellora peak RSS %6.1f MB   (%.0f ms)\n", median(mb[1]), median(ms[1]));
+        std::printf("  ratio            %6.2fx\n", median(mb[1]) / median(mb[0]));
+        return 0;
+    }
     std::printf("start-up to first paint (%s, median of %d alternating runs)\n", platform.constData(), runs);
     std::printf("  floor   %7.1f ms   peak RSS %6.1f MB\n", median(ms[0]), median(mb[0]));
     std::printf("  pellora %7.1f ms   peak RSS %6.1f MB\n", median(ms[1]), median(mb[1]));
@@ -269,9 +300,10 @@ int calc() {
 int main(int argc, char** argv) {
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (what == "child-pellora") return childPellora(argc, argv);
-    if (what == "startup") return startup(argc > 2 ? std::atoi(argv[2]) : 9);
+    if (what == "child-pellora-run") return childPelloraRun(argc, argv);
+    if (what == "startup" || what == "run") return startup(argc > 2 ? std::atoi(argv[2]) : 9, what == "run");
     if (what != "pace" && what != "calc") {
-        std::fprintf(stderr, "usage: bench_pellora startup [runs] | pace [seconds] | calc\n");
+        std::fprintf(stderr, "usage: bench_pellora startup [runs] | run [runs] | pace [seconds] | calc\n");
         return 2;
     }
     Application app(argc, argv);
