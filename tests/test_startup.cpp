@@ -303,6 +303,9 @@ void TestStartup::kernelVersion_data() {
     QTest::newRow("debian") << "6.1.0-18-amd64" << 6 << 1 << 0;
     QTest::newRow("short") << "4.19" << 4 << 19 << 0;
     QTest::newRow("garbage") << "unknown" << 0 << 0 << 0;
+    QTest::newRow("three and more") << "5.10.103+rpt1" << 5 << 10 << 103;
+    QTest::newRow("dot without a number") << "6.-rc1" << 6 << 0 << 0;
+    QTest::newRow("one number") << "7-custom" << 7 << 0 << 0;
 }
 void TestStartup::kernelVersion() {
     QFETCH(QString, release);
