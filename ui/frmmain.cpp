@@ -167,7 +167,7 @@ void FrmMain::createWidgets() {
     LblPreview = makeLabel(w, "LblPreview", Qt::AlignHCenter);
 
     imgMonFrame = named(new PictureBox(w, true), "imgMonFrame");
-    imgMonFrame->setPicture(LoadPicture(QStringLiteral("monitor.png")));
+    imgMonFrame->setPictureFile(QStringLiteral("monitor.png"));
     ImgMan = named(new PictureBox(w, true), "ImgMan");
     ImgMan->setPictureFile(QStringLiteral("man.jpg"));
     ImgCar = named(new PictureBox(w, true), "ImgCar");
@@ -194,7 +194,7 @@ void FrmMain::createWidgets() {
         LblOOR->setPalette(p);
     }
     ImgAd = named(new PictureBox(FraMon, true), "ImgAd");
-    ImgAd->setPicture(LoadPicture(QStringLiteral("banner.png")));
+    ImgAd->setPictureFile(QStringLiteral("banner.png"));
     // The banner paints every pixel of the preview: what lies under it is not
     // painted (nor its picture decoded) while it shows.
     ImgAd->setAttribute(Qt::WA_OpaquePaintEvent);

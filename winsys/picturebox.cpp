@@ -38,39 +38,58 @@ void PictureBox::sharePicture(const PictureBox& other) {
 const QPixmap& PictureBox::picture() const {
     static const QPixmap none;
     if (!source_) return none;
-    if (!source_->file.isEmpty()) source_->picture = LoadPicture(std::exchange(source_->file, QString()));
+    if (source_->picture.isNull() && !source_->file.isEmpty()) source_->picture = LoadPicture(source_->file);
     return source_->picture;
 }
 
+bool PictureBox::ownsFilePicture() const {
+    return source_ && source_.use_count() == 1 && !source_->file.isEmpty();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
+    const QSize size = this->size();
+    if (stretch_ && size.width() * size.height() <= 1024 * 768) {
+        // Scaled to the device pixels it covers, so a dense screen shows the
+        // picture's own detail.
+        const qreal density = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size) * density).toSize();
+        if (scaled_.size() != pixels) {
+            const QPixmap& shown = picture();
+            if (shown.isNull()) return;
+            scaled_ = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaled_.setDevicePixelRatio(density);
+            // A picture no other control shows is kept at this size only:
+            // its file gives it again should the size change.
+            if (ownsFilePicture()) source_->picture = QPixmap();
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, scaled_);
+        return;
+    }
     const QPixmap& shown = picture();
     if (shown.isNull()) return;
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!stretch_) {
         // A denser picture than the screen's (@2x at one and a half) is
         // scaled down smoothly; at its own density it is copied as it is.
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(0, 0, shown);
         return;
     }
     // A very large control (a target zoomed far in) is mostly clipped away by
     // its frame: draw only the part that is painted, from the full picture.
-    const QSize size = this->size();
-    if (size.width() * size.height() > 1024 * 768) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setClipRegion(event->region());
-        p.drawPixmap(rect(), shown);
-        return;
+    p.setClipRegion(event->region());
+    p.drawPixmap(rect(), shown);
+}
+
+void PictureBox::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Out of sight (the banner once the opening display is over), a picture
+    // its file gives again takes no memory.
+    if (ownsFilePicture()) {
+        source_->picture = QPixmap();
+        scaled_ = QPixmap();
     }
-    // Scaled to the device pixels it covers, so a dense screen shows the
-    // picture's own detail.
-    const qreal density = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size) * density).toSize();
-    if (scaled_.size() != pixels) {
-        scaled_ = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_.setDevicePixelRatio(density);
-    }
-    p.drawPixmap(0, 0, scaled_);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -17,7 +17,8 @@ public:
     void setPicture(const QPixmap& picture);
     // A picture of the program's resources, decoded only when it is first
     // painted or asked for: the target pictures are large and only one of
-    // them shows at a time.
+    // them shows at a time. One that no other control shares is let go once
+    // drawn at its stretched size, or hidden, and decoded again if need be.
     void setPictureFile(const QString& name);
     // Shows the same picture as `other`, decoded once for both.
     void sharePicture(const PictureBox& other);
@@ -31,6 +32,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -40,6 +42,7 @@ private:
         QPixmap picture;
     };
     void setSource(std::shared_ptr<Source> source);
+    bool ownsFilePicture() const;
 
     std::shared_ptr<Source> source_;
     QPixmap scaled_; // the picture at the control's size, made once per size
