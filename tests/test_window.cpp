@@ -46,6 +46,7 @@ private slots:
     void tabOrderFollowsDesign();
     void warningIsClippedByPreviewFrame();
     void stretchedPictureFillsItsControl();
+    void filePictureLetGoIsDrawnAgain();
     void optionChangedFromCodeRunsHandlerAtOnce();
     void scrollBarReportsChanges();
     void pauseWaitsAndKeepsEventsFlowing();
@@ -198,6 +199,30 @@ void TestWindowLayer::stretchedPictureFillsItsControl() {
         QCOMPARE(shown.size(), size);
         QCOMPARE(shown, expected);
     }
+}
+
+void TestWindowLayer::filePictureLetGoIsDrawnAgain() {
+    // A picture from a file that no other control shows is let go once drawn
+    // at its size, and when hidden; each new size and each showing draws it
+    // again from the file, exactly as before.
+    QWidget window;
+    auto* box = new PictureBox(&window, true);
+    box->setPictureFile(QStringLiteral("car.jpg"));
+    const QImage whole = LoadPicture(QStringLiteral("car.jpg")).toImage();
+    auto drawn = [&](QSize size) {
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+    };
+    window.show();
+    for (const QSize size : {QSize(40, 30), QSize(120, 90), QSize(40, 30)}) {
+        box->resize(size);
+        QVERIFY2(drawn(size), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+    box->hide();
+    box->show();
+    QVERIFY(drawn(QSize(40, 30)));
+    QCOMPARE(box->picture().size(), whole.size());
 }
 
 void TestWindowLayer::optionChangedFromCodeRunsHandlerAtOnce() {
