@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the whole program (never part of scripts/test.sh):
-# start-up and peak memory offscreen and under Xvfb, the pace of the held
+# start-up and peak memory at the first paint, and peak memory over a whole
+# run from start to close, offscreen and under Xvfb, the pace of the held
 # picture buttons under Xvfb with a window manager, and one calculation.
 # Each figure is printed beside a floor measured in the same run.
 set -euo pipefail
@@ -21,6 +22,7 @@ config=$(mktemp -d)
 export XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$config LC_ALL=C.UTF-8
 
 QT_QPA_PLATFORM=offscreen "$bench" startup "$runs"
+QT_QPA_PLATFORM=offscreen "$bench" run "$runs"
 QT_QPA_PLATFORM=offscreen "$bench" calc
 
 for n in $(seq 90 140); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
@@ -30,5 +32,6 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 0.5
 QT_QPA_PLATFORM=xcb "$bench" startup "$runs"
+QT_QPA_PLATFORM=xcb "$bench" run "$runs"
 QT_QPA_PLATFORM=xcb "$bench" pace 3
 rm -rf "$config"

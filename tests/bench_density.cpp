@@ -1,7 +1,7 @@
 // Benchmarks (not run by CTest): what the pixel-density window adds to the
-// main window. The calculation itself, and one pass of a held magnifier with
-// and without the tool window following it, which decides whether the tool
-// window slows the held buttons down.
+// main window. The calculation itself, and one pass of a held magnifier
+// without the tool window, with it following, not following and hidden,
+// which decides whether the tool window slows the held buttons down.
 // Run: QT_QPA_PLATFORM=offscreen build-test/bin/bench_density
 #include "uitestfixture.h"
 
@@ -10,6 +10,12 @@
 #include "tools/frmdensity.h"
 #include "ui/toolwindows.h"
 #include "winsys/application.h"
+
+#include <QCheckBox>
+
+namespace {
+enum Tool { NoTool, Following, NotFollowing, Hidden };
+}
 
 class BenchDensity : public QObject {
     Q_OBJECT
@@ -26,16 +32,23 @@ private slots:
     }
 
     void zoomPass_data() {
-        QTest::addColumn<bool>("toolOpen");
-        QTest::newRow("main window alone") << false;
-        QTest::newRow("with the tool window following") << true;
+        QTest::addColumn<int>("tool");
+        QTest::newRow("main window alone") << int(NoTool);
+        QTest::newRow("with the tool window following") << int(Following);
+        QTest::newRow("with the tool window not following") << int(NotFollowing);
+        QTest::newRow("with the tool window hidden") << int(Hidden);
     }
 
     void zoomPass() {
-        QFETCH(bool, toolOpen);
+        QFETCH(int, tool);
         TestWindow w;
         auto* tools = new ToolWindows(*w.main);
-        if (toolOpen) QVERIFY(QTest::qWaitForWindowExposed(tools->openDensity()));
+        if (tool != NoTool) {
+            FrmDensity* density = tools->openDensity();
+            QVERIFY(QTest::qWaitForWindowExposed(density));
+            if (tool == NotFollowing) density->findChild<QCheckBox*>("ChkFollow")->setChecked(false);
+            if (tool == Hidden) density->hide();
+        }
         QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));
         float height = 900.0f;
         QBENCHMARK {
