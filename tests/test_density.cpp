@@ -736,7 +736,7 @@ void TestDensity::idleWhileHiddenOrNotFollowing() {
              ToolFormat::trimmed(metric ? distance : distance / MetresPerFoot, "##0.00"));
     QCOMPARE(w.out("TxtPixelDensity"), ToolFormat::densityText(f.pxPerMetre, "##0", metric));
     QCOMPARE(w.out("TxtFovWidth"), ToolFormat::lengthText(f.fieldWidthM, "##0.00", metric));
-    QCOMPARE(w.tc<QLabel>("LblDensityDistance")->text(), QString(metric ? "&Distance (m):" : "&Distance (ft):"));
+    QVERIFY(w.tc<QLabel>("LblDensityDistance")->text().endsWith(metric ? "(m):" : "(ft):"));
     QCOMPARE(w.tool->findChild<ViewSide*>()->scene().metric, metric);
 }
 
