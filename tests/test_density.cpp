@@ -113,13 +113,15 @@ void holdZoom(DensityWindow& w, int passes) {
     QVERIFY(steps >= passes);
 }
 
-// Counts what a tool window does: changes of the text in any of its boxes
-// and paints of its side view.
+// Counts what a tool window does: its calculations, changes of the text in
+// any of its boxes and paints of its side view.
 struct WorkCounter : QObject {
+    int calculations = 0;
     int textChanges = 0;
     int sidePaints = 0;
     QWidget* side;
     explicit WorkCounter(const DensityWindow& w) : side(w.tool->findChild<ViewSide*>()) {
+        connect(w.tool, &FrmDensity::recalculated, this, [this] { ++calculations; });
         for (auto* box : w.tool->findChildren<QLineEdit*>())
             connect(box, &QLineEdit::textChanged, this, [this] { ++textChanges; });
         side->installEventFilter(this);
@@ -721,6 +723,7 @@ void TestDensity::idleWhileHiddenOrNotFollowing() {
     holdZoom(w, 200);
     QVERIFY(w.state.FocalLength != startFocal); // the main window has moved on
     QCoreApplication::processEvents();
+    QCOMPARE(work.calculations, 0);
     QCOMPARE(work.textChanges, 0);
     QCOMPARE(work.sidePaints, 0);
 
@@ -742,6 +745,11 @@ void TestDensity::idleWhileHiddenOrNotFollowing() {
 
 void TestDensity::repaintsHeldToTheScreenRefresh() {
     DensityWindow w;
+    // A lens below 10 mm keeps its decimals: the side view changes with every pass.
+    w.child<QRadioButton>("Opt25")->click();
+    w.child<QScrollBar>("HsbDistance")->setValue(100);
+    w.menu("MnuRecognition");
+    QCOMPARE(w.out("TxtDensityFocal"), QString("7.94"));
     QVERIFY(QTest::qWaitForWindowExposed(w.tool));
     QCoreApplication::processEvents();
     WorkCounter work(w);
@@ -753,6 +761,7 @@ void TestDensity::repaintsHeldToTheScreenRefresh() {
     // refresh, the first at once: however long the passes took.
     const QScreen* screen = w.tool->screen();
     const double frameMs = 1000.0 / (screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0);
+    QVERIFY(work.calculations >= 300);
     QVERIFY(work.sidePaints >= 1);
     QVERIFY2(work.sidePaints <= elapsedMs / frameMs + 1,
              qPrintable(QStringLiteral("%1 paints in %2 ms").arg(work.sidePaints).arg(elapsedMs)));

@@ -423,6 +423,7 @@ QString FrmDensity::levelText(std::optional<int> level) const {
 
 void FrmDensity::recalculate() {
     if (updating_) return;
+    emit recalculated();
     const Resolution& resolution = Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())];
     const SensorFormat& format = Formats[static_cast<std::size_t>(CboFormat->currentIndex())];
     const double sensorWidth = sensorWidthMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);

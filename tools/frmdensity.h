@@ -54,6 +54,10 @@ public:
 
     bool following() const;
 
+signals:
+    // Its figures have been worked out afresh.
+    void recalculated();
+
 private:
     void createUi();
     QGroupBox* createCameraGroup();
