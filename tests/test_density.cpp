@@ -25,8 +25,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -733,7 +733,8 @@ void TestDensity::idleWhileHiddenOrNotFollowing() {
     const bool metric = !unitsChange;
     const double focal = follow ? w.state.FocalLength : ownFocal;
     const double distance = follow ? w.state.Distance : ownDistance;
-    const Figures f = calculate(1920, sensorWidthOf(DefaultResolution, formatIndex("1/3\"")), focal, distance);
+    const Figures f =
+        calculate(1920, sensorWidthOf(DefaultResolution, formatIndex("1/3\"")), focal, distance);
     QCOMPARE(w.out("TxtDensityFocal"), ToolFormat::trimmed(focal, "##0.00"));
     QCOMPARE(w.out("TxtDensityDistance"),
              ToolFormat::trimmed(metric ? distance : distance / MetresPerFoot, "##0.00"));
@@ -838,8 +839,8 @@ void TestDensity::languageFollowsTheMainWindow() {
     QCOMPARE(w.tc<QWidget>("TxtPixelDensity")->accessibleName(), pixelDensity);
     QVERIFY(!pixelDensity.contains('&') && !pixelDensity.endsWith(':'));
     for (const char* name :
-         {"CboResolution", "CboFormat", "LblSensorSize", "TxtDensityFocal", "TxtDensityDistance",
-          "ChkFollow", "TxtPixelDensity", "LblLevel", "TxtFovWidth", "TblLevels"})
+         {"CboResolution", "CboFormat", "LblSensorSize", "TxtDensityFocal", "TxtDensityDistance", "ChkFollow",
+          "TxtPixelDensity", "LblLevel", "TxtFovWidth", "TblLevels"})
         QVERIFY2(!w.tc<QWidget>(name)->accessibleName().isEmpty(), name);
 
     // In every language the window's least size fits a 1366 x 768 screen at
