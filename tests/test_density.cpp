@@ -981,18 +981,48 @@ void TestDensity::helpNamesWhatTheWindowShows() {
     topic.setHtml(DecodeHelpText(*html));
     const QString text = topic.toPlainText().simplified();
     QStringList words;
+    // The camera, the figures at the target and the table of levels.
     for (ToolCaption caption :
-         {ToolCaption::MnuTools, ToolCaption::MnuDensity, ToolCaption::FrmDensity, ToolCaption::LblResolution,
-          ToolCaption::LblFormat, ToolCaption::LblDensityFocal, ToolCaption::ChkFollow,
+         {ToolCaption::MnuTools,        ToolCaption::MnuDensity,      ToolCaption::FrmDensity,
+          ToolCaption::FraCamera,       ToolCaption::LblResolution,   ToolCaption::LblFormat,
+          ToolCaption::LblDensityFocal, ToolCaption::ChkFollow,       ToolCaption::FraResults,
           ToolCaption::LblPixelDensity, ToolCaption::LblLevelCaption, ToolCaption::LblFovWidth,
-          ToolCaption::BelowMonitor})
+          ToolCaption::LblDepthCaption, ToolCaption::BelowMonitor,    ToolCaption::ColLevel,
+          ToolCaption::ColDensity,      ToolCaption::ColFarthest,     ToolCaption::ColFocalNeeded,
+          ToolCaption::ColZone,         ToolCaption::ZoneNever,       ToolCaption::AnyDistance})
         words << AccessibleText(ToolCaptionText(caption, lang));
+    // The mounting and the side view.
+    for (ToolCaption caption :
+         {ToolCaption::FraMounting, ToolCaption::ChkAim, ToolCaption::LblTilt, ToolCaption::LblVerticalAngle,
+          ToolCaption::LblGroundDistance, ToolCaption::LblBlindZoneCaption, ToolCaption::LblFarEdgeCaption,
+          ToolCaption::LblTargetViewCaption, ToolCaption::HorizonInView, ToolCaption::TargetInView,
+          ToolCaption::TargetOutOfView, ToolCaption::PlaneOutOfView, ToolCaption::MsgTargetBehind,
+          ToolCaption::FraSideView, ToolCaption::BlindZoneMark, ToolCaption::BtnCopySideView})
+        words << AccessibleText(ToolCaptionText(caption, lang));
+    // Captions with a figure in them, named with the figure left out or in metres; a
+    // heading the window breaks over two lines reads as one.
+    for (ToolCaption caption :
+         {ToolCaption::LblDensityDistance, ToolCaption::LblCameraHeight, ToolCaption::LblTargetHeight})
+        words << AccessibleText(ToolCaptionText(caption, lang).arg(QStringLiteral("m")));
+    for (ToolCaption caption : {ToolCaption::DepthFromSight, ToolCaption::ZoneUpTo,
+                                ToolCaption::ZoneToFarEdge, ToolCaption::LblHeightsStretched})
+        words << ToolCaptionText(caption, lang).arg(QString()).trimmed();
+    // The sensor size of the worked example, written with the help's own decimal separator.
+    const QString point = lang == Language::Italiano ? QStringLiteral(",") : QStringLiteral(".");
+    words << ToolCaptionText(ToolCaption::LblSensorSize, lang)
+                 .arg(QStringLiteral("5") + point + QStringLiteral("63"),
+                      QStringLiteral("3") + point + QStringLiteral("17"), QStringLiteral("16:9"),
+                      QStringLiteral("1/2.8\""));
+    for (QString& word : words)
+        word = word.simplified();
     for (int i = 0; i < LevelCount; ++i)
         words << LevelName(Level(i), lang);
     for (const QString& word : words)
         QVERIFY2(text.contains(word), qPrintable(word));
-    // The worked example of the 1080p camera, with its figures.
-    for (const char* figure : {"95 px/m", "29 px/ft", "12,5 ft", "12.5 ft"}) {
+    // The worked examples of the 1080p camera, with their figures: aimed, and
+    // with a typed tilt where the depth along the axis, not the line of sight, sets the density.
+    for (const char* figure : {"95 px/m", "29 px/ft", "12,5 ft", "12.5 ft", "7.52 m", "7,52 m", "127 px/m",
+                               "119 px/m", "157.4 m", "157,4 m"}) {
         if (QString(figure).contains(lang == Language::Italiano ? '.' : ',')) continue;
         QVERIFY2(text.contains(figure), figure);
     }
