@@ -2,8 +2,8 @@
 // in the reader process only: chmlib is never called in the program itself.
 #pragma once
 
-#include "output/chmparse.h"
-#include "output/chmprotocol.h"
+#include "helpformat/chmparse.h"
+#include "helpformat/chmprotocol.h"
 
 #include <optional>
 #include <QByteArray>

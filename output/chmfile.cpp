@@ -1,6 +1,6 @@
 #include "output/chmfile.h"
 
-#include "output/chmprotocol.h"
+#include "helpformat/chmprotocol.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -6,7 +6,7 @@
 // as unreadable.
 #pragma once
 
-#include "output/chmparse.h"
+#include "helpformat/chmparse.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "chmbuilder.h"
 #include "i18n/languages.h"
 #include "output/chmfile.h"
-#include "output/chmprotocol.h"
+#include "helpformat/chmprotocol.h"
 #include "output/helpwindow.h"
 #include "output/htmlhelp.h"
 

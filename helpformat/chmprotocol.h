@@ -5,7 +5,7 @@
 // and nesting step, and anything that does not add up is rejected whole.
 #pragma once
 
-#include "output/chmparse.h"
+#include "helpformat/chmparse.h"
 
 #include <optional>
 #include <QByteArray>

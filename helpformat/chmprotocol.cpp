@@ -1,4 +1,4 @@
-#include "output/chmprotocol.h"
+#include "helpformat/chmprotocol.h"
 
 namespace ChmProtocol {
 namespace {
