@@ -56,6 +56,14 @@ ChmFile::ChmFile() : stall_(std::make_unique<QTimer>()) {
 }
 
 ChmFile::~ChmFile() {
+    // Not called from the reader's own signals, so it can go at once rather
+    // than be left to an event loop that may not run again.
+    if (reader_) {
+        reader_->disconnect();
+        reader_->kill();
+        reader_->waitForFinished(1000);
+        reader_.reset();
+    }
     close();
 }
 

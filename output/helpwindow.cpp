@@ -283,10 +283,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr) {
     });
 }
 
-HelpWindow::~HelpWindow() {
-    // Replies still awaited must not reach a window on its way out.
-    file_.close();
-}
+// The file goes before the widgets, so no reply still awaited reaches them.
+HelpWindow::~HelpWindow() = default;
 
 bool HelpWindow::isLoading() const {
     return opening_ || topicPending_ || chmBrowser(browser_)->loading();

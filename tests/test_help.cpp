@@ -1458,9 +1458,7 @@ void TestHelp::laterRequestWins() {
             QVERIFY(w->isLoading());
         }
         if (action == "open") {
-            ChmFile::setReplyTimeout(bound);
             ShowHelpContents(HelpLanguage::Italian);
-            ChmFile::setReplyTimeout(0);
             SETTLE();
             QVERIFY2(w->hasFile(), qPrintable(w->message()));
             QCOMPARE(w->filePath(), HelpFilePath(HelpLanguage::Italian));
@@ -1471,7 +1469,7 @@ void TestHelp::laterRequestWins() {
             HelpWindow::destroyInstance();
             QVERIFY(!HelpWindow::existingInstance());
         }
-        const QString page = w ? w->currentPage() : QString();
+        const QString page = action == "delete" ? QString() : w->currentPage();
         // Past the stall bound nothing changes.
         QTest::qWait(bound * 2);
         if (action == "delete") {
