@@ -1389,11 +1389,15 @@ void TestHelp::directoryLookups() {
 
 void TestHelp::waitsWithoutBlocking_data() {
     QTest::addColumn<qint16>("code");
+    QTest::addColumn<bool>("atTopic"); // the reader opens the file, then stalls at its first topic
     QTest::addColumn<QString>("loading");
     QTest::addColumn<QString>("damaged");
-    QTest::newRow("english") << HelpLanguage::English << QStringLiteral("Loading…") << "could not be read";
-    QTest::newRow("italian") << HelpLanguage::Italian << QStringLiteral("Caricamento…")
+    QTest::newRow("english") << HelpLanguage::English << false << QStringLiteral("Loading…")
+                             << "could not be read";
+    QTest::newRow("italian") << HelpLanguage::Italian << false << QStringLiteral("Caricamento…")
                              << "Impossibile leggere";
+    QTest::newRow("english, at the first topic")
+        << HelpLanguage::English << true << QStringLiteral("Loading…") << "could not be read";
 }
 
 // A reader that does not answer leaves the window working: it says it is
@@ -1401,11 +1405,27 @@ void TestHelp::waitsWithoutBlocking_data() {
 // reported damaged.
 void TestHelp::waitsWithoutBlocking() {
     QFETCH(qint16, code);
+    QFETCH(bool, atTopic);
     QFETCH(QString, loading);
     QFETCH(QString, damaged);
     QVERIFY(temp_.isValid());
+    QByteArray script = "sleep 30\n";
+    if (atTopic) {
+        using namespace ChmProtocol;
+        ChmSystemInfo info;
+        info.defaultTopic = "a.htm";
+        TopicList topics;
+        topics.topics.push_back(FlatTopic{0, "A", "a.htm"});
+        const QByteArray dir = temp_.path().toUtf8();
+        QVERIFY(writeFile(temp_.filePath("hello.bin"), EncodeFrame(Done, EncodeSystem(info))));
+        QVERIFY(writeFile(temp_.filePath("contents.bin"), EncodeFrame(Done, EncodeTopics(topics))));
+        QVERIFY(writeFile(temp_.filePath("index.bin"), EncodeFrame(Done, EncodeKeywords({}))));
+        script = "cat " + dir + "/hello.bin; head -c 5 >/dev/null; cat " + dir +
+                 "/contents.bin; head -c 5 >/dev/null; cat " + dir + "/index.bin; head -c 5 >/dev/null; " +
+                 script;
+    }
     const QString program = temp_.filePath("stalls.sh");
-    QVERIFY(writeScript(program, "sleep 30\n"));
+    QVERIFY(writeScript(program, script));
     ReaderOverride stand(program, 1500);
     HelpWindow* w = HelpWindow::instance();
     auto* label = w->findChild<QLabel*>("HelpLoading");
@@ -1425,7 +1445,8 @@ void TestHelp::waitsWithoutBlocking() {
     QTRY_VERIFY(ticked);
     QVERIFY(loadingWhileTicked);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isLoading(), 20000);
+    // Well before the reader would end by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isLoading(), 15000);
     QVERIFY(!label->isVisibleTo(w));
     QVERIFY2(w->message().contains(damaged), qPrintable(w->message()));
     QVERIFY(!w->hasFile());
