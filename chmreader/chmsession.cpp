@@ -1,7 +1,9 @@
 #include "chmreader/chmsession.h"
 
 #include <chm_lib.h>
-#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray objectKey(const QByteArray& path) {
@@ -15,34 +17,57 @@ ChmSession::~ChmSession() {
 
 ChmProtocol::Frame ChmSession::open(const QString& path) {
     using namespace ChmProtocol;
-    // chmlib would also open a folder or a device; only plain files are help files.
-    if (!QFileInfo(path).isFile()) return {Failed, {}};
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) return {Failed, {}};
+    // Opened without waiting, so that a pipe put in the file's place cannot
+    // hold the reader; chmlib would also open a folder or a device, and only
+    // plain files are help files.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return {Failed, {}};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {Failed, {}};
+    }
     const auto layout = CheckChmLayout(file_);
     if (!layout) return {Failed, {}};
     layout_ = *layout;
-    handle_ = chm_open(QFile::encodeName(path).constData());
+    if (afterCheck) afterCheck();
+    // chmlib opens by name: given this descriptor's own entry, it reads the
+    // very file just checked, whatever has since been put at the path.
+    handle_ = chm_open(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData());
     if (!handle_) return {Failed, {}};
 
     const auto system = read("/#SYSTEM");
     if (!system) return {Failed, {}};
-    const ChmSystemInfo info = ParseChmSystem(*system);
+    ChmSystemInfo info = ParseChmSystem(*system);
+    // A file whose #SYSTEM lost its record still holds its lists.
+    if (info.contentsFile.isEmpty()) info.contentsFile = firstNamed(".hhc");
+    if (info.indexFile.isEmpty()) info.indexFile = firstNamed(".hhk");
+    // A contents or index file that is there but yields no entry was
+    // damaged on its way; shown empty, the help would look merely bare.
     TopicList topics;
     KeywordList keywords;
     if (!info.contentsFile.isEmpty()) {
         const auto hhc = read(info.contentsFile.toUtf8());
         if (!hhc) return {Failed, {}};
         topics.topics = FlattenTopics(ParseSitemapTree(*hhc, &topics.truncated));
+        if (topics.topics.empty()) return {Failed, {}};
     }
     if (!info.indexFile.isEmpty()) {
         const auto hhk = read(info.indexFile.toUtf8());
         if (!hhk) return {Failed, {}};
         keywords.keywords = ParseSitemapIndex(*hhk, &keywords.truncated);
+        if (keywords.keywords.empty()) return {Failed, {}};
     }
     contents_ = EncodeTopics(topics);
     index_ = EncodeKeywords(keywords);
     return {Done, EncodeSystem(info)};
+}
+
+QString ChmSession::firstNamed(const QString& suffix) {
+    for (const QString& name : names().names)
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) return name.mid(1);
+    return {};
 }
 
 ChmProtocol::Frame ChmSession::handle(const ChmProtocol::Frame& request) {
@@ -93,14 +118,17 @@ std::optional<QByteArray> ChmSession::read(const QByteArray& path) {
     return data;
 }
 
-QStringList ChmSession::names() {
-    QStringList paths;
+ChmProtocol::NameList ChmSession::names() {
+    ChmProtocol::NameList list;
     auto collect = [](chmFile*, chmUnitInfo* ui, void* context) -> int {
-        auto* list = static_cast<QStringList*>(context);
-        if (list->size() >= HelpLimits::MaxEntries) return CHM_ENUMERATOR_SUCCESS;
-        list->append(QString::fromUtf8(ui->path));
+        auto* list = static_cast<ChmProtocol::NameList*>(context);
+        if (list->names.size() >= HelpLimits::MaxEntries) {
+            list->truncated = true;
+            return CHM_ENUMERATOR_SUCCESS;
+        }
+        list->names.append(QString::fromUtf8(ui->path));
         return CHM_ENUMERATOR_CONTINUE;
     };
-    chm_enumerate(handle_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &paths);
-    return paths;
+    chm_enumerate(handle_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &list);
+    return list;
 }

@@ -2,9 +2,10 @@
 // in the reader process only: chmlib is never called in the program itself.
 #pragma once
 
-#include "output/chmparse.h"
-#include "output/chmprotocol.h"
+#include "helpformat/chmparse.h"
+#include "helpformat/chmprotocol.h"
 
+#include <functional>
 #include <optional>
 #include <QByteArray>
 #include <QFile>
@@ -25,10 +26,16 @@ public:
     // Answers one request.
     ChmProtocol::Frame handle(const ChmProtocol::Frame& request);
 
+    // Called between the layout check and chmlib's open, where a file
+    // swapped at the path must make no difference; for the tests.
+    std::function<void()> afterCheck;
+
 private:
     std::optional<QByteArray> read(const QByteArray& path);
     bool exists(const QByteArray& path);
-    QStringList names();
+    ChmProtocol::NameList names();
+    // The first object whose name ends so, without its leading "/".
+    QString firstNamed(const QString& suffix);
 
     QFile file_;
     chmFile* handle_ = nullptr;

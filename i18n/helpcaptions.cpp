@@ -34,6 +34,7 @@ constexpr HelpRow Rows[HelpTextCount] = {
         u8"Alcune voci del sommario o dell'indice sono state omesse: sono annidate oltre %1 livelli o sono troppe."},
     {HelpText::PageTooLarge, u8"Part of this page was left out: it is larger than the help viewer shows.",
         u8"Parte di questa pagina è stata omessa: è più grande di quanto la guida mostri."},
+    {HelpText::Loading, u8"Loading…", u8"Caricamento…"},
 };
 // clang-format on
 

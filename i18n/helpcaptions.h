@@ -31,8 +31,9 @@ enum class HelpText {
     LinkRefused,    // %1: the link
     ListsTruncated, // %1: the deepest level kept
     PageTooLarge,
+    Loading, // while the reader is awaited
 };
-inline constexpr int HelpTextCount = 18;
+inline constexpr int HelpTextCount = 19;
 
 // helpLanguage is the help file's code; any but the Italian speaks English.
 QString HelpCaption(HelpText text, std::int16_t helpLanguage);

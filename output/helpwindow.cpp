@@ -1,10 +1,13 @@
 #include "output/helpwindow.h"
 
 #include <functional>
+#include <optional>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,48 +47,128 @@ QUrl topicUrl(const QString& local) {
     return url;
 }
 
-// Topics come from the help file rather than from disk or the network. What
-// one page loads in all is capped; a reader that breaks down while a page
-// loads is reported once the page is done.
+// Topics come from the help file rather than from disk or the network. The
+// document asks for a page and its pictures and style sheets as it lays the
+// page out and cannot wait for them, so what it asks for that has not come
+// yet is fetched from the reader in the background, one object at a time,
+// and the page is laid out again once all are in. What one page loads in all
+// is capped.
 class ChmBrowser : public QTextBrowser {
 public:
-    ChmBrowser(const ChmFile& file, QWidget* parent) : QTextBrowser(parent), file_(file) {}
+    ChmBrowser(ChmFile& file, QWidget* parent) : QTextBrowser(parent), file_(file) {}
 
     std::function<void()> onReaderFailed;
     std::function<void()> onPageCut;
+    std::function<void()> onLoadingChanged;
 
-    void startPage() {
+    // A new page whose own text is already here.
+    void startPage(const QString& path, const QByteArray& html) {
+        stopPage();
+        page_ = path;
+        objects_.insert(path, html);
+        loaded_ = html.size();
+    }
+    // Drops the page's objects and whatever is still awaited for it.
+    void stopPage() {
+        ++ticket_;
+        page_.clear();
+        objects_.clear();
+        queue_.clear();
+        fetching_ = false;
         loaded_ = 0;
         overBudget_ = false;
     }
+    bool loading() const { return fetching_ || !queue_.isEmpty(); }
 
     QVariant loadResource(int type, const QUrl& name) override {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         if (url.scheme() != TopicScheme || !file_.isOpen()) return {};
-        if (loaded_ >= HelpLimits::MaxPageBytes) return cut();
-        const auto data = file_.read(url.path());
-        if (file_.failed() && onReaderFailed) {
-            QMetaObject::invokeMethod(this, onReaderFailed, Qt::QueuedConnection);
-            return {};
+        const QString path = url.path();
+        // Back and Forward come here for a page not asked for through the viewer.
+        if (type == QTextDocument::HtmlResource && path != page_) {
+            stopPage();
+            page_ = path;
         }
-        if (!data) return {};
-        loaded_ += data->size();
-        if (loaded_ > HelpLimits::MaxPageBytes) return cut();
-        // A style sheet is taken as text; HTML stays bytes so that its own
-        // charset declaration decides how it is decoded.
-        if (type == QTextDocument::StyleSheetResource) return DecodeHelpText(*data);
-        return *data;
-    }
-
-private:
-    // Pictures may load after the page itself, so the note is given here.
-    QVariant cut() {
-        if (!overBudget_ && onPageCut) onPageCut();
-        overBudget_ = true;
+        const auto found = objects_.constFind(path);
+        if (found != objects_.cend()) {
+            if (!found->has_value()) return {};
+            // A style sheet is taken as text; HTML stays bytes so that its own
+            // charset declaration decides how it is decoded.
+            if (type == QTextDocument::StyleSheetResource) return DecodeHelpText(**found);
+            return **found;
+        }
+        if (!overBudget_ && !queue_.contains(path)) {
+            queue_.append(path);
+            if (!fetching_)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, t = ticket_] {
+                        if (t == ticket_) fetchNext();
+                    },
+                    Qt::QueuedConnection);
+            changed();
+        }
+        // A page still on its way shows blank meanwhile.
+        if (type == QTextDocument::HtmlResource) return QStringLiteral("<html></html>");
         return {};
     }
 
-    const ChmFile& file_;
+private:
+    void fetchNext() {
+        if (fetching_) return;
+        if (queue_.isEmpty()) {
+            // All in: lay the page out again with them.
+            if (!page_.isEmpty()) reload();
+            changed();
+            return;
+        }
+        if (loaded_ >= HelpLimits::MaxPageBytes) {
+            cut();
+            queue_.clear();
+            return fetchNext();
+        }
+        fetching_ = true;
+        const QString path = queue_.takeFirst();
+        file_.fetch(path, [this, path, t = ticket_](ChmFile::Fetch result, const QByteArray& data) {
+            if (t != ticket_) return;
+            fetching_ = false;
+            if (result == ChmFile::Fetch::BrokeDown) {
+                stopPage();
+                changed();
+                if (onReaderFailed) onReaderFailed();
+                return;
+            }
+            if (result != ChmFile::Fetch::Done) {
+                objects_.insert(path, std::nullopt);
+            } else if (loaded_ + data.size() > HelpLimits::MaxPageBytes) {
+                objects_.insert(path, std::nullopt);
+                loaded_ = HelpLimits::MaxPageBytes;
+                cut();
+            } else {
+                objects_.insert(path, data);
+                loaded_ += data.size();
+            }
+            fetchNext();
+        });
+    }
+
+    // Pictures may load after the page itself, so the note is given here.
+    void cut() {
+        if (!overBudget_ && onPageCut) onPageCut();
+        overBudget_ = true;
+    }
+
+    void changed() {
+        if (onLoadingChanged) onLoadingChanged();
+    }
+
+    ChmFile& file_;
+    QString page_;
+    // What the page has loaded; nullopt for what the file could not give.
+    QHash<QString, std::optional<QByteArray>> objects_;
+    QStringList queue_;
+    bool fetching_ = false;
+    quint64 ticket_ = 0;
     qint64 loaded_ = 0;
     bool overBudget_ = false;
 };
@@ -142,11 +225,9 @@ HelpWindow::HelpWindow() : QWidget(nullptr) {
     tabs_->addTab(indexPage, QString());
 
     auto* browser = new ChmBrowser(file_, this);
-    browser->onReaderFailed = [this] {
-        if (!file_.failed()) return;
-        showMessage(unreadable());
-    };
+    browser->onReaderFailed = [this] { showMessage(unreadable()); };
     browser->onPageCut = [this] { setStatus(caption(HelpText::PageTooLarge)); };
+    browser->onLoadingChanged = [this] { updateLoading(); };
     browser_ = browser;
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
@@ -161,6 +242,10 @@ HelpWindow::HelpWindow() : QWidget(nullptr) {
     buttons->addWidget(forward_);
     buttons->addWidget(home_);
     buttons->addStretch();
+    loading_ = new QLabel;
+    loading_->setObjectName(QStringLiteral("HelpLoading"));
+    loading_->setVisible(false);
+    buttons->addWidget(loading_);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(tabs_);
@@ -198,7 +283,40 @@ HelpWindow::HelpWindow() : QWidget(nullptr) {
     });
 }
 
+// The file goes before the widgets, so no reply still awaited reaches them.
 HelpWindow::~HelpWindow() = default;
+
+bool HelpWindow::isLoading() const {
+    return opening_ || topicPending_ || chmBrowser(browser_)->loading();
+}
+
+void HelpWindow::updateLoading() {
+    loading_->setVisible(isLoading());
+}
+
+void HelpWindow::cancelLoading() {
+    ++topicTicket_;
+    topicPending_ = false;
+    pendingTopic_.clear();
+    if (opening_) file_.close();
+    opening_ = false;
+    chmBrowser(browser_)->stopPage();
+    updateLoading();
+}
+
+// Closed while waiting, the window forgets the request: a late reply must
+// not show when it is next opened, which reads the file afresh.
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    if (isLoading()) {
+        cancelLoading();
+        file_.close();
+        fillContents();
+        fillIndex();
+        pageStale_ = true;
+        browser_->clear();
+    }
+    QWidget::closeEvent(event);
+}
 
 QTextBrowser* HelpWindow::browser() const {
     return browser_;
@@ -236,6 +354,7 @@ void HelpWindow::applyCaptions() {
     indexList_->setAccessibleName(caption(HelpText::IndexName));
     indexFilter_->setAccessibleName(caption(HelpText::FilterName));
     browser_->setAccessibleName(caption(HelpText::PageName));
+    loading_->setText(caption(HelpText::Loading));
     if (!file_.isOpen() || file_.title().isEmpty()) setWindowTitle(caption(HelpText::WindowTitle));
 }
 
@@ -247,67 +366,100 @@ void HelpWindow::openFile(const QString& path, Panel panel, std::int16_t helpLan
     language_ = helpLanguage;
     applyCaptions();
     setStatus(QString());
-    if (loadFile(path)) {
-        QString start = file_.defaultTopic();
-        if (start.isEmpty() && !file_.contents().empty()) start = file_.contents().front().local;
-        if (start.isEmpty() && !file_.index().empty()) start = file_.index().front().local;
-        // A file whose directory survives but whose topics do not is damaged too.
-        if (start.isEmpty() || !file_.read(start)) {
-            file_.close();
-            fillContents();
-            fillIndex();
-            setWindowTitle(caption(HelpText::WindowTitle));
-            showMessage(unreadable());
-        } else {
-            if (file_.listsTruncated())
-                setStatus(caption(HelpText::ListsTruncated).arg(HelpLimits::MaxDepth));
-            showTopic(start);
-        }
-    }
+    loadFile(path);
     tabs_->setCurrentIndex(panel == Panel::Index ? 1 : 0);
     bringToFront();
     if (panel == Panel::Index) indexFilter_->setFocus();
 }
 
-bool HelpWindow::loadFile(const QString& path) {
+void HelpWindow::loadFile(const QString& path) {
+    cancelLoading();
     filePath_ = path;
     file_.close();
     pageStale_ = true;
     browser_->clearHistory();
-    bool ok = false;
-    QString problem;
-    if (path.isEmpty()) {
-        problem = caption(HelpText::NoFileChosen);
-    } else if (!QFileInfo::exists(path)) {
-        problem = caption(HelpText::FileMissing).arg(QDir::toNativeSeparators(path));
-    } else if (!file_.open(path)) {
-        problem = unreadable();
-    } else {
-        ok = true;
+    fillContents();
+    fillIndex();
+    setWindowTitle(caption(HelpText::WindowTitle));
+    if (path.isEmpty()) return showMessage(caption(HelpText::NoFileChosen));
+    if (!QFileInfo::exists(path))
+        return showMessage(caption(HelpText::FileMissing).arg(QDir::toNativeSeparators(path)));
+    // Nothing of the file before shows while this one is read.
+    message_.clear();
+    currentPage_.clear();
+    browser_->clear();
+    opening_ = true;
+    updateLoading();
+    file_.openLater(path, [this](bool ok) { onOpened(ok); });
+}
+
+void HelpWindow::onOpened(bool ok) {
+    opening_ = false;
+    if (!ok) {
+        showMessage(unreadable());
+        return;
     }
     fillContents();
     fillIndex();
     const QString title = file_.title();
-    setWindowTitle(ok && !title.isEmpty() ? title : caption(HelpText::WindowTitle));
-    if (!ok) showMessage(problem);
-    return ok;
+    setWindowTitle(!title.isEmpty() ? title : caption(HelpText::WindowTitle));
+    QString start = file_.defaultTopic();
+    if (start.isEmpty() && !file_.contents().empty()) start = file_.contents().front().local;
+    if (start.isEmpty() && !file_.index().empty()) start = file_.index().front().local;
+    if (start.isEmpty()) return showDamaged();
+    fetchTopic(start, true);
 }
 
-bool HelpWindow::showTopic(const QString& local) {
+// A file whose directory survives but whose topics do not is damaged too.
+void HelpWindow::showDamaged() {
+    file_.close();
+    fillContents();
+    fillIndex();
+    setWindowTitle(caption(HelpText::WindowTitle));
+    showMessage(unreadable());
+}
+
+void HelpWindow::showTopic(const QString& local) {
     if (!file_.isOpen()) {
         if (file_.failed()) showMessage(unreadable());
-        return false;
+        return;
     }
+    fetchTopic(local, false);
+}
+
+void HelpWindow::fetchTopic(const QString& local, bool first) {
     const QString object = local.section(QLatin1Char('#'), 0, 0);
-    const bool found = !object.isEmpty() && file_.contains(object);
-    if (file_.failed()) {
-        showMessage(unreadable());
-        return false;
-    }
-    if (!found) {
+    if (object.isEmpty()) {
         showMessage(caption(HelpText::TopicMissing).arg(local, QDir::toNativeSeparators(filePath_)));
-        return false;
+        return;
     }
+    const quint64 ticket = ++topicTicket_;
+    topicPending_ = true;
+    pendingTopic_ = local;
+    updateLoading();
+    file_.fetch(object, [this, ticket, local, first](ChmFile::Fetch result, const QByteArray& html) {
+        if (ticket == topicTicket_) onTopic(local, first, result, html);
+    });
+}
+
+void HelpWindow::onTopic(const QString& local, bool first, ChmFile::Fetch result, const QByteArray& html) {
+    topicPending_ = false;
+    pendingTopic_.clear();
+    if (result == ChmFile::Fetch::Done) {
+        if (first && file_.listsTruncated())
+            setStatus(caption(HelpText::ListsTruncated).arg(HelpLimits::MaxDepth));
+        displayTopic(local, html);
+    } else if (first) {
+        showDamaged();
+    } else if (result == ChmFile::Fetch::Missing) {
+        showMessage(caption(HelpText::TopicMissing).arg(local, QDir::toNativeSeparators(filePath_)));
+    } else {
+        showMessage(unreadable());
+    }
+    updateLoading();
+}
+
+void HelpWindow::displayTopic(const QString& local, const QByteArray& html) {
     const QUrl url = topicUrl(local);
     // QTextBrowser skips loading a page whose address it already shows, yet
     // after a message or a change of file that address shows something else.
@@ -316,19 +468,15 @@ bool HelpWindow::showTopic(const QString& local) {
     const bool stale = !message_.isEmpty() || pageStale_;
     message_.clear();
     pageStale_ = false;
-    chmBrowser(browser_)->startPage();
+    chmBrowser(browser_)->startPage(url.path(), html);
     browser_->setSource(url, QTextDocument::HtmlResource);
     if (samePage && stale) browser_->reload();
-    if (file_.failed()) {
-        showMessage(unreadable());
-        return false;
-    }
     // setSource stays quiet when the page is already shown, so record it here too.
     onSourceChanged(browser_->source());
-    return true;
 }
 
 void HelpWindow::showMessage(const QString& text) {
+    cancelLoading();
     message_ = text;
     currentPage_.clear();
     browser_->setHtml(QStringLiteral("<p style=\"margin: 16px;\">%1</p>").arg(text.toHtmlEscaped()));
@@ -384,7 +532,16 @@ void HelpWindow::filterIndex(const QString& text) {
 
 void HelpWindow::openIndexItem() {
     QListWidgetItem* item = indexList_->currentItem();
-    if (item && !item->isHidden()) showTopic(item->data(LocalRole).toString());
+    if (item && !item->isHidden()) openFromList(item->data(LocalRole).toString());
+}
+
+// One click reaches here more than once (the current item changes, the item
+// is clicked, a style may activate it too); the topic loads once.
+void HelpWindow::openFromList(const QString& local) {
+    const bool shown =
+        !topicPending_ && message_.isEmpty() && !pageStale_ && browser_->source() == topicUrl(local);
+    if ((topicPending_ && local == pendingTopic_) || shown) return;
+    showTopic(local);
 }
 
 void HelpWindow::onContentsItem(QTreeWidgetItem* item) {
@@ -392,7 +549,7 @@ void HelpWindow::onContentsItem(QTreeWidgetItem* item) {
     const QString local = item->data(0, LocalRole).toString();
     // A heading without a topic of its own only opens and closes.
     if (local.isEmpty()) return;
-    showTopic(local);
+    openFromList(local);
 }
 
 void HelpWindow::onAnchor(const QUrl& link) {

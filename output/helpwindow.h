@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -44,9 +45,13 @@ public:
     void showContents(const QString& path, std::int16_t helpLanguage = HelpLanguage::English);
     void showIndex(const QString& path, std::int16_t helpLanguage = HelpLanguage::English);
 
-    // Shows a topic of the open file ("inputs.htm", "troubleshooting.htm#x");
-    // false, with a message in the text area, when the file has no such topic.
-    bool showTopic(const QString& local);
+    // Shows a topic of the open file ("inputs.htm", "troubleshooting.htm#x"),
+    // once the reader has sent it; a message in the text area instead when
+    // the file has no such topic. A later request replaces one still awaited.
+    void showTopic(const QString& local);
+    // Whether the file, a topic or a page's pictures are still awaited;
+    // "Loading…" shows meanwhile.
+    bool isLoading() const;
 
     QString filePath() const { return filePath_; }
     bool hasFile() const { return file_.isOpen(); }
@@ -66,6 +71,9 @@ public:
     QLineEdit* indexFilter() const { return indexFilter_; }
     QTabWidget* tabs() const { return tabs_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     HelpWindow();
     void openFile(const QString& path, Panel panel, std::int16_t helpLanguage);
@@ -73,7 +81,16 @@ private:
     QString caption(HelpText text) const { return HelpCaption(text, language_); }
     QString unreadable() const;
     void setStatus(const QString& text);
-    bool loadFile(const QString& path);
+    void loadFile(const QString& path);
+    void onOpened(bool ok);
+    void fetchTopic(const QString& local, bool first);
+    void onTopic(const QString& local, bool first, ChmFile::Fetch result, const QByteArray& html);
+    void displayTopic(const QString& local, const QByteArray& html);
+    void showDamaged();
+    // Drops whatever is awaited, so that no late reply shows.
+    void cancelLoading();
+    void updateLoading();
+    void openFromList(const QString& local);
     void showMessage(const QString& text);
     void fillContents();
     void fillIndex();
@@ -89,6 +106,10 @@ private:
     QString currentPage_;
     QString message_;
     bool pageStale_ = false;
+    bool opening_ = false;
+    bool topicPending_ = false;
+    QString pendingTopic_;
+    quint64 topicTicket_ = 0;
     std::int16_t language_ = HelpLanguage::English;
     QTabWidget* tabs_ = nullptr;
     QTreeWidget* contentsTree_ = nullptr;
@@ -99,4 +120,5 @@ private:
     QPushButton* forward_ = nullptr;
     QPushButton* home_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* loading_ = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "chmbuilder.h"
+#include "chmreader/chmsession.h"
+#include "helpformat/chmprotocol.h"
 #include "i18n/languages.h"
 #include "output/chmfile.h"
-#include "output/chmprotocol.h"
 #include "output/helpwindow.h"
 #include "output/htmlhelp.h"
 
@@ -22,9 +23,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+// The viewer reads without waiting; a test looks once it has settled.
+#define SETTLE() QTRY_VERIFY_WITH_TIMEOUT(!HelpWindow::instance()->isLoading(), 30000)
 
 namespace {
 QString withoutFragment(const QString& local) {
@@ -91,6 +97,46 @@ int depthOf(QTreeWidgetItem* item) {
     return depth;
 }
 
+// A stand-in or wrapped reader for the length of a test, and a shorter wait
+// for its replies; both are put back however the test ends.
+struct ReaderOverride {
+    ReaderOverride(const QString& program, int timeout) {
+        ChmFile::setReaderProgram(program);
+        ChmFile::setReplyTimeout(timeout);
+    }
+    ~ReaderOverride() {
+        ChmFile::setReaderProgram(QString());
+        ChmFile::setReplyTimeout(0);
+    }
+};
+
+bool writeScript(const QString& path, const QByteArray& body) {
+    return writeFile(path, "#!/bin/sh\n" + body) &&
+           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Requests for an object as the viewer sent them, from a copy of its side of the pipe.
+int objectRequests(const QByteArray& log, const QByteArray& object) {
+    int n = 0;
+    for (qsizetype at = 0; at + 5 <= log.size();) {
+        quint32 length = 0;
+        for (int i = 3; i >= 0; --i)
+            length = (length << 8) | static_cast<unsigned char>(log[at + i]);
+        if (length < 1 || at + 4 + qsizetype(length) > log.size()) break;
+        if (log[at + 4] == ChmProtocol::AskObject && log.mid(at + 5, qsizetype(length) - 1) == object) ++n;
+        at += 4 + qsizetype(length);
+    }
+    return n;
+}
+
+QByteArray sitemap(const QList<std::pair<QByteArray, QByteArray>>& entries) {
+    QByteArray html = "<html><body><ul>";
+    for (const auto& [name, local] : entries)
+        html += "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"" + name +
+                "\"><param name=\"Local\" value=\"" + local + "\"></object>";
+    return html + "</ul></body></html>";
+}
+
 // Records the links handed to the desktop, per scheme.
 class LinkRecorder : public QObject {
     Q_OBJECT
@@ -143,6 +189,20 @@ private slots:
     void nestingIsBounded();
     void repliesDecodedDefensively_data();
     void repliesDecodedDefensively();
+    void namesKeepTruncation_data();
+    void namesKeepTruncation();
+    void readerMarksNamesCut();
+    void readerReadsFileItChecked();
+    void emptyListsAreDamage_data();
+    void emptyListsAreDamage();
+    void directoryLookups_data();
+    void directoryLookups();
+    void waitsWithoutBlocking_data();
+    void waitsWithoutBlocking();
+    void laterRequestWins_data();
+    void laterRequestWins();
+    void oneClickLoadsOnce_data();
+    void oneClickLoadsOnce();
 
 private:
     QTemporaryDir temp_;
@@ -188,10 +248,12 @@ void TestHelp::opensFileAtPage() {
         ShowHelpContents(other);
     else
         ShowHelpIndex(other);
+    SETTLE();
     if (index)
         ShowHelpIndex(code);
     else
         ShowHelpContents(code);
+    SETTLE();
 
     HelpWindow* w = HelpViewer();
     QVERIFY(w->isWindow());
@@ -209,8 +271,10 @@ void TestHelp::opensFileAtPage() {
 
 void TestHelp::reusesOneWindow() {
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     HelpWindow* first = HelpViewer();
     ShowHelpIndex(HelpLanguage::Italian);
+    SETTLE();
     QCOMPARE(HelpViewer(), first);
     QCOMPARE(HelpWindow::existingInstance(), first);
     QCOMPARE(first->filePath(), HelpFilePath(HelpLanguage::Italian));
@@ -225,10 +289,12 @@ void TestHelp::noFileChosen_data() {
 void TestHelp::noFileChosen() {
     QFETCH(bool, index);
     ShowHelpContents(HelpLanguage::English); // a real file first, so its topic must be replaced
+    SETTLE();
     if (index)
         ShowHelpIndex(0);
     else
         ShowHelpContents(0);
+    SETTLE();
     HelpWindow* w = HelpViewer();
     QVERIFY(w->isVisible());
     QVERIFY(!w->hasFile());
@@ -302,6 +368,7 @@ void TestHelp::unreadableFile() {
     QFETCH(QString, problem);
     HelpWindow* w = HelpWindow::instance();
     w->showContents(path);
+    SETTLE();
     QVERIFY(!w->hasFile());
     QCOMPARE(w->filePath(), path);
     QVERIFY2(w->message().contains(problem), qPrintable(w->message()));
@@ -312,6 +379,7 @@ void TestHelp::unreadableFile() {
 
     // A good file afterwards replaces the message.
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     QCOMPARE(w->message(), QString());
     QVERIFY(!w->currentPage().isEmpty());
     QVERIFY(!w->browser()->toPlainText().contains(QDir::toNativeSeparators(path)));
@@ -326,6 +394,7 @@ void TestHelp::contentsAndIndexLoadTopics_data() {
 void TestHelp::contentsAndIndexLoadTopics() {
     QFETCH(qint16, code);
     ShowHelpContents(code);
+    SETTLE();
     HelpWindow* w = HelpViewer();
     const ChmFile& file = w->file();
     QVERIFY(!file.contents().empty());
@@ -340,6 +409,7 @@ void TestHelp::contentsAndIndexLoadTopics() {
         if (local.isEmpty()) continue;
         ++topics;
         w->contentsTree()->setCurrentItem(item);
+        SETTLE();
         QCOMPARE(w->currentPage(), withoutFragment(local));
         const QString text = w->browser()->toPlainText();
         // Each topic's heading repeats its contents entry, accents included.
@@ -392,6 +462,7 @@ void TestHelp::indexFilterFindsKeyword_data() {
 void TestHelp::indexFilterFindsKeyword() {
     QFETCH(qint16, code);
     ShowHelpIndex(code);
+    SETTLE();
     HelpWindow* w = HelpViewer();
     const auto& index = w->file().index();
     QVERIFY(index.size() > 2);
@@ -412,6 +483,7 @@ void TestHelp::indexFilterFindsKeyword() {
     QVERIFY(current->text().startsWith(typed, Qt::CaseInsensitive));
 
     QTest::keyClick(w->indexFilter(), Qt::Key_Return);
+    SETTLE();
     QCOMPARE(w->currentPage(), withoutFragment(current->data(Qt::UserRole).toString()));
     QCOMPARE(w->message(), QString());
 }
@@ -433,13 +505,16 @@ void TestHelp::namesControlsAsWindowShows() {
     QCOMPARE(HelpLanguageOf(language), code);
 
     ShowHelpContents(code);
+    SETTLE();
     HelpWindow* w = HelpViewer();
     QVERIFY(w->hasFile());
     QHash<QString, QString> topics;
     for (const QString& path : w->file().objectPaths()) {
         if (!path.endsWith(".htm")) continue;
         const QString local = path.mid(1);
-        QVERIFY2(w->showTopic(local), qPrintable(local));
+        w->showTopic(local);
+        SETTLE();
+        QVERIFY2(w->currentPage() == local && w->message().isEmpty(), qPrintable(local));
         topics.insert(local, w->browser()->toPlainText());
     }
     QVERIFY(topics.size() >= 8);
@@ -470,6 +545,7 @@ void TestHelp::namesControlsAsWindowShows() {
 
 void TestHelp::linkAndMissingTopic() {
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     HelpWindow* w = HelpViewer();
     const auto& contents = w->file().contents();
     QVERIFY(contents.size() >= 2);
@@ -477,17 +553,30 @@ void TestHelp::linkAndMissingTopic() {
     QVERIFY(!target.isEmpty());
     QVERIFY(target != w->currentPage());
     emit w->browser()->anchorClicked(w->browser()->source().resolved(QUrl(target)));
+    SETTLE();
     QCOMPARE(w->currentPage(), target);
 
-    QVERIFY(!w->showTopic("no-such-topic.htm"));
+    w->showTopic("no-such-topic.htm");
+    SETTLE();
     QVERIFY(w->message().contains("no-such-topic.htm"));
     QVERIFY(w->message().contains(HelpFilePath(HelpLanguage::English)));
     QCOMPARE(w->currentPage(), QString());
 
     // The same page again must replace the message, not be skipped as already shown.
-    QVERIFY(w->showTopic(target));
+    w->showTopic(target);
+    SETTLE();
+    QCOMPARE(w->currentPage(), target);
     QCOMPARE(w->message(), QString());
     QVERIFY(!w->browser()->toPlainText().contains("no-such-topic.htm"));
+    const QString targetText = w->browser()->toPlainText();
+
+    // Back fetches the page before from the reader as well.
+    w->browser()->backward();
+    SETTLE();
+    QCOMPARE(w->currentPage(), w->file().defaultTopic());
+    const QString backText = w->browser()->toPlainText();
+    QVERIFY(!backText.trimmed().isEmpty());
+    QVERIFY(backText != targetText);
 }
 
 void TestHelp::systemRecords_data() {
@@ -637,6 +726,23 @@ void TestHelp::craftedFiles_data() {
     const QString cyclic = temp_.filePath("crafted-index-loop.chm");
     QVERIFY(writeFile(cyclic, looped));
     QTest::newRow("index page leading to itself") << cyclic;
+
+    // An index page that names a page one past the last: no walk from the
+    // root reaches it, so only the bound on every index entry rejects it.
+    ChmBuilder paged;
+    paged.setSystem("", "", "a.htm", "Paged");
+    for (const char* page : {"/a.htm", "/b.htm", "/c.htm"})
+        paged.add(page, "<p>page</p>");
+    QByteArray pastEnd = paged.build(2); // leaves 0 and 1, the index root 2
+    const qsizetype extra = 0x60 + 0x54 + 3 * 0x10000;
+    QByteArray stray = "PMGI" + QByteArray("\xf5\xff\x00\x00", 4) + QByteArray("\x01!\x04", 3);
+    stray.append(QByteArray(0x10000 - stray.size(), '\0')); // one entry: "!" -> page 4, of pages 0 to 3
+    pastEnd.insert(extra, stray);
+    putLittle(pastEnd, 0x50, 0x54 + 4 * 0x10000, 8);
+    putLittle(pastEnd, 0x58, extra + 0x10000, 8);
+    const QString beyond = temp_.filePath("crafted-index-past-end.chm");
+    QVERIFY(writeFile(beyond, pastEnd));
+    QTest::newRow("index entry one past the last page") << beyond;
 }
 
 // Each file is rejected by the checks before chmlib sees it, the viewer
@@ -649,12 +755,14 @@ void TestHelp::craftedFiles() {
 
     HelpWindow* w = HelpWindow::instance();
     w->showContents(path);
+    SETTLE();
     QVERIFY(!w->hasFile());
     QVERIFY2(w->message().contains("could not be read"), qPrintable(w->message()));
     QVERIFY(w->message().contains('"' + QDir::toNativeSeparators(path) + '"'));
     QCOMPARE(w->browser()->toPlainText().trimmed(), w->message());
 
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     QVERIFY(w->hasFile());
     QCOMPARE(w->message(), QString());
     QVERIFY(!w->browser()->toPlainText().trimmed().isEmpty());
@@ -722,6 +830,7 @@ void TestHelp::readerBreaksDown() {
 
     HelpWindow* w = HelpWindow::instance();
     w->showContents(path);
+    SETTLE();
     ChmFile::setReaderProgram(QString());
     ChmFile::setReplyTimeout(0);
     QVERIFY(!w->hasFile());
@@ -730,6 +839,7 @@ void TestHelp::readerBreaksDown() {
     QCOMPARE(w->browser()->toPlainText().trimmed(), w->message());
 
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     QVERIFY(w->hasFile());
     QCOMPARE(w->message(), QString());
     QCOMPARE(w->currentPage(), w->file().defaultTopic());
@@ -743,6 +853,7 @@ void TestHelp::readerIsCapped() {
     const rlimit allowed{1 << 20, std::max<rlim_t>(core.rlim_max, 1 << 20)};
     if (setrlimit(RLIMIT_CORE, &allowed) != 0) QSKIP("core files cannot be allowed here");
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     setrlimit(RLIMIT_CORE, &core);
     HelpWindow* w = HelpViewer();
     const qint64 pid = w->file().readerProcessId();
@@ -765,6 +876,7 @@ void TestHelp::readerIsCapped() {
 
     // The next request starts a fresh reader.
     ShowHelpIndex(HelpLanguage::English);
+    SETTLE();
     QVERIFY(w->file().readerProcessId() > 0);
     QVERIFY(w->file().readerProcessId() != pid);
 }
@@ -812,6 +924,7 @@ void TestHelp::deepLists() {
     QFETCH(int, entries);
     HelpWindow* w = HelpWindow::instance();
     w->showContents(path);
+    SETTLE();
     QVERIFY2(w->hasFile(), qPrintable(w->message()));
     QCOMPARE(w->currentPage(), QString("a.htm"));
     QVERIFY(w->browser()->toPlainText().contains("Page A"));
@@ -830,6 +943,7 @@ void TestHelp::deepLists() {
 
     // A sound file afterwards clears the note.
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     QCOMPARE(w->status(), QString());
 }
 
@@ -860,11 +974,13 @@ void TestHelp::pageSizeIsCapped() {
 
     HelpWindow* w = HelpWindow::instance();
     w->showContents(path);
+    SETTLE();
     QVERIFY2(w->hasFile(), qPrintable(w->message()));
     QCOMPARE(w->currentPage(), QString("a.htm"));
     QVERIFY(w->browser()->toPlainText().contains("Pictures"));
     QVERIFY2(w->status().contains("left out"), qPrintable(w->status()));
     ShowHelpContents(HelpLanguage::English);
+    SETTLE();
     QCOMPARE(w->status(), QString());
 }
 
@@ -901,6 +1017,7 @@ void TestHelp::linkSchemes() {
 
     HelpWindow* w = HelpWindow::instance();
     w->showContents(path);
+    SETTLE();
     QVERIFY2(w->hasFile(), qPrintable(w->message()));
     // Activate the link from the keyboard, as a reader of the page would.
     w->activateWindow();
@@ -908,6 +1025,7 @@ void TestHelp::linkSchemes() {
     QSignalSpy clicked(w->browser(), &QTextBrowser::anchorClicked);
     QTest::keyClick(w->browser(), Qt::Key_Tab);
     QTest::keyClick(w->browser(), Qt::Key_Return);
+    SETTLE();
     for (const QString& s : {scheme, QString("file"), QString("http"), QString("https"), QString("mailto")})
         QDesktopServices::unsetUrlHandler(s);
     QCOMPARE(clicked.count(), 1);
@@ -953,7 +1071,9 @@ void TestHelp::viewerSpeaksFileLanguage() {
     QFETCH(QStringList, spoken);
     // Start from the other language, so that nothing left over passes.
     ShowHelpContents(code == HelpLanguage::English ? HelpLanguage::Italian : HelpLanguage::English);
+    SETTLE();
     ShowHelpIndex(code);
+    SETTLE();
     HelpWindow* w = HelpViewer();
     QCOMPARE(w->language(), code);
     QCOMPARE(w->tabs()->tabText(0), captions[0]);
@@ -967,7 +1087,8 @@ void TestHelp::viewerSpeaksFileLanguage() {
                             w->indexFilter()->accessibleName(), w->browser()->accessibleName()};
     QCOMPARE(names, spoken);
 
-    QVERIFY(!w->showTopic("no-such-topic.htm"));
+    w->showTopic("no-such-topic.htm");
+    SETTLE();
     QVERIFY2(w->message().contains(missingTopic), qPrintable(w->message()));
 
     // A damaged file is reported in the language of the help that was asked for.
@@ -975,6 +1096,7 @@ void TestHelp::viewerSpeaksFileLanguage() {
     const QString damaged = temp_.filePath(code == HelpLanguage::Italian ? "aiuto.chm" : "Help.chm");
     QVERIFY(writeFile(damaged, "ITSF but nothing more"));
     w->showContents(damaged, code);
+    SETTLE();
     const QString unreadable =
         code == HelpLanguage::Italian ? "Impossibile leggere il file della guida" : "could not be read";
     QVERIFY2(w->message().contains(unreadable), qPrintable(w->message()));
@@ -1061,6 +1183,403 @@ void TestHelp::repliesDecodedDefensively() {
     QVERIFY(frames.broken());
     frames.append(ChmProtocol::EncodeFrame(ChmProtocol::Done, "ok"));
     QVERIFY(!frames.take());
+}
+
+void TestHelp::namesKeepTruncation_data() {
+    QTest::addColumn<int>("names");
+    QTest::addColumn<bool>("cut");       // as the reader found the list
+    QTest::addColumn<int>("kept");       // names that arrive
+    QTest::addColumn<bool>("arriveCut"); // the flag that arrives
+    QTest::newRow("whole") << 3 << false << 3 << false;
+    QTest::newRow("cut by the reader") << 3 << true << 3 << true;
+    QTest::newRow("cut by the encoder")
+        << HelpLimits::MaxEntries + 1 << false << HelpLimits::MaxEntries << true;
+    QTest::newRow("empty and cut") << 0 << true << 0 << true;
+}
+
+// The object list says when names were left out, like the contents and index.
+void TestHelp::namesKeepTruncation() {
+    QFETCH(int, names);
+    QFETCH(bool, cut);
+    QFETCH(int, kept);
+    QFETCH(bool, arriveCut);
+    ChmProtocol::NameList list;
+    for (int i = 0; i < names; ++i)
+        list.names << QStringLiteral("/p%1.htm").arg(i);
+    list.truncated = cut;
+    const QByteArray payload = ChmProtocol::EncodeNames(list);
+    const auto decoded = ChmProtocol::DecodeNames(payload);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->truncated, arriveCut);
+    QCOMPARE(decoded->names, list.names.mid(0, kept));
+    QByteArray flags = payload;
+    flags[0] = char(2);
+    QVERIFY(!ChmProtocol::DecodeNames(flags));
+}
+
+// A file with more objects than are listed: the reader says so.
+void TestHelp::readerMarksNamesCut() {
+    QVERIFY(temp_.isValid());
+    ChmBuilder chm;
+    chm.setSystem("", "", "p0.htm", "Many");
+    for (int i = 0; i <= HelpLimits::MaxEntries; ++i)
+        chm.add(QStringLiteral("/p%1.htm").arg(i, 5, 10, QLatin1Char('0')).toUtf8(), "p");
+    const QString path = temp_.filePath("many.chm");
+    QVERIFY(writeFile(path, chm.build(1000)));
+    ChmSession session;
+    QCOMPARE(session.open(path).kind, ChmProtocol::Done);
+    const auto reply = session.handle({ChmProtocol::AskNames, {}});
+    const auto names = ChmProtocol::DecodeNames(reply.payload);
+    QVERIFY(names);
+    QVERIFY(names->truncated);
+    QCOMPARE(names->names.size(), HelpLimits::MaxEntries);
+
+    ChmBuilder few;
+    few.setSystem("", "", "a.htm", "Few");
+    few.add("/a.htm", "a");
+    QVERIFY(writeFile(path, few.build()));
+    ChmSession small;
+    QCOMPARE(small.open(path).kind, ChmProtocol::Done);
+    const auto all = ChmProtocol::DecodeNames(small.handle({ChmProtocol::AskNames, {}}).payload);
+    QVERIFY(all);
+    QVERIFY(!all->truncated);
+    QCOMPARE(all->names, QStringList{"/a.htm"}); // #SYSTEM is not listed
+}
+
+// chmlib reads the file the checks passed, even when another is put at its
+// path between the two; and a pipe at the path does not hold the reader.
+void TestHelp::readerReadsFileItChecked() {
+    QVERIFY(temp_.isValid());
+    ChmBuilder checked;
+    checked.setSystem("", "", "a.htm", "Checked");
+    checked.add("/a.htm", "<p>The page checked</p>");
+    ChmBuilder swapped;
+    swapped.setSystem("", "", "a.htm", "Swapped");
+    swapped.add("/a.htm", "<p>A page put in its place, never checked</p>");
+    const QString path = temp_.filePath("checked.chm");
+    const QString other = temp_.filePath("swapped.chm");
+    QVERIFY(writeFile(path, checked.build()));
+    QVERIFY(writeFile(other, swapped.build()));
+
+    ChmSession session;
+    bool swappedIn = false;
+    session.afterCheck = [&] { swappedIn = QFile::remove(path) && QFile::rename(other, path); };
+    const auto hello = session.open(path);
+    QVERIFY(swappedIn);
+    QCOMPARE(hello.kind, ChmProtocol::Done);
+    QCOMPARE(ChmProtocol::DecodeSystem(hello.payload)->title, QString("Checked"));
+    const auto page = session.handle({ChmProtocol::AskObject, "/a.htm"});
+    QCOMPARE(page.kind, ChmProtocol::Done);
+    QCOMPARE(page.payload, QByteArray("<p>The page checked</p>"));
+
+    const QString pipe = temp_.filePath("pipe.chm");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(ChmSession().open(pipe).kind, ChmProtocol::Failed);
+}
+
+void TestHelp::emptyListsAreDamage_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("contents"); // entries shown; -1 when the file is reported damaged
+    QVERIFY(temp_.isValid());
+    const QByteArray good = sitemap({{"A", "a.htm"}});
+    const QByteArray noEntry = "<html><body><ul></ul></body></html>";
+    QByteArray zeroed(512, '\0');
+    QByteArray flipped = good;
+    flipped[flipped.indexOf("object")] = char('o' ^ 0x10); // "object" no longer
+    struct Row {
+        const char* name;
+        QByteArray hhc, hhk;           // named in #SYSTEM
+        QByteArray strayHhc, strayHhk; // present but not named
+        int contents;
+    };
+    const Row rows[] = {
+        {"contents empty", "toc.hhc", "", "", "", -1},
+        {"contents without an entry", "toc.hhc", "", "", "", -1},
+        {"contents zeroed", "toc.hhc", "", "", "", -1},
+        {"contents with a bit flipped", "toc.hhc", "", "", "", -1},
+        {"index empty", "", "idx.hhk", "", "", -1},
+        {"index without an entry", "", "idx.hhk", "", "", -1},
+        {"contents not named, found empty", "", "", "toc.hhc", "", -1},
+        {"index not named, found without an entry", "", "", "", "idx.hhk", -1},
+        {"contents not named, found sound", "", "", "toc.hhc", "", 1},
+        {"sound contents and index", "toc.hhc", "idx.hhk", "", "", 1},
+        {"neither contents nor index", "", "", "", "", 0},
+    };
+    const QByteArray bodies[] = {"", noEntry, zeroed, flipped, "", noEntry, "", noEntry, good, good, ""};
+    int i = 0;
+    for (const Row& row : rows) {
+        const QByteArray& body = bodies[i++];
+        ChmBuilder chm;
+        chm.setSystem(row.hhc, row.hhk, "a.htm", "Lists");
+        chm.add("/a.htm", "<html><body><p>Page A</p></body></html>");
+        for (const QByteArray& name : {row.hhc, row.hhk, row.strayHhc, row.strayHhk}) {
+            if (name.isEmpty()) continue;
+            const bool index = name.endsWith(".hhk");
+            const bool sound = row.contents >= 0;
+            chm.add("/" + name, sound ? (index ? sitemap({{"A", "a.htm"}}) : good) : body);
+        }
+        const QString path = temp_.filePath(QStringLiteral("lists-%1.chm").arg(i));
+        QVERIFY(writeFile(path, chm.build()));
+        QTest::newRow(row.name) << path << row.contents;
+    }
+}
+
+// A contents or index file that is there but gives no entry was damaged on
+// its way: the viewer says so rather than show a bare file.
+void TestHelp::emptyListsAreDamage() {
+    QFETCH(QString, path);
+    QFETCH(int, contents);
+    HelpWindow* w = HelpWindow::instance();
+    w->showContents(path);
+    SETTLE();
+    if (contents < 0) {
+        QVERIFY(!w->hasFile());
+        QVERIFY2(w->message().contains("could not be read"), qPrintable(w->message()));
+        QCOMPARE(w->contentsTree()->topLevelItemCount(), 0);
+        QCOMPARE(w->indexList()->count(), 0);
+    } else {
+        QVERIFY2(w->hasFile(), qPrintable(w->message()));
+        QCOMPARE(w->currentPage(), QString("a.htm"));
+        QCOMPARE(w->contentsTree()->topLevelItemCount(), contents);
+    }
+}
+
+void TestHelp::directoryLookups_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("length"); // -1 when not there
+    // Leaves: [#SYSTEM a] [b c] [d e]; the index names #SYSTEM, b and d.
+    // Each page's first name is one above the name before it, where a
+    // lookup that goes on past an equal-or-greater name lands one page late.
+    QTest::newRow("first of all") << QByteArray("/#SYSTEM") << -2;
+    QTest::newRow("last of the first page") << QByteArray("/a.htm") << 1;
+    QTest::newRow("first of a middle page") << QByteArray("/b.htm") << 2;
+    QTest::newRow("last of a middle page") << QByteArray("/c.htm") << 3;
+    QTest::newRow("first of the last page") << QByteArray("/d.htm") << 4;
+    QTest::newRow("last of all") << QByteArray("/e.htm") << 5;
+    QTest::newRow("other case") << QByteArray("/C.HTM") << 3;
+    QTest::newRow("between two names") << QByteArray("/ab.htm") << -1;
+    QTest::newRow("after the last") << QByteArray("/f.htm") << -1;
+    QTest::newRow("before the first") << QByteArray("/") << -1;
+}
+
+// Names are found across directory pages as chmlib finds them.
+void TestHelp::directoryLookups() {
+    QFETCH(QByteArray, name);
+    QFETCH(int, length);
+    QVERIFY(temp_.isValid());
+    ChmBuilder chm;
+    chm.setSystem("", "", "a.htm", "Pages");
+    const char* names[] = {"/a.htm", "/b.htm", "/c.htm", "/d.htm", "/e.htm"};
+    for (int i = 0; i < 5; ++i)
+        chm.add(names[i], QByteArray(i + 1, 'x'));
+    const QString path = temp_.filePath("pages.chm");
+    QVERIFY(writeFile(path, chm.build(2)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(CheckChmLayout(file));
+    const auto entry = FindChmEntry(file, name);
+    QCOMPARE(bool(entry), length != -1);
+    if (length > 0) QCOMPARE(entry->length, quint64(length));
+
+    // chmlib agrees.
+    ChmFile reader;
+    QVERIFY(reader.open(path));
+    QCOMPARE(reader.contains(QString::fromUtf8(name)), length != -1);
+}
+
+void TestHelp::waitsWithoutBlocking_data() {
+    QTest::addColumn<qint16>("code");
+    QTest::addColumn<bool>("atTopic"); // the reader opens the file, then stalls at its first topic
+    QTest::addColumn<QString>("loading");
+    QTest::addColumn<QString>("damaged");
+    QTest::newRow("english") << HelpLanguage::English << false << QStringLiteral("Loading…")
+                             << "could not be read";
+    QTest::newRow("italian") << HelpLanguage::Italian << false << QStringLiteral("Caricamento…")
+                             << "Impossibile leggere";
+    QTest::newRow("english, at the first topic")
+        << HelpLanguage::English << true << QStringLiteral("Loading…") << "could not be read";
+}
+
+// A reader that does not answer leaves the window working: it says it is
+// loading, the event loop runs on, and after the stall bound the file is
+// reported damaged.
+void TestHelp::waitsWithoutBlocking() {
+    QFETCH(qint16, code);
+    QFETCH(bool, atTopic);
+    QFETCH(QString, loading);
+    QFETCH(QString, damaged);
+    QVERIFY(temp_.isValid());
+    QByteArray script = "sleep 30\n";
+    if (atTopic) {
+        using namespace ChmProtocol;
+        ChmSystemInfo info;
+        info.defaultTopic = "a.htm";
+        TopicList topics;
+        topics.topics.push_back(FlatTopic{0, "A", "a.htm"});
+        const QByteArray dir = temp_.path().toUtf8();
+        QVERIFY(writeFile(temp_.filePath("hello.bin"), EncodeFrame(Done, EncodeSystem(info))));
+        QVERIFY(writeFile(temp_.filePath("contents.bin"), EncodeFrame(Done, EncodeTopics(topics))));
+        QVERIFY(writeFile(temp_.filePath("index.bin"), EncodeFrame(Done, EncodeKeywords({}))));
+        script = "cat " + dir + "/hello.bin; head -c 5 >/dev/null; cat " + dir +
+                 "/contents.bin; head -c 5 >/dev/null; cat " + dir + "/index.bin; head -c 5 >/dev/null; " +
+                 script;
+    }
+    const QString program = temp_.filePath("stalls.sh");
+    QVERIFY(writeScript(program, script));
+    ReaderOverride stand(program, 1500);
+    HelpWindow* w = HelpWindow::instance();
+    auto* label = w->findChild<QLabel*>("HelpLoading");
+    QVERIFY(label);
+
+    bool ticked = false;
+    bool loadingWhileTicked = false;
+    QTimer::singleShot(10, w, [&] {
+        ticked = true;
+        loadingWhileTicked = w->isLoading() && label->isVisibleTo(w);
+    });
+    w->showContents(HelpFilePath(code), code);
+    QVERIFY(w->isLoading());
+    QVERIFY(label->isVisibleTo(w));
+    QCOMPARE(label->text(), loading);
+    QCOMPARE(w->message(), QString());
+    QTRY_VERIFY(ticked);
+    QVERIFY(loadingWhileTicked);
+
+    // Well before the reader would end by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isLoading(), 15000);
+    QVERIFY(!label->isVisibleTo(w));
+    QVERIFY2(w->message().contains(damaged), qPrintable(w->message()));
+    QVERIFY(!w->hasFile());
+}
+
+void TestHelp::laterRequestWins_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("another file while one opens") << "open";
+    QTest::newRow("window closed while a file opens") << "close";
+    QTest::newRow("window deleted while a file opens") << "delete";
+    QTest::newRow("another topic while one loads") << "topic";
+    QTest::newRow("window closed while a topic loads") << "close topic";
+}
+
+// A request still awaited when the window is closed, deleted or asked for
+// something else shows nothing when its reply comes.
+void TestHelp::laterRequestWins() {
+    QFETCH(QString, action);
+    QVERIFY(temp_.isValid());
+    const QString program = temp_.filePath("stalls.sh");
+    QVERIFY(writeScript(program, "sleep 30\n"));
+    const int bound = 1000;
+    HelpWindow* w = HelpWindow::instance();
+    const QString english = HelpFilePath(HelpLanguage::English);
+
+    if (action == "open" || action == "close" || action == "delete") {
+        {
+            ReaderOverride stand(program, bound);
+            w->showContents(english);
+            QVERIFY(w->isLoading());
+        }
+        if (action == "open") {
+            ShowHelpContents(HelpLanguage::Italian);
+            SETTLE();
+            QVERIFY2(w->hasFile(), qPrintable(w->message()));
+            QCOMPARE(w->filePath(), HelpFilePath(HelpLanguage::Italian));
+        } else if (action == "close") {
+            w->close();
+            QVERIFY(!w->isLoading());
+        } else {
+            HelpWindow::destroyInstance();
+            QVERIFY(!HelpWindow::existingInstance());
+        }
+        const QString page = action == "delete" ? QString() : w->currentPage();
+        // Past the stall bound nothing changes.
+        QTest::qWait(bound * 2);
+        if (action == "delete") {
+            ShowHelpContents(HelpLanguage::English);
+            SETTLE();
+            QVERIFY(HelpViewer()->hasFile());
+            return;
+        }
+        QCOMPARE(w->message(), QString());
+        QCOMPARE(w->currentPage(), page);
+        if (action == "close") QCOMPARE(w->browser()->toPlainText(), QString());
+        return;
+    }
+
+    ShowHelpContents(HelpLanguage::English);
+    SETTLE();
+    QStringList topics;
+    for (const FlatTopic& t : FlattenTopics(w->file().contents())) {
+        const QString page = withoutFragment(t.local);
+        if (!page.isEmpty() && page != w->currentPage() && !topics.contains(page)) topics << page;
+    }
+    QVERIFY(topics.size() >= 2);
+    const QString first = topics[0];
+    const QString second = topics[1];
+    QSignalSpy shown(w->browser(), &QTextBrowser::sourceChanged);
+    w->showTopic(first);
+    if (action == "topic") {
+        w->showTopic(second);
+        SETTLE();
+        QCOMPARE(w->currentPage(), withoutFragment(second));
+    } else {
+        w->close();
+        QVERIFY(!w->isLoading());
+        QTest::qWait(200);
+    }
+    for (const auto& signal : shown)
+        QVERIFY2(signal.at(0).toUrl().path() != '/' + withoutFragment(first),
+                 qPrintable(signal.at(0).toUrl().toString()));
+}
+
+void TestHelp::oneClickLoadsOnce_data() {
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<bool>("twice"); // a double click
+    QTest::newRow("contents") << 0 << false;
+    QTest::newRow("index") << 1 << false;
+    QTest::newRow("contents double click") << 0 << true;
+    QTest::newRow("index double click") << 1 << true;
+}
+
+// A click on a contents or index entry asks the reader for its topic once,
+// however many of the list's signals it sets off.
+void TestHelp::oneClickLoadsOnce() {
+    QFETCH(int, panel);
+    QFETCH(bool, twice);
+    QVERIFY(temp_.isValid());
+    ChmBuilder chm;
+    chm.setSystem("toc.hhc", "idx.hhk", "a.htm", "Clicks");
+    chm.add("/toc.hhc", sitemap({{"A", "a.htm"}, {"B", "b.htm"}}));
+    chm.add("/idx.hhk", sitemap({{"A", "a.htm"}, {"B", "b.htm"}}));
+    chm.add("/a.htm", "<html><body><p>Page A</p></body></html>");
+    chm.add("/b.htm", "<html><body><p>Page B</p></body></html>");
+    const QString path = temp_.filePath("clicks.chm");
+    QVERIFY(writeFile(path, chm.build()));
+    // The real reader behind a copy of what the viewer asks it.
+    const QString log = temp_.filePath("requests.log");
+    QFile::remove(log);
+    const QString program = temp_.filePath("logged.sh");
+    QVERIFY(writeScript(program, "tee -a '" + log.toUtf8() + "' | exec '" +
+                                     ChmFile::readerProgram().toUtf8() + "' \"$@\"\n"));
+    ReaderOverride wrapped(program, 0);
+
+    HelpWindow* w = HelpWindow::instance();
+    w->showContents(path);
+    SETTLE();
+    QCOMPARE(w->currentPage(), QString("a.htm"));
+    w->tabs()->setCurrentIndex(panel);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QAbstractItemView* view = panel == 0 ? static_cast<QAbstractItemView*>(w->contentsTree())
+                                         : static_cast<QAbstractItemView*>(w->indexList());
+    const QModelIndex b = view->model()->index(1, 0);
+    QCOMPARE(b.data().toString(), QString("B"));
+    const QPoint at = view->visualRect(b).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    SETTLE();
+    QCOMPARE(w->currentPage(), QString("b.htm"));
+    QVERIFY(w->browser()->toPlainText().contains("Page B"));
+    QCOMPARE(objectRequests(readAll(log), "/a.htm"), 1);
+    QCOMPARE(objectRequests(readAll(log), "/b.htm"), 1);
 }
 
 QTEST_MAIN(TestHelp)

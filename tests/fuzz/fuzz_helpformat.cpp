@@ -1,8 +1,8 @@
 // Every parser the help code runs on bytes it did not make: the CHM layout
 // checks, the #SYSTEM records, the .hhc / .hhk sitemap parsers, and the
 // decoding of the reader's replies, all on the same input.
-#include "output/chmparse.h"
-#include "output/chmprotocol.h"
+#include "helpformat/chmparse.h"
+#include "helpformat/chmprotocol.h"
 
 #include <cstddef>
 #include <cstdint>

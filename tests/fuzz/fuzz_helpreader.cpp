@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto list = DecodeNames(names.payload);
             if (names.kind != Done || !list) __builtin_trap();
             int read = 0;
-            for (const QString& name : *list) {
+            for (const QString& name : list->names) {
                 if (++read > 16) break;
                 session.handle({AskExists, name.toUtf8()});
                 roundTrip(session.handle({AskObject, name.toUtf8()}));

@@ -1,4 +1,4 @@
-#include "output/chmprotocol.h"
+#include "helpformat/chmprotocol.h"
 
 namespace ChmProtocol {
 namespace {
@@ -180,17 +180,20 @@ std::optional<KeywordList> DecodeKeywords(const QByteArray& payload) {
     return list;
 }
 
-QByteArray EncodeNames(const QStringList& names) {
-    return encodeList(names, false, [](QByteArray& out, const QString& name) { putText(out, name); }).mid(1);
+QByteArray EncodeNames(const NameList& list) {
+    return encodeList(list.names, list.truncated,
+                      [](QByteArray& out, const QString& name) { putText(out, name); });
 }
 
-std::optional<QStringList> DecodeNames(const QByteArray& payload) {
+std::optional<NameList> DecodeNames(const QByteArray& payload) {
     Cursor in(payload);
-    QStringList names;
+    NameList list;
+    const quint32 flags = in.u8();
+    list.truncated = flags == 1;
     const quint32 n = in.count(4);
     for (quint32 i = 0; i < n && in.ok(); ++i)
-        names.append(in.text());
-    if (!in.atEnd()) return std::nullopt;
-    return names;
+        list.names.append(in.text());
+    if (flags > 1 || !in.atEnd()) return std::nullopt;
+    return list;
 }
 } // namespace ChmProtocol

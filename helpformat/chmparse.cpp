@@ -1,4 +1,4 @@
-#include "output/chmparse.h"
+#include "helpformat/chmparse.h"
 
 #include <algorithm>
 #include <QIODevice>

@@ -5,7 +5,7 @@
 // and nesting step, and anything that does not add up is rejected whole.
 #pragma once
 
-#include "output/chmparse.h"
+#include "helpformat/chmparse.h"
 
 #include <optional>
 #include <QByteArray>
@@ -64,15 +64,20 @@ struct KeywordList {
     bool truncated = false;
 };
 
+struct NameList {
+    QStringList names;
+    bool truncated = false;
+};
+
 // Encoders stop adding entries before the payload would pass the largest
 // frame, and mark the list truncated when they do.
 QByteArray EncodeSystem(const ChmSystemInfo& info);
 QByteArray EncodeTopics(const TopicList& list);
 QByteArray EncodeKeywords(const KeywordList& list);
-QByteArray EncodeNames(const QStringList& names);
+QByteArray EncodeNames(const NameList& list);
 
 std::optional<ChmSystemInfo> DecodeSystem(const QByteArray& payload);
 std::optional<TopicList> DecodeTopics(const QByteArray& payload);
 std::optional<KeywordList> DecodeKeywords(const QByteArray& payload);
-std::optional<QStringList> DecodeNames(const QByteArray& payload);
+std::optional<NameList> DecodeNames(const QByteArray& payload);
 } // namespace ChmProtocol
