@@ -14,7 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PELLORA_TEST_BUILD:-$root/build-test}
 . "$root/scripts/deps.sh"
-need_packages desktop-file-utils appstream lintian debootstrap xvfb openbox xdotool x11-utils
+# imagemagick: the screen at a failure is kept with its `import`.
+need_packages desktop-file-utils appstream lintian debootstrap xvfb openbox xdotool x11-utils imagemagick
 
 work=$(mktemp -d "$build/check-package.XXXXXX")
 chroot_dir=$work/root
@@ -41,6 +42,15 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 app_id=$(sed -n 's/^Icon=//p' "$build"/packaging/*.desktop)
 [ -n "$version" ] && [ -n "$app_id" ] || fail "configure and build $build first"
 
+# png_size FILE: WIDTHxHEIGHT from a PNG's header (its signature, then the
+# IHDR chunk with both as big-endian 32-bit numbers); nothing for another file.
+png_size() {
+    local head
+    head=$(od -An -v -tx1 -N24 "$1" 2>/dev/null | tr -d ' \n')
+    [ "${head:0:32}" = 89504e470d0a1a0a0000000d49484452 ] || return 0
+    echo "$((16#${head:32:8}))x$((16#${head:40:8}))"
+}
+
 step "install into a throwaway prefix"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -51,7 +61,7 @@ for f in lib/pellora/pellora lib/pellora/pellora-chmreader lib/pellora/Help.chm 
 done
 for size in 16 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
-    [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x${size}" ] || fail "icon $png is not ${size}x${size}"
+    [ "$(png_size "$png")" = "${size}x${size}" ] || fail "icon $png is not a ${size}x${size} PNG"
 done
 [ "$(readlink "$prefix/bin/pellora")" = ../lib/pellora/pellora ] || fail "bin/pellora is not a relative link"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"

@@ -15,6 +15,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 art="$(cd "$here/.." && pwd)/resources/art"
 out="$(cd "$here/.." && pwd)/resources/pictures"
+. "$here/deps.sh"
+need_packages imagemagick librsvg2-bin fontconfig fonts-liberation2
 
 # Debian's ImageMagick 6 under its versioned name: a plain "convert" on PATH may be
 # something else.

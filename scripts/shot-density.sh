@@ -5,16 +5,15 @@
 # Xvfb with openbox and a fresh settings folder (metric units, LANGUAGE,
 # default English), waits out the opening display, opens Tools > Pixel
 # density from the keyboard and saves the part of the screen that holds both
-# windows. SCALE sets QT_SCALE_FACTOR (default 1). Needs xvfb, openbox,
-# xdotool and imagemagick. Everything it starts, it ends.
+# windows. SCALE sets QT_SCALE_FACTOR (default 1). Installs xvfb, openbox,
+# xdotool, x11-utils and imagemagick when missing. Everything it starts, it ends.
 set -u
 prog=${1:?usage: shot-density.sh PROGRAM OUT.png [SCALE] [LANGUAGE]}
 out=${2:?usage: shot-density.sh PROGRAM OUT.png [SCALE] [LANGUAGE]}
 scale=${3:-1}
 language=${4:-English}
-for tool in Xvfb openbox import xdotool; do
-    command -v "$tool" >/dev/null || { echo "shot-density: $tool is missing"; exit 2; }
-done
+. "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+need_packages xvfb openbox xdotool x11-utils imagemagick
 for n in $(seq 150 200); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
 export DISPLAY=:$n
 cfg=$(mktemp -d)

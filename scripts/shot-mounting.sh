@@ -7,15 +7,15 @@
 # settings folder holding the camera and the mounting, opens Tools > Pixel
 # density from the keyboard, types the lens and the distance, and saves the
 # window. SCALE sets QT_SCALE_FACTOR (default 1); the screen is large enough
-# for the window at scale 2. Needs xvfb, openbox, xdotool and imagemagick.
+# for the window at scale 2. Installs xvfb, openbox, xdotool, x11-utils and
+# imagemagick when missing.
 # Everything it starts, it ends.
 set -u
 prog=${1:?usage: shot-mounting.sh PROGRAM OUT.png [SCALE]}
 out=${2:?usage: shot-mounting.sh PROGRAM OUT.png [SCALE]}
 scale=${3:-1}
-for tool in Xvfb openbox import xdotool; do
-    command -v "$tool" >/dev/null || { echo "shot-mounting: $tool is missing"; exit 2; }
-done
+. "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+need_packages xvfb openbox xdotool x11-utils imagemagick
 for n in $(seq 150 200); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
 export DISPLAY=:$n
 cfg=$(mktemp -d)
