@@ -1,11 +1,17 @@
-// A child for the settings test: a main window that stores its choices again
-// and again, two sets by turns, until it is killed. Its only argument is the
-// settings folder.
+// A child for the settings tests. Its first argument is the settings folder.
+//  settings_writer FOLDER         a main window that stores its choices again
+//                                 and again, two sets by turns, until killed;
+//  settings_writer FOLDER --run   a main window whose choices are made (metric,
+//                                 Italiano, PSDB), ending with the session as
+//                                 the program does, in its event loop until
+//                                 SIGTERM.
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
+#include "ui/startup.h"
 #include "winsys/application.h"
 
 #include <cstdio>
+#include <cstring>
 #include <QSettings>
 
 int main(int argc, char** argv) {
@@ -16,6 +22,15 @@ int main(int argc, char** argv) {
     LensState state;
     FrmMain main(state);
     main.Form_Load();
+    if (argc > 2 && std::strcmp(argv[2], "--run") == 0) {
+        EndWithSession(main);
+        main.MnuMetric_Click();
+        main.MnuLanguage_Click(Language::Italiano);
+        main.MnuPSDB_Click();
+        std::puts("ready");
+        std::fflush(stdout);
+        return app.exec();
+    }
     std::puts("ready");
     std::fflush(stdout);
     for (bool second = true;; second = !second) {

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <QStyle>
 
@@ -50,6 +51,9 @@ private slots:
     void leftoverLockIsCleared_data();
     void leftoverLockIsCleared();
     void killedSaveLeavesOldOrNewValues();
+    void terminatedRunStoresChoices_data();
+    void terminatedRunStoresChoices();
+    void sessionSaveRequestStoresChoices();
     void resetRestoresDefaults();
     void resetAfterOutOfRange();
     void openingDisplayPhases();
@@ -237,6 +241,53 @@ void TestStartup::killedSaveLeavesOldOrNewValues() {
     }
     qInfo("100 kills: %d left the old set, %d the new one, %d left a lock file", firstSeen, secondSeen,
           lockLeft);
+}
+void TestStartup::terminatedRunStoresChoices_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("one SIGTERM") << 1;
+    QTest::newRow("three in a row") << 3;
+}
+void TestStartup::terminatedRunStoresChoices() {
+    // A logout or `kill` ends the program with SIGTERM: the choices made in
+    // the run are stored as on a normal close, and the run ends normally.
+    QFETCH(int, count);
+    const QString writer = QCoreApplication::applicationDirPath() + "/settings_writer";
+    WriteSettingsFile("[STARTUP]\nMetric=False\nLanguage=English\nPSDB=False\n");
+    QProcess child;
+    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    child.start(writer, {TestSettingsDir()->path(), "--run"});
+    QVERIFY(child.waitForReadyRead(30000));
+    QCOMPARE(Stored("Language"), QString("English")); // nothing stored before the signal
+    for (int i = 0; i < count; ++i)
+        child.terminate();
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(Stored("Metric"), QString("True"));
+    QCOMPARE(Stored("Language"), QString("Italiano"));
+    QCOMPARE(Stored("PSDB"), QString("True"));
+    QVERIFY(!QFile::exists(SettingsLockPath(QStringLiteral("Pellora"))));
+}
+void TestStartup::sessionSaveRequestStoresChoices() {
+    // At logout the session manager asks every client to save; the program
+    // may be killed any time after, so the choices go to the file now.
+    TestWindow w;
+    EndWithSession(*w.main);
+    w.main->MnuMetric_Click();
+    w.main->MnuLanguage_Click(Language::Deutsch);
+    QCOMPARE(Stored("Metric"), QString("<absent>"));
+    // A session manager object cannot be made outside a session; the handler
+    // never touches it, so the signal is sent with a stand-in.
+    alignas(QSessionManager) unsigned char standIn[sizeof(QSessionManager)] = {};
+    QVERIFY(QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest)
+                .invoke(qApp, Qt::DirectConnection, QGenericArgument("QSessionManager&", standIn)));
+    QCOMPARE(Stored("Metric"), QString("True"));
+    QCOMPARE(Stored("Language"), QString("Deutsch"));
+    // Saving is not ending: the window stays and a later close stores again.
+    QVERIFY(w.main->isVisible() && !w.main->isEnding());
+    w.main->MnuImperial_Click();
+    w.main->close();
+    QCOMPARE(Stored("Metric"), QString("False"));
 }
 void TestStartup::resetRestoresDefaults() {
     TestWindow w;

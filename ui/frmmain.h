@@ -56,6 +56,8 @@ public:
     void CmdReset_Click();
     void LoadSettings();
     void SaveSettings();
+    // Closed: the settings are stored and the event loop told to end.
+    bool isEnding() const { return ending_; }
     // The opening display: banner, then the advert line, then the window.
     void RunOpeningDisplay();
 

@@ -4,6 +4,9 @@
 #include "ui/frmmain.h"
 #include "ui/toolwindows.h"
 #include "winsys/application.h"
+#include "winsys/termination.h"
+
+#include <QSessionManager>
 
 Program::Program() = default;
 Program::~Program() = default;
@@ -14,8 +17,16 @@ void Main(Program& program) {
     program.MainWindow->setAboutWindow(program.AboutWindow.get());
     new ToolWindows(*program.MainWindow); // owned by the main window
     program.MainWindow->Form_Load();
+    EndWithSession(*program.MainWindow);
     CentreOnScreen(program.MainWindow.get());
     program.MainWindow->RunOpeningDisplay();
+}
+
+void EndWithSession(FrmMain& main) {
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main,
+                     [&main](QSessionManager&) { main.SaveSettings(); });
+    auto* termination = new TerminationNotifier(&main);
+    QObject::connect(termination, &TerminationNotifier::terminationRequested, &main, [&main] { main.close(); });
 }
 
 int RunPellora(int argc, char** argv) {
@@ -30,5 +41,7 @@ int RunPellora(int argc, char** argv) {
         Application::reportFatal(e);
         return 1;
     }
+    // Closed (by SIGTERM) during the opening display: already stored and done.
+    if (program.MainWindow->isEnding()) return 0;
     return app.exec();
 }

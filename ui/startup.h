@@ -22,5 +22,10 @@ struct Program {
 // the main window enabled.
 void Main(Program& program);
 
+// The end of a session as the end of a run: the session manager's request
+// to save (at logout) stores the settings, and SIGTERM closes the main window
+// as the user would, which stores them and ends the event loop.
+void EndWithSession(FrmMain& main);
+
 // The whole process: application object, Main, event loop. Returns the exit status.
 int RunPellora(int argc, char** argv);
