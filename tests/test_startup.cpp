@@ -47,6 +47,12 @@ private slots:
     void storedChoicesRoundTrip();
     void storedValues_data();
     void storedValues();
+    void unknownLanguageReadsAsDefault_data();
+    void unknownLanguageReadsAsDefault();
+    void foreignContentKeptWithinBounds_data();
+    void foreignContentKeptWithinBounds();
+    void storedTextsRoundTrip_data();
+    void storedTextsRoundTrip();
     void unwritableStoreStillEnds();
     void leftoverLockIsCleared_data();
     void leftoverLockIsCleared();
@@ -119,7 +125,7 @@ void TestStartup::storedValues_data() {
         return QByteArray("[STARTUP]\nMetric=") + metric + "\nLanguage=" + language + "\nPSDB=" + psdb + "\n";
     };
     QTest::newRow("words") << ini("True", "Deutsch", "False") << true << false << "Deutsch";
-    QTest::newRow("unknown language") << ini("False", "Svenska", "False") << false << false << "Svenska";
+    QTest::newRow("unknown language") << ini("False", "Svenska", "False") << false << false << "Espanol";
     QTest::newRow("zero is false") << ini("0", "English", "0") << false << false << "English";
     QTest::newRow("minus one is true") << ini("-1", "English", "1") << true << true << "English";
     QTest::newRow("nonsense falls back") << ini("banana", "English", "maybe") << false << false << "English";
@@ -144,21 +150,121 @@ void TestStartup::storedValues() {
         QCOMPARE(w.state.MetricUnits, metric);
         QCOMPARE(w.state.PsdbMode, psdb);
         QCOMPARE(w.state.CurrentLanguage, language);
-        if (language == "Svenska") {
-            // Nothing matched: the design captions stay, no language is checked
-            // and there is no help file to open.
-            QCOMPARE(w.child<QGroupBox>("FraObject")->title(), QString("Target Object"));
-            QCOMPARE(w.child<QLabel>("LblAd")->text(), QString("en asociación con Maradex"));
-            for (const char* item :
-                 {"MnuEnglish", "MnuFrancais", "MnuEspanol", "MnuItaliano", "MnuDeutsch", "MnuPortuguese"})
-                QVERIFY(!action(w, item)->isChecked());
-            QCOMPARE(w.state.HelpLanguage, std::int16_t(0));
-        }
         w.main->close();
     }
     QCOMPARE(Stored("Language"), language);
     QCOMPARE(Stored("Metric"), metric ? QString("True") : QString("False"));
     QCOMPARE(Stored("PSDB"), psdb ? QString("True") : QString("False"));
+}
+void TestStartup::unknownLanguageReadsAsDefault_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::newRow("Klingon") << QByteArray("Klingon");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("undecodable bytes") << QByteArray("\xff\xfe\x80\xc3");
+    QTest::newRow("another case") << QByteArray("italiano");
+    QTest::newRow("longer than a value may be") << QByteArray(SettingsBounds::MaxValueChars + 1, 'x');
+}
+void TestStartup::unknownLanguageReadsAsDefault() {
+    // Any stored name that is none of the six reads as the default language,
+    // checked in the menu, and the default is what the next close stores.
+    QFETCH(QByteArray, language);
+    WriteSettingsFile("[STARTUP]\nMetric=True\nLanguage=" + language + "\nPSDB=False\n");
+    {
+        TestWindow w;
+        QCOMPARE(w.state.CurrentLanguage, QString("Espanol"));
+        QVERIFY(w.state.MetricUnits); // the rest of the section still counts
+        QVERIFY(action(w, "MnuEspanol")->isChecked());
+        QCOMPARE(w.child<QGroupBox>("FraObject")->title(), QString("Objeto Designado"));
+        w.main->close();
+    }
+    QCOMPARE(Stored("Language"), QString("Espanol"));
+}
+void TestStartup::foreignContentKeptWithinBounds_data() {
+    // What the file holds besides the program's own keys, and one foreign
+    // key to look up after a close: its expected value, or "<absent>".
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("metric"); // whether the file's Metric=True was read
+    const QByteArray own = "[STARTUP]\nMetric=True\nLanguage=Deutsch\n";
+    QTest::newRow("foreign section kept") << own + "[OTHER]\nKey=Value\n" << "OTHER" << "Key" << "Value" << true;
+    QTest::newRow("foreign key in our section kept")
+        << own + "Extra=1/2.8\n" << "STARTUP" << "Extra" << "1/2.8" << true;
+    QByteArray manySections = own;
+    for (int i = 0; i < 2000; ++i)
+        manySections += "[J" + QByteArray::number(i) + "]\nk=v\n";
+    QTest::newRow("2,000 sections, a few kept") << manySections << "J0" << "k" << "v" << true;
+    QTest::newRow("sections past the bound dropped") << manySections << "J1999" << "k" << "<absent>" << true;
+    QByteArray manyKeys = own + "[MANY]\n";
+    for (int i = 0; i < 500; ++i)
+        manyKeys += "k" + QByteArray::number(i) + "=v\n";
+    QTest::newRow("keys past the bound dropped") << manyKeys << "MANY" << "k499" << "<absent>" << true;
+    QTest::newRow("200 KB key dropped")
+        << own + "[BIG]\n" + QByteArray(200 * 1024, 'K') + "=1\nsmall=2\n" << "BIG" << "small" << "2" << true;
+    QTest::newRow("long value dropped")
+        << own + "[BIG]\nlong=" + QByteArray(SettingsBounds::MaxValueChars + 1, 'v') + "\n"
+        << "BIG" << "long" << "<absent>" << true;
+    QTest::newRow("control characters dropped")
+        << own + "[OTHER]\nbell=\"a\\ab\"\n" << "OTHER" << "bell" << "<absent>" << true;
+    QByteArray junkSections;
+    for (int i = 0; i < 100000; ++i)
+        junkSections += "[junk" + QByteArray::number(i) + "]\nk=v\n";
+    QTest::newRow("100,000 sections: not parsed") << own + junkSections << "junk0" << "k" << "<absent>" << false;
+    QTest::newRow("10 MB language line: not parsed")
+        << "[STARTUP]\nMetric=True\nLanguage=" + QByteArray(10 << 20, 'x') + "\n"
+        << "STARTUP" << "Language" << "Espanol" << false;
+    QByteArray garbage(10 << 20, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char("[]=\n;,\"\\ab\xff"[i * 7919 % 11]);
+    QTest::newRow("10 MB of garbage: not parsed") << own + garbage << "STARTUP" << "Metric" << "False" << false;
+}
+void TestStartup::foreignContentKeptWithinBounds() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, kept);
+    QFETCH(bool, metric);
+    WriteSettingsFile(file);
+    {
+        TestWindow w;
+        QCOMPARE(w.state.MetricUnits, metric);
+        w.main->close();
+    }
+    // Written back small and parseable, within every bound, the program's
+    // own values in it.
+    QVERIFY(QFileInfo(SettingsFile()).size() <= SettingsBounds::MaxFileBytes);
+    QSettings written(SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(written.status(), QSettings::NoError);
+    const QStringList groups = written.childGroups();
+    QVERIFY(groups.size() <= SettingsBounds::MaxSections);
+    for (const QString& group : groups) {
+        written.beginGroup(group);
+        QVERIFY(written.childKeys().size() <= SettingsBounds::MaxKeysPerSection);
+        for (const QString& k : written.childKeys()) {
+            QVERIFY(k.size() <= SettingsBounds::MaxNameChars);
+            QVERIFY(written.value(k).toString().size() <= SettingsBounds::MaxValueChars);
+        }
+        written.endGroup();
+    }
+    QCOMPARE(Stored("Metric"), metric ? QString("True") : QString("False"));
+    QCOMPARE(GetSetting("Pellora", section, key, "<absent>"), kept);
+    QVERIFY(!QFile::exists(SettingsLockPath(QStringLiteral("Pellora"))));
+}
+void TestStartup::storedTextsRoundTrip_data() {
+    // Texts the writer must quote or escape to be read back as they were.
+    QTest::addColumn<QString>("value");
+    for (const char* v : {"plain", "1/2.8", "a;b", "a,b", "x=y", " lead", "trail ", "@Variant(1)", "@@",
+                          "back\\slash", "quo\"te", "#hash", "\"", "\\", "Português ñ € 漢"})
+        QTest::newRow(v) << QString::fromUtf8(v);
+}
+void TestStartup::storedTextsRoundTrip() {
+    QFETCH(QString, value);
+    QVERIFY(SaveSettingSections("Pellora", {{"OTHER", {{"Text", value}}}}));
+    QCOMPARE(GetSetting("Pellora", "OTHER", "Text", "<absent>"), value);
+    // And again, kept from the file by a save of another section.
+    QVERIFY(SaveSettingSections("Pellora", {{"STARTUP", {{"Metric", "True"}}}}));
+    QCOMPARE(GetSetting("Pellora", "OTHER", "Text", "<absent>"), value);
 }
 void TestStartup::unwritableStoreStillEnds() {
     // A plain file where the settings folder should be: nothing can be written.

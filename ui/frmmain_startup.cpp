@@ -53,7 +53,12 @@ void FrmMain::Form_Load() {
 
 void FrmMain::LoadSettings() {
     s_.MetricUnits = boolSetting(SettingsKeys::Metric, false);
-    s_.CurrentLanguage = setting(SettingsKeys::Language, QStringLiteral("Espanol"));
+    // A name that is none of the six (hand-edited, damaged) would leave the
+    // window without a language and be stored again as it was: it reads as
+    // the default, which the next save then stores.
+    const QString defaultLanguage = LanguageName(Language::Espanol);
+    const QString language = setting(SettingsKeys::Language, defaultLanguage);
+    s_.CurrentLanguage = FindLanguage(language) ? language : defaultLanguage;
     s_.PsdbMode = boolSetting(SettingsKeys::Psdb, false);
     MnuImperial->setChecked(!s_.MetricUnits);
     MnuMetric->setChecked(s_.MetricUnits);

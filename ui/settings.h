@@ -38,6 +38,23 @@ inline constexpr char Geometry[] = "Geometry";
 inline constexpr char Splitter[] = "Splitter";
 } // namespace DensityKeys
 
+// Bounds on what is read from the file and written back. The file is the
+// program's own, but anything may end up in it (a hand edit, another
+// program, a damaged disk); whatever it holds, reading it stays quick and the
+// file written back stays small and parseable. A file larger than
+// MaxFileBytes is not parsed at all: every setting reads as its default and
+// the next save replaces the file. Of a file that is read, a save keeps the
+// other sections and keys that fit the bounds below (names of letters,
+// digits, '_', '-' and '.'; values without control characters) and drops the
+// rest. What a save can write always fits within MaxFileBytes.
+namespace SettingsBounds {
+inline constexpr qint64 MaxFileBytes = 256 * 1024;
+inline constexpr int MaxSections = 8;
+inline constexpr int MaxKeysPerSection = 32;
+inline constexpr int MaxNameChars = 64;   // a section's or a key's name
+inline constexpr int MaxValueChars = 256; // a value that is longer reads as absent
+} // namespace SettingsBounds
+
 // The text stored under (application, section, key), or fallback when absent.
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& fallback);
@@ -48,7 +65,8 @@ struct SettingsSection {
     QList<std::pair<QString, QString>> values;
 };
 
-// Stores every section in one write of the file; returns false when the store
+// Stores every section in one write of the file, with what is kept of the
+// file's other sections (see SettingsBounds); returns false when the store
 // could not be written (the previous file then stays as it was).
 bool SaveSettingSections(const QString& application, const QList<SettingsSection>& sections);
 
