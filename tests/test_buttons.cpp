@@ -51,6 +51,21 @@ private:
     std::deque<std::pair<Duration, std::function<void()>>> planned_;
 };
 
+// The pacer alone: every sleep wakes `late` after its deadline, and one pass
+// (the stall) takes `stall` of work, as a slow repaint would.
+class LateClock : public PassClock {
+public:
+    explicit LateClock(Duration late) : late_(late) {}
+    Duration now() const override { return now_; }
+    void yield() override {}
+    void sleepUntil(Duration deadline) override { now_ = std::max(now_, deadline + late_); }
+    void work(Duration d) { now_ += d; }
+
+private:
+    Duration late_;
+    Duration now_{};
+};
+
 QPoint centreInWindow(const TestWindow& w, const char* name) {
     auto* button = w.child<QWidget>(name);
     return button->mapTo(w.main.get(), button->rect().center());
@@ -65,6 +80,8 @@ private slots:
     void passesFollowThePace_data();
     void passesFollowThePace();
     void zoomToTheLimitTakesAboutFiveSeconds();
+    void lateAndLongPassesAreMadeUp_data();
+    void lateAndLongPassesAreMadeUp();
     void releaseEndsTheRealWaitAtOnce();
 };
 
@@ -126,6 +143,50 @@ void TestButtons::zoomToTheLimitTakesAboutFiveSeconds() {
              qPrintable(QString::number(clock.now().count() / 1e6) + " ms"));
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     QVERIFY(!w.state.ButtonHeld);
+}
+
+void TestButtons::lateAndLongPassesAreMadeUp_data() {
+    // Passes 1 ms apart for `span`: the schedule is kept from the first
+    // pass, so late wake-ups and a long pass cost nothing, up to a backlog of
+    // 16 passes; a longer stall is not made up in one burst.
+    QTest::addColumn<qint64>("lateUs");
+    QTest::addColumn<int>("stallAt"); // the pass that takes long
+    QTest::addColumn<qint64>("stallUs");
+    QTest::addColumn<qint64>("spanUs");
+    QTest::addColumn<int>("passes");    // passes begun within the span
+    QTest::addColumn<int>("maxBurst"); // most passes begun at one instant
+    QTest::newRow("on time") << qint64(0) << 0 << qint64(0) << qint64(100000) << 100 << 1;
+    QTest::newRow("every wake-up 0.3 ms late") << qint64(300) << 0 << qint64(0) << qint64(100000) << 100 << 1;
+    QTest::newRow("every wake-up 0.9 ms late") << qint64(900) << 0 << qint64(0) << qint64(100000) << 100 << 1;
+    QTest::newRow("one pass of 5 ms") << qint64(0) << 10 << qint64(5000) << qint64(100000) << 100 << 5;
+    QTest::newRow("one pass of 16 ms") << qint64(0) << 10 << qint64(16000) << qint64(100000) << 100 << 16;
+    QTest::newRow("a stall of 1 s: 16 made up")
+        << qint64(0) << 10 << qint64(1000000) << qint64(1100000) << 11 + 17 + 89 << 17;
+}
+
+void TestButtons::lateAndLongPassesAreMadeUp() {
+    QFETCH(qint64, lateUs);
+    QFETCH(int, stallAt);
+    QFETCH(qint64, stallUs);
+    QFETCH(qint64, spanUs);
+    QFETCH(int, passes);
+    QFETCH(int, maxBurst);
+    LateClock clock{std::chrono::microseconds(lateUs)};
+    Pacer pacer(clock, Pass);
+    const bool held = true;
+    int begun = 0, burst = 0, longest = 0;
+    PassClock::Duration last(-1);
+    for (;;) {
+        pacer.awaitPass(held);
+        if (clock.now() >= std::chrono::microseconds(spanUs)) break;
+        burst = clock.now() == last ? burst + 1 : 1;
+        longest = std::max(longest, burst);
+        last = clock.now();
+        if (begun == stallAt) clock.work(std::chrono::microseconds(stallUs));
+        ++begun;
+    }
+    QCOMPARE(begun, passes);
+    QCOMPARE(longest, maxBurst);
 }
 
 void TestButtons::releaseEndsTheRealWaitAtOnce() {

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyle>
 
@@ -52,6 +53,8 @@ private slots:
     void pauseWaitsAndKeepsEventsFlowing();
     void pauseCountOverflows();
     void disabledWindowTakesNoInput();
+    void disabledWindowRefusesEachKindOfInput_data();
+    void disabledWindowRefusesEachKindOfInput();
     void dialogOfDisabledWindowTakesInput();
     void closingDuringCaptureEndsAtOnce_data();
     void closingDuringCaptureEndsAtOnce();
@@ -305,6 +308,38 @@ void TestWindowLayer::disabledWindowTakesNoInput() {
     SetWindowInputEnabled(w.main.get(), true);
     QTest::mouseClick(reset, Qt::LeftButton);
     QVERIFY(w.child<QRadioButton>("OptMan")->isChecked());
+}
+void TestWindowLayer::disabledWindowRefusesEachKindOfInput_data() {
+    QTest::addColumn<QString>("input");
+    for (const char* input : {"wheel", "key", "press"})
+        QTest::newRow(input) << input;
+}
+void TestWindowLayer::disabledWindowRefusesEachKindOfInput() {
+    // Each kind of input that moves the distance scroll bar: refused while the
+    // window is shut, and (so that the refusal means something) obeyed once
+    // it is open again.
+    QFETCH(QString, input);
+    TestWindow w;
+    auto* bar = w.child<QScrollBar>("HsbDistance");
+    const auto send = [&] {
+        const QPoint end(bar->width() - 4, bar->height() / 2);
+        if (input == "wheel") {
+            QWheelEvent wheel(end, bar->mapToGlobal(end), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+        } else if (input == "key") {
+            QTest::keyClick(bar, Qt::Key_Right);
+        } else {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, end);
+        }
+    };
+    const int before = bar->value();
+    SetWindowInputEnabled(w.main.get(), false);
+    send();
+    QCOMPARE(bar->value(), before);
+    SetWindowInputEnabled(w.main.get(), true);
+    send();
+    QVERIFY(bar->value() != before);
 }
 void TestWindowLayer::dialogOfDisabledWindowTakesInput() {
     // The print dialog is owned by the main window; the About box may have
