@@ -3,15 +3,17 @@
 // every way of closing it gives the main window back.
 #pragma once
 
+#include "winsys/maker.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 class UrlLabel;
 
+// The number itself comes from the build, in winsys/maker.h.
 namespace AppVersion {
 inline constexpr char Prefix[] = "Pellora Version ";
-inline constexpr char Number[] = "1.4.0";
 } // namespace AppVersion
 
 class FrmAbout : public QDialog {

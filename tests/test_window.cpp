@@ -5,7 +5,7 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/osversion.h"
-#include "ui/settings.h"
+#include "winsys/settings.h"
 #include "ui/startup.h"
 #include "winsys/captionfit.h"
 #include "winsys/inputgate.h"

@@ -7,10 +7,10 @@
 #include "output/capture.h"
 #include "output/helpwindow.h"
 #include "tools/frmdensity.h"
-#include "ui/settings.h"
 #include "ui/toolwindows.h"
 #include "winsys/inputgate.h"
 #include "winsys/picturebox.h"
+#include "winsys/settings.h"
 
 #include <functional>
 #include <pwd.h>

@@ -7,7 +7,7 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/frmmain.h"
-#include "ui/settings.h"
+#include "winsys/settings.h"
 #include "winsys/application.h"
 
 #include <memory>

@@ -16,7 +16,7 @@
 #include "core/lensstate.h"
 #include "core/mounting.h"
 #include "i18n/toolcaptions.h"
-#include "ui/settings.h"
+#include "winsys/settings.h"
 
 #include <optional>
 #include <QWidget>

@@ -7,7 +7,7 @@
 
 #include "core/mounting.h"
 #include "i18n/toolcaptions.h"
-#include "ui/settings.h"
+#include "winsys/settings.h"
 
 #include <optional>
 #include <QObject>

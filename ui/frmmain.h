@@ -10,7 +10,7 @@
 #include "core/lensstate.h"
 #include "core/lensview.h"
 #include "i18n/languages.h"
-#include "ui/settings.h"
+#include "winsys/settings.h"
 
 #include <functional>
 #include <memory>

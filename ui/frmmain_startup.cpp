@@ -4,8 +4,9 @@
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
 #include "ui/osversion.h"
-#include "ui/settings.h"
+#include "winsys/settings.h"
 #include "winsys/inputgate.h"
+#include "winsys/maker.h"
 #include "winsys/picturebox.h"
 
 #include <QAction>
@@ -20,8 +21,11 @@
 
 namespace {
 
-constexpr char ProductTitle[] = "Corvanta Pellora";
 constexpr int PauseUnitMs = 800;
+
+QString productTitle() {
+    return QLatin1String(Maker::Name) + QStringLiteral(" Pellora");
+}
 
 QString setting(const char* key, const QString& fallback) {
     return GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SettingsKeys::Section),
@@ -37,12 +41,12 @@ bool boolSetting(const char* key, bool fallback) {
 } // namespace
 
 QString FrmMain::ModeCaption(bool psdb) {
-    return QLatin1String(ProductTitle) + QString(30, QLatin1Char(' ')) +
+    return productTitle() + QString(30, QLatin1Char(' ')) +
            (psdb ? QStringLiteral("[PSDB Mode]") : QStringLiteral("[HOSDB Mode]"));
 }
 
 void FrmMain::Form_Load() {
-    setWindowTitle(QLatin1String(ProductTitle));
+    setWindowTitle(productTitle());
     s_.OsVersion.size = 148;
     s_.OsVersion.servicePack = QString(128, QLatin1Char(' '));
     QueryOsVersion(s_.OsVersion);

@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "winsys/settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# layers.sh [BUILD_DIR]
+# The layers of the program's folders (core <- i18n, winsys <- tools, output
+# <- ui, and helpformat <- output): prints, for each folder, the folders its files include, and fails on
+# an include of a folder it may not see. Given a configured build folder, it
+# also shows that the build itself refuses such an include: a file compiled
+# as part of tools/ that includes ui/frmmain.h must fail to compile, while
+# the same file including winsys/ and i18n/ headers compiles.
+set -euo pipefail
+shopt -s nullglob
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+declare -A allowed=(
+    [core]="core"
+    [helpformat]="helpformat"
+    [i18n]="core i18n"
+    [winsys]="core winsys"
+    [tools]="core i18n winsys tools"
+    [output]="core i18n winsys helpformat output"
+    [ui]="core i18n winsys helpformat tools output ui")
+status=0
+for folder in core helpformat i18n winsys tools output ui; do
+    used=$(cat "$root/$folder"/*.h "$root/$folder"/*.cpp "$root/$folder"/*.in 2>/dev/null |
+        sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([A-Za-z0-9_]*\)/.*|\1|p' | sort -u | tr '\n' ' ')
+    printf '%-7s includes %s\n' "$folder:" "$used"
+    for u in $used; do
+        [[ " ${allowed[$folder]} " == *" $u "* ]] || { echo "layers: $folder/ includes $u/, which it may not see" >&2; status=1; }
+    done
+done
+[ $# -ge 1 ] || exit $status
+
+build=$1
+cmake --build "$build" --target pellora_layer_probe_down >"$build/layer-probe.log" 2>&1 ||
+    { cat "$build/layer-probe.log"; echo "layers: an allowed include did not build" >&2; exit 1; }
+if cmake --build "$build" --target pellora_layer_probe_up >"$build/layer-probe.log" 2>&1; then
+    echo "layers: a tools/ file including ui/frmmain.h built" >&2
+    exit 1
+fi
+grep -q 'ui/frmmain.h: No such file or directory' "$build/layer-probe.log" ||
+    { cat "$build/layer-probe.log"; echo "layers: the upward include failed for another reason" >&2; exit 1; }
+echo "tools/ including ui/frmmain.h: $(grep -m1 'ui/frmmain.h' "$build/layer-probe.log" | sed 's/^.*error: //')"
+exit $status
