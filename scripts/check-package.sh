@@ -38,9 +38,14 @@ fail() {
 }
 step() { echo "== $* ($SECONDS s)"; }
 
+# What the build says: the version, the maker (whose name begins the main
+# window's title), the desktop id, and the package's architecture as CPack
+# names it, which is dpkg's.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+maker=$(sed -n 's/^PELLORA_MAKER_NAME:INTERNAL=//p' "$build/CMakeCache.txt")
 app_id=$(sed -n 's/^Icon=//p' "$build"/packaging/*.desktop)
-[ -n "$version" ] && [ -n "$app_id" ] || fail "configure and build $build first"
+arch=$(dpkg --print-architecture)
+[ -n "$version" ] && [ -n "$maker" ] && [ -n "$app_id" ] || fail "configure and build $build first"
 
 # png_size FILE: WIDTHxHEIGHT from a PNG's header (its signature, then the
 # IHDR chunk with both as big-endian 32-bit numbers); nothing for another file.
@@ -69,7 +74,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
 
 step "Debian package"
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$build/pellora_${version}_amd64.deb
+deb=$build/pellora_${version}_${arch}.deb
 [ -f "$deb" ] || fail "no package $deb"
 dpkg-deb --info "$deb" | sed -n '/Depends:/p;/Installed-Size:/p'
 echo "size: $(stat -c %s "$deb") bytes"
@@ -145,7 +150,7 @@ main=""
 # A generous bound: the first start in a fresh root builds the font caches,
 # which on a loaded machine takes a while.
 for _ in $(seq 1200); do
-    main=$(visible_window '^Corvanta Pellora' "$app")
+    main=$(visible_window "^$maker Pellora" "$app")
     [ -n "$main" ] && break
     kill -0 "$app" 2>/dev/null || { cat "$work/pellora.log"; fail "the program ended at start"; }
     sleep 0.1
