@@ -4,11 +4,14 @@
 //  settings_writer FOLDER --run   a main window whose choices are made (metric,
 //                                 Italiano, PSDB), ending with the session as
 //                                 the program does, in its event loop until
-//                                 SIGTERM.
+//                                 SIGTERM;
+//  settings_writer FOLDER --run-shut  the same with the window's input shut,
+//                                 as during the opening display.
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
 #include "ui/startup.h"
 #include "winsys/application.h"
+#include "winsys/inputgate.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,8 +25,9 @@ int main(int argc, char** argv) {
     LensState state;
     FrmMain main(state);
     main.Form_Load();
-    if (argc > 2 && std::strcmp(argv[2], "--run") == 0) {
+    if (argc > 2 && std::strncmp(argv[2], "--run", 5) == 0) {
         EndWithSession(main);
+        if (std::strcmp(argv[2], "--run-shut") == 0) SetWindowInputEnabled(&main, false);
         main.MnuMetric_Click();
         main.MnuLanguage_Click(Language::Italiano);
         main.MnuPSDB_Click();

@@ -350,18 +350,22 @@ void TestStartup::killedSaveLeavesOldOrNewValues() {
 }
 void TestStartup::terminatedRunStoresChoices_data() {
     QTest::addColumn<int>("count");
-    QTest::newRow("one SIGTERM") << 1;
-    QTest::newRow("three in a row") << 3;
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("one SIGTERM") << 1 << "--run";
+    QTest::newRow("three in a row") << 3 << "--run";
+    // As during the opening display, when the window refuses a close.
+    QTest::newRow("input shut") << 1 << "--run-shut";
 }
 void TestStartup::terminatedRunStoresChoices() {
     // A logout or `kill` ends the program with SIGTERM: the choices made in
     // the run are stored as on a normal close, and the run ends normally.
     QFETCH(int, count);
+    QFETCH(QString, mode);
     const QString writer = QCoreApplication::applicationDirPath() + "/settings_writer";
     WriteSettingsFile("[STARTUP]\nMetric=False\nLanguage=English\nPSDB=False\n");
     QProcess child;
     child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    child.start(writer, {TestSettingsDir()->path(), "--run"});
+    child.start(writer, {TestSettingsDir()->path(), mode});
     QVERIFY(child.waitForReadyRead(30000));
     QCOMPARE(Stored("Language"), QString("English")); // nothing stored before the signal
     for (int i = 0; i < count; ++i)

@@ -58,6 +58,10 @@ public:
     void SaveSettings();
     // Closed: the settings are stored and the event loop told to end.
     bool isEnding() const { return ending_; }
+    // Ends the program as a close of the window does, even while the window
+    // takes no input (the opening display, the About box), whose gate
+    // refuses a close.
+    void EndProgram();
     // The opening display: banner, then the advert line, then the window.
     void RunOpeningDisplay();
 

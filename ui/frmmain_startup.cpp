@@ -147,6 +147,12 @@ void FrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void FrmMain::EndProgram() {
+    if (ending_) return;
+    Form_Unload();
+    hide();
+}
+
 void FrmMain::Form_Unload() {
     SaveSettings();
     if (aboutWindow_) aboutWindow_->unload();

@@ -23,8 +23,8 @@ struct Program {
 void Main(Program& program);
 
 // The end of a session as the end of a run: the session manager's request
-// to save (at logout) stores the settings, and SIGTERM closes the main window
-// as the user would, which stores them and ends the event loop.
+// to save (at logout) stores the settings, and SIGTERM ends the program as a
+// close of the main window does, which stores them and ends the event loop.
 void EndWithSession(FrmMain& main);
 
 // The whole process: application object, Main, event loop. Returns the exit status.
