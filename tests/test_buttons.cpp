@@ -153,7 +153,7 @@ void TestButtons::lateAndLongPassesAreMadeUp_data() {
     QTest::addColumn<int>("stallAt"); // the pass that takes long
     QTest::addColumn<qint64>("stallUs");
     QTest::addColumn<qint64>("spanUs");
-    QTest::addColumn<int>("passes");    // passes begun within the span
+    QTest::addColumn<int>("passes");   // passes begun within the span
     QTest::addColumn<int>("maxBurst"); // most passes begun at one instant
     QTest::newRow("on time") << qint64(0) << 0 << qint64(0) << qint64(100000) << 100 << 1;
     QTest::newRow("every wake-up 0.3 ms late") << qint64(300) << 0 << qint64(0) << qint64(100000) << 100 << 1;

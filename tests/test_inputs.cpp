@@ -6,12 +6,12 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/osversion.h"
-#include "winsys/settings.h"
 #include "ui/startup.h"
 #include "winsys/captionfit.h"
 #include "winsys/inputgate.h"
 #include "winsys/maker.h"
 #include "winsys/picturebox.h"
+#include "winsys/settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,12 +6,12 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/osversion.h"
-#include "winsys/settings.h"
 #include "ui/startup.h"
 #include "winsys/captionfit.h"
 #include "winsys/inputgate.h"
 #include "winsys/maker.h"
 #include "winsys/picturebox.h"
+#include "winsys/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -188,36 +188,59 @@ void TestStartup::foreignContentKeptWithinBounds_data() {
     QTest::addColumn<QString>("kept");
     QTest::addColumn<bool>("metric"); // whether the file's Metric=True was read
     const QByteArray own = "[STARTUP]\nMetric=True\nLanguage=Deutsch\n";
-    QTest::newRow("foreign section kept") << own + "[OTHER]\nKey=Value\n" << "OTHER" << "Key" << "Value" << true;
-    QTest::newRow("foreign key in our section kept")
-        << own + "Extra=1/2.8\n" << "STARTUP" << "Extra" << "1/2.8" << true;
+    QTest::newRow("foreign section kept") << own + "[OTHER]\nKey=Value\n"
+                                          << "OTHER"
+                                          << "Key"
+                                          << "Value" << true;
+    QTest::newRow("foreign key in our section kept") << own + "Extra=1/2.8\n"
+                                                     << "STARTUP"
+                                                     << "Extra"
+                                                     << "1/2.8" << true;
     QByteArray manySections = own;
     for (int i = 0; i < 2000; ++i)
         manySections += "[J" + QByteArray::number(i) + "]\nk=v\n";
-    QTest::newRow("2,000 sections, a few kept") << manySections << "J0" << "k" << "v" << true;
-    QTest::newRow("sections past the bound dropped") << manySections << "J1999" << "k" << "<absent>" << true;
+    QTest::newRow("2,000 sections, a few kept") << manySections << "J0"
+                                                << "k"
+                                                << "v" << true;
+    QTest::newRow("sections past the bound dropped") << manySections << "J1999"
+                                                     << "k"
+                                                     << "<absent>" << true;
     QByteArray manyKeys = own + "[MANY]\n";
     for (int i = 0; i < 500; ++i)
         manyKeys += "k" + QByteArray::number(i) + "=v\n";
-    QTest::newRow("keys past the bound dropped") << manyKeys << "MANY" << "k499" << "<absent>" << true;
-    QTest::newRow("200 KB key dropped")
-        << own + "[BIG]\n" + QByteArray(200 * 1024, 'K') + "=1\nsmall=2\n" << "BIG" << "small" << "2" << true;
+    QTest::newRow("keys past the bound dropped") << manyKeys << "MANY"
+                                                 << "k499"
+                                                 << "<absent>" << true;
+    QTest::newRow("200 KB key dropped") << own + "[BIG]\n" + QByteArray(200 * 1024, 'K') + "=1\nsmall=2\n"
+                                        << "BIG"
+                                        << "small"
+                                        << "2" << true;
     QTest::newRow("long value dropped")
         << own + "[BIG]\nlong=" + QByteArray(SettingsBounds::MaxValueChars + 1, 'v') + "\n"
-        << "BIG" << "long" << "<absent>" << true;
-    QTest::newRow("control characters dropped")
-        << own + "[OTHER]\nbell=\"a\\ab\"\n" << "OTHER" << "bell" << "<absent>" << true;
+        << "BIG"
+        << "long"
+        << "<absent>" << true;
+    QTest::newRow("control characters dropped") << own + "[OTHER]\nbell=\"a\\ab\"\n"
+                                                << "OTHER"
+                                                << "bell"
+                                                << "<absent>" << true;
     QByteArray junkSections;
     for (int i = 0; i < 100000; ++i)
         junkSections += "[junk" + QByteArray::number(i) + "]\nk=v\n";
-    QTest::newRow("100,000 sections: not parsed") << own + junkSections << "junk0" << "k" << "<absent>" << false;
+    QTest::newRow("100,000 sections: not parsed") << own + junkSections << "junk0"
+                                                  << "k"
+                                                  << "<absent>" << false;
     QTest::newRow("10 MB language line: not parsed")
         << "[STARTUP]\nMetric=True\nLanguage=" + QByteArray(10 << 20, 'x') + "\n"
-        << "STARTUP" << "Language" << "Espanol" << false;
+        << "STARTUP"
+        << "Language"
+        << "Espanol" << false;
     QByteArray garbage(10 << 20, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char("[]=\n;,\"\\ab\xff"[i * 7919 % 11]);
-    QTest::newRow("10 MB of garbage: not parsed") << own + garbage << "STARTUP" << "Metric" << "False" << false;
+    QTest::newRow("10 MB of garbage: not parsed") << own + garbage << "STARTUP"
+                                                  << "Metric"
+                                                  << "False" << false;
 }
 void TestStartup::foreignContentKeptWithinBounds() {
     QFETCH(QByteArray, file);

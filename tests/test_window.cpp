@@ -5,12 +5,12 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/osversion.h"
-#include "winsys/settings.h"
 #include "ui/startup.h"
 #include "winsys/captionfit.h"
 #include "winsys/inputgate.h"
 #include "winsys/maker.h"
 #include "winsys/picturebox.h"
+#include "winsys/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,9 +31,9 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QWheelEvent>
 
 class TestWindowLayer : public UiTest {
     Q_OBJECT
@@ -324,8 +324,8 @@ void TestWindowLayer::disabledWindowRefusesEachKindOfInput() {
     const auto send = [&] {
         const QPoint end(bar->width() - 4, bar->height() / 2);
         if (input == "wheel") {
-            QWheelEvent wheel(end, bar->mapToGlobal(end), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
+            QWheelEvent wheel(end, bar->mapToGlobal(end), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(bar, &wheel);
         } else if (input == "key") {
             QTest::keyClick(bar, Qt::Key_Right);

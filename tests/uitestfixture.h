@@ -7,8 +7,8 @@
 #include "output/frmabout.h"
 #include "output/helpwindow.h"
 #include "ui/frmmain.h"
-#include "winsys/settings.h"
 #include "winsys/application.h"
+#include "winsys/settings.h"
 
 #include <memory>
 #include <QAction>

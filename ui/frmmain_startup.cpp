@@ -4,10 +4,10 @@
 #include "output/frmabout.h"
 #include "ui/frmmain.h"
 #include "ui/osversion.h"
-#include "winsys/settings.h"
 #include "winsys/inputgate.h"
 #include "winsys/maker.h"
 #include "winsys/picturebox.h"
+#include "winsys/settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -26,7 +26,8 @@ void EndWithSession(FrmMain& main) {
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main,
                      [&main](QSessionManager&) { main.SaveSettings(); });
     auto* termination = new TerminationNotifier(&main);
-    QObject::connect(termination, &TerminationNotifier::terminationRequested, &main, [&main] { main.EndProgram(); });
+    QObject::connect(termination, &TerminationNotifier::terminationRequested, &main,
+                     [&main] { main.EndProgram(); });
 }
 
 int RunPellora(int argc, char** argv) {

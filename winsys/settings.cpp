@@ -48,7 +48,8 @@ bool readable(const QString& path) {
 // Names written verbatim: QSettings would percent-encode anything else, and
 // "General" stands for the keys outside any section.
 bool plainName(const QString& name) {
-    if (name.isEmpty() || name.size() > MaxNameChars || name.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+    if (name.isEmpty() || name.size() > MaxNameChars ||
+        name.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return false;
     for (const QChar c : name)
         if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('_') && c != QLatin1Char('-') &&
@@ -115,14 +116,16 @@ QList<SettingsSection> merged(const QList<SettingsSection>& fresh, QList<Setting
     QList<SettingsSection> out;
     auto add = [&out](const SettingsSection& section) {
         if (!plainName(section.name)) return;
-        auto it = std::find_if(out.begin(), out.end(), [&](const SettingsSection& s) { return s.name == section.name; });
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const SettingsSection& s) { return s.name == section.name; });
         if (it == out.end()) {
             if (out.size() == MaxSections) return;
             it = out.insert(out.end(), SettingsSection{section.name, {}});
         }
         for (const auto& [key, value] : section.values) {
             if (!plainName(key) || !plainValue(value)) continue;
-            auto v = std::find_if(it->values.begin(), it->values.end(), [&](const auto& kv) { return kv.first == key; });
+            auto v = std::find_if(it->values.begin(), it->values.end(),
+                                  [&](const auto& kv) { return kv.first == key; });
             if (v != it->values.end()) continue; // the first one given wins
             if (it->values.size() < MaxKeysPerSection) it->values.append({key, value});
         }
