@@ -14,29 +14,8 @@ set -u
 prog=${1:?usage: shot-mounting.sh PROGRAM OUT.png [SCALE]}
 out=${2:?usage: shot-mounting.sh PROGRAM OUT.png [SCALE]}
 scale=${3:-1}
-. "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
-need_packages xvfb openbox xdotool x11-utils imagemagick
-for n in $(seq 150 200); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-export DISPLAY=:$n
-cfg=$(mktemp -d)
-xpid= wpid= ppid=
-trap 'kill $ppid $wpid $xpid 2>/dev/null; wait 2>/dev/null; rm -rf "$cfg"' EXIT
-Xvfb "$DISPLAY" -screen 0 3000x2200x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & wpid=$!
-sleep 0.5
-mkdir -p "$cfg/Pellora"
-printf '[STARTUP]\nMetric=True\nLanguage=English\nPSDB=False\n[DENSITY]\nResolution=1920x1080\nFormat=1/2.8\nFollow=False\nCameraHeight=3\nTargetHeight=1.6\nAim=True\n' \
-    >"$cfg/Pellora/Pellora.ini"
-XDG_CONFIG_HOME=$cfg QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$prog" >/dev/null 2>&1 & ppid=$!
-sleep 4.5 # the opening display takes 3.2 s
-main=$(xdotool search --onlyvisible --pid "$ppid" 2>/dev/null | head -n 1)
-[ -n "$main" ] || { echo "shot-mounting: no window"; exit 1; }
-xdotool windowactivate --sync "$main"
-sleep 0.3
-# Tools is the fourth menu; its one item opens the window.
-xdotool key alt; sleep 0.2; xdotool key Right Right Right Down Return
-sleep 1.5
+. "$(dirname "${BASH_SOURCE[0]}")/shot-session.sh"
+open_density shot-mounting 3000x2200 "$scale" "$prog" "$(printf '[STARTUP]\nMetric=True\nLanguage=English\nPSDB=False\n[DENSITY]\nResolution=1920x1080\nFormat=1/2.8\nFollow=False\nCameraHeight=3\nTargetHeight=1.6\nAim=True\n')"
 # Focal length and distance are not stored: type them (Alt+L and Alt+D in English).
 xdotool key alt+l ctrl+a; xdotool type 2.8
 xdotool key alt+d ctrl+a; xdotool type 10

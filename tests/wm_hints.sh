@@ -38,17 +38,33 @@ if [ "$1" = --own ]; then
     [ -s "$display_file" ] || fail "the X server did not start"
     export DISPLAY=:$(tr -d '\n' <"$display_file")
     rm -f "$display_file"
+    wm_command=("$wm")
     if [ "$wm" = openbox ]; then
         # The stock configuration, with the stock title layout made explicit.
         openbox_config=$(mktemp)
         sed 's|<titleLayout>[^<]*</titleLayout>|<titleLayout>NLIMC</titleLayout>|' /etc/xdg/openbox/rc.xml >"$openbox_config"
         grep -q '<titleLayout>NLIMC</titleLayout>' "$openbox_config" || fail "no title layout in openbox's configuration"
-        openbox --config-file "$openbox_config" >/dev/null 2>&1 & pids+=($!)
-    else
-        "$wm" >/dev/null 2>&1 & pids+=($!)
+        wm_command=(openbox --config-file "$openbox_config")
     fi
     # The window manager announces itself on the root window once it runs.
-    for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    # One that ended before it did (it happens on a loaded machine) is started
+    # again; what it said is shown if it never runs.
+    wm_log=$(mktemp)
+    for attempt in 1 2 3; do
+        "${wm_command[@]}" >>"$wm_log" 2>&1 & wm_pid=$!
+        pids+=("$wm_pid")
+        for _ in $(seq 600); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$wm_pid" 2>/dev/null && break
+        echo "wm_hints: $wm ended before it ran (attempt $attempt)" >&2
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        cat "$wm_log" >&2
+    fi
+    rm -f "$wm_log"
 fi
 program=$1
 wm_name=$(wmctrl -m 2>/dev/null | sed -n 's/^Name: //p' || true)
