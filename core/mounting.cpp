@@ -138,7 +138,8 @@ Result solve(const Camera& c, const Mount& m, const std::vector<double>& levelDe
         // Ground distance up to which the density holds at the tilt in use.
         double groundTo = -1;
         if (vertical)
-            groundTo = flatDepth > 0 && flatDepth <= levelDepth ? std::numeric_limits<double>::infinity() : -1;
+            groundTo =
+                flatDepth > 0 && flatDepth <= levelDepth ? std::numeric_limits<double>::infinity() : -1;
         else
             groundTo = (levelDepth - flatDepth) / cosine;
 

@@ -78,53 +78,62 @@ void TestMounting::workedRows_data() {
     // tilt, vertical angle, near edge ("" when the plane is out of view), far edge ("" = horizon)
     QTest::addColumn<QStringList>("view");
     QTest::addColumn<bool>("inView");
-    QTest::addColumn<QString>("density"); // at the target, "" where it lies behind the camera
+    QTest::addColumn<QString>("density");  // at the target, "" where it lies behind the camera
     QTest::addColumn<QString>("identify"); // from-to, "" when never met
 
     QTest::newRow("wide, aimed") << wide << 3.0 << 1.6 << 10.0 << true << 45.0
-                                 << QStringList{"8.0", "59.0", "1.8", ""} << true << "95.5" << "1.8-3.7";
+                                 << QStringList{"8.0", "59.0", "1.8", ""} << true << "95.5"
+                                 << "1.8-3.7";
     QTest::newRow("tele, aimed") << tele << 6.0 << 1.6 << 40.0 << true << 45.0
                                  << QStringList{"6.3", "2.4", "33.3", "49.3"} << true << "311.7"
                                  << "33.3-49.3";
     QTest::newRow("wide, typed tilt") << wide << 3.0 << 1.6 << 10.0 << false << 20.0
-                                      << QStringList{"20.0", "59.0", "1.2", ""} << true << "97.6" << "1.2-3.6";
+                                      << QStringList{"20.0", "59.0", "1.2", ""} << true << "97.6"
+                                      << "1.2-3.6";
     // The depth along the axis, 7.52 m, not the 8 m line of sight, sets the density: Recognise, not Observe.
-    QTest::newRow("typed tilt, depth not sight") << wide << 3.0 << 1.6 << 8.0 << false << 30.0
-                                                 << QStringList{"30.0", "59.0", "0.8", "157.4"} << true
-                                                 << "126.9" << "0.8-3.6";
+    QTest::newRow("typed tilt, depth not sight")
+        << wide << 3.0 << 1.6 << 8.0 << false << 30.0 << QStringList{"30.0", "59.0", "0.8", "157.4"} << true
+        << "126.9"
+        << "0.8-3.6";
     // An entrance camera at face height: it sees the plane edge-on from its foot to the horizon.
     QTest::newRow("level with the plane, aimed") << wide << 1.6 << 1.6 << 10.0 << true << 0.0
                                                  << QStringList{"0.0", "59.0", "0.0", ""} << true << "95.5"
                                                  << "0.0-3.8";
-    QTest::newRow("level with the plane, tilted past it") << wide << 1.6 << 1.6 << 10.0 << false << 40.0
-                                                          << QStringList{"40.0", "59.0", "", ""} << false
-                                                          << "124.6" << "";
+    QTest::newRow("level with the plane, tilted past it")
+        << wide << 1.6 << 1.6 << 10.0 << false << 40.0 << QStringList{"40.0", "59.0", "", ""} << false
+        << "124.6"
+        << "";
     // Below the plane, looking up at it: 1.1 / tan(6.3 + 29.5) in front of the pole.
     QTest::newRow("below the plane, aimed") << wide << 0.5 << 1.6 << 10.0 << true << 0.0
                                             << QStringList{"-6.3", "59.0", "1.5", ""} << true << "95.5"
                                             << "1.5-3.7";
-    QTest::newRow("below the plane, looking down past it") << wide << 0.5 << 1.6 << 10.0 << false << 40.0
-                                                           << QStringList{"40.0", "59.0", "", ""} << false
-                                                           << "138.2" << "";
+    QTest::newRow("below the plane, looking down past it")
+        << wide << 0.5 << 1.6 << 10.0 << false << 40.0 << QStringList{"40.0", "59.0", "", ""} << false
+        << "138.2"
+        << "";
     // Tilted up from above: the steepest ray, 19.5° down, meets the plane 1.4 / tan 19.5 out.
     QTest::newRow("tilted up") << wide << 3.0 << 1.6 << 10.0 << false << -10.0
-                               << QStringList{"-10.0", "59.0", "4.0", ""} << true << "100.4" << "4.0-4.1";
+                               << QStringList{"-10.0", "59.0", "4.0", ""} << true << "100.4"
+                               << "4.0-4.1";
     // Straight down at a target under the camera: the depth is the height difference.
     QTest::newRow("straight down") << wide << 3.0 << 1.6 << 1.4 << false << 90.0
-                                   << QStringList{"90.0", "59.0", "0.0", "0.8"} << true << "682.0" << "0.0-0.8";
+                                   << QStringList{"90.0", "59.0", "0.0", "0.8"} << true << "682.0"
+                                   << "0.0-0.8";
     QTest::newRow("aimed straight down") << wide << 3.0 << 1.6 << 1.4 << true << 0.0
                                          << QStringList{"90.0", "59.0", "0.0", "0.8"} << true << "682.0"
                                          << "0.0-0.8";
     // Looking nearly straight up while the target stands below: it lies behind the camera.
-    QTest::newRow("target behind the camera") << wide << 3.0 << 1.6 << 10.0 << false << -89.0
-                                              << QStringList{"-89.0", "59.0", "", ""} << false << "" << "";
+    QTest::newRow("target behind the camera")
+        << wide << 3.0 << 1.6 << 10.0 << false << -89.0 << QStringList{"-89.0", "59.0", "", ""} << false << ""
+        << "";
     // The target inside the blind zone is out of view although its density is high.
     QTest::newRow("target in the blind zone") << wide << 6.0 << 1.6 << 6.0 << false << 5.0
                                               << QStringList{"5.0", "59.0", "6.4", ""} << false << "214.7"
                                               << "";
     // Just past half the vertical angle: a far edge thousands of metres out.
     QTest::newRow("far edge far out") << tele << 6.0 << 1.6 << 40.0 << false << 1.25
-                                      << QStringList{"1.3", "2.4", "102.3", "6839.6"} << false << "312.9" << "";
+                                      << QStringList{"1.3", "2.4", "102.3", "6839.6"} << false << "312.9"
+                                      << "";
 }
 
 void TestMounting::workedRows() {
@@ -241,10 +250,14 @@ void TestMounting::figuresAgree() {
         if (z.met && r.groundDistance >= z.from && r.groundDistance <= z.to) held = int(i);
         // The target alone, moved to where the level runs out.
         if (reach.sightTo && std::isfinite(*reach.sightTo)) {
-            const auto there = Mounting::solve(c, {cameraHeight, targetHeight, *reach.sightTo, aim, tilt}, ladder);
+            const auto there =
+                Mounting::solve(c, {cameraHeight, targetHeight, *reach.sightTo, aim, tilt}, ladder);
             QVERIFY(there.pxPerMetre);
             QVERIFY2(std::abs(*there.pxPerMetre / ladder[i] - 1) < 1e-6,
-                     qPrintable(QStringLiteral("level %1: %2 px/m at %3 m").arg(i).arg(*there.pxPerMetre).arg(*reach.sightTo)));
+                     qPrintable(QStringLiteral("level %1: %2 px/m at %3 m")
+                                    .arg(i)
+                                    .arg(*there.pxPerMetre)
+                                    .arg(*reach.sightTo)));
             // With the tilt held, that is also where the level's stretch of ground would end.
             if (!aim && z.met && !z.cutByFarEdge)
                 QCOMPARE(tenth(std::hypot(z.to, drop)), tenth(*reach.sightTo));
@@ -302,7 +315,8 @@ void TestMounting::problems_data() {
     QTest::newRow("typed tilt ignored when aiming") << 3.0 << 1.6 << 10.0 << true << -500.0 << P::None;
     QTest::newRow("aim straight down at the drop") << 3.0 << 1.6 << 1.4 << true << 0.0 << P::None;
     QTest::newRow("aim inside the drop") << 3.0 << 1.6 << 1.0 << true << 0.0 << P::TargetTooClose;
-    QTest::newRow("typed tilt, target inside the drop") << 3.0 << 1.6 << 1.0 << false << 30.0 << P::TargetTooClose;
+    QTest::newRow("typed tilt, target inside the drop")
+        << 3.0 << 1.6 << 1.0 << false << 30.0 << P::TargetTooClose;
     QTest::newRow("below, inside the rise") << 0.5 << 1.6 << 1.0 << true << 0.0 << P::TargetTooClose;
 }
 

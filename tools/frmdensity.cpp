@@ -149,7 +149,8 @@ QGroupBox* FrmDensity::createCameraGroup() {
     LblSensorSize = makeFigureLabel(FraCamera, "LblSensorSize");
 
     LblDensityFocal = named(new QLabel(FraCamera), "LblDensityFocal");
-    TxtDensityFocal = named(new NumberField(NumberField::Kind::Plain, "##0.00", FraCamera), "TxtDensityFocal");
+    TxtDensityFocal =
+        named(new NumberField(NumberField::Kind::Plain, "##0.00", FraCamera), "TxtDensityFocal");
     LblDensityDistance = named(new QLabel(FraCamera), "LblDensityDistance");
     TxtDensityDistance =
         named(new NumberField(NumberField::Kind::Length, "##0.00", FraCamera), "TxtDensityDistance");
@@ -270,9 +271,9 @@ void FrmDensity::setCaptions() {
     LblBlindZoneCaption->setText(caption(ToolCaption::LblBlindZoneCaption));
     LblFarEdgeCaption->setText(caption(ToolCaption::LblFarEdgeCaption));
     LblTargetViewCaption->setText(caption(ToolCaption::LblTargetViewCaption));
-    TblLevels->setHorizontalHeaderLabels({caption(ToolCaption::ColLevel), caption(ToolCaption::ColDensity),
-                                          caption(ToolCaption::ColFarthest), caption(ToolCaption::ColFocalNeeded),
-                                          caption(ToolCaption::ColZone)});
+    TblLevels->setHorizontalHeaderLabels(
+        {caption(ToolCaption::ColLevel), caption(ToolCaption::ColDensity), caption(ToolCaption::ColFarthest),
+         caption(ToolCaption::ColFocalNeeded), caption(ToolCaption::ColZone)});
     for (int row = 0; row < LevelCount; ++row)
         TblLevels->item(row, ColumnLevel)->setText(LevelName(static_cast<Level>(row), language_));
 
@@ -299,14 +300,17 @@ void FrmDensity::setCaptions() {
 void FrmDensity::fitTable() {
     // Wide enough for the longest figure each column may hold, so the table
     // keeps its width while the figures change.
-    const QString ground = caption(ToolCaption::ZoneToFarEdge).arg(caption(ToolCaption::ZoneUpTo).arg(
-        QStringLiteral("99999.9 ") + QLatin1String(Units::lengthUnit(metric_))));
+    const QString ground =
+        caption(ToolCaption::ZoneToFarEdge)
+            .arg(caption(ToolCaption::ZoneUpTo)
+                     .arg(QStringLiteral("99999.9 ") + QLatin1String(Units::lengthUnit(metric_))));
     FitFigureColumns(TblLevels, {QString(), QStringLiteral("304.8 px/ft"), QStringLiteral("999999.9 ft"),
                                  QStringLiteral("9999.9 mm"), ground});
     // Never taller than its rows need; squeezed, it scrolls.
     TblLevels->setMaximumHeight(FigureTableHeight(TblLevels));
     TblLevels->setMinimumHeight(TblLevels->horizontalHeader()->sizeHint().height() +
-                                3 * TblLevels->verticalHeader()->defaultSectionSize() + 2 * TblLevels->frameWidth());
+                                3 * TblLevels->verticalHeader()->defaultSectionSize() +
+                                2 * TblLevels->frameWidth());
 }
 
 void FrmDensity::applyLanguage() {
@@ -335,7 +339,8 @@ void FrmDensity::placeBesideOwner() {
     const QRect main = owner_->frameGeometry();
     // The window manager's frame, taken to be the same as the owner's.
     const QMargins frame(owner_->geometry().left() - main.left(), owner_->geometry().top() - main.top(),
-                         main.right() - owner_->geometry().right(), main.bottom() - owner_->geometry().bottom());
+                         main.right() - owner_->geometry().right(),
+                         main.bottom() - owner_->geometry().bottom());
     const QScreen* screen = owner_->screen();
     if (!screen) {
         move(main.right() + 1 + BesideGap, main.top());
@@ -363,7 +368,8 @@ void FrmDensity::placeBesideOwner() {
         w = std::min(minimumWidth(), room.width() - outer);
         x = room.left() + frame.left();
     }
-    const int h = std::clamp(sizeHint().height(), minimumHeight(), std::max(minimumHeight(), room.height() - frame.top() - frame.bottom()));
+    const int h = std::clamp(sizeHint().height(), minimumHeight(),
+                             std::max(minimumHeight(), room.height() - frame.top() - frame.bottom()));
     const int y = std::clamp(main.top() + frame.top(), room.top() + frame.top(),
                              std::max(room.top() + frame.top(), room.bottom() - frame.bottom() - h));
     setGeometry(x, y, w, h);
@@ -426,8 +432,10 @@ void FrmDensity::recalculate() {
     emit recalculated();
     const Resolution& resolution = Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())];
     const SensorFormat& format = Formats[static_cast<std::size_t>(CboFormat->currentIndex())];
-    const double sensorWidth = sensorWidthMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
-    const double sensorHeight = sensorHeightMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
+    const double sensorWidth =
+        sensorWidthMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
+    const double sensorHeight =
+        sensorHeightMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
     // The picture's shape shares out the format's diagonal: say which sensor the figures use.
     LblSensorSize->setText(caption(ToolCaption::LblSensorSize)
                                .arg(NumberFormat::format(sensorWidth, "##0.00"),
@@ -445,9 +453,11 @@ void FrmDensity::recalculate() {
     } else if (focal.entry == Entry::NotPositive) {
         messages << caption(ToolCaption::MsgFocalNotPositive);
     } else if (focal.entry == Entry::TooSmall) {
-        messages << caption(ToolCaption::MsgFocalTooSmall).arg(withUnit(trimmed(MinFocalMm, "##0.0"), Millimetres));
+        messages << caption(ToolCaption::MsgFocalTooSmall)
+                        .arg(withUnit(trimmed(MinFocalMm, "##0.0"), Millimetres));
     } else if (focal.entry == Entry::TooLarge) {
-        messages << caption(ToolCaption::MsgFocalTooLarge).arg(withUnit(trimmed(MaxFocalMm, "##0"), Millimetres));
+        messages
+            << caption(ToolCaption::MsgFocalTooLarge).arg(withUnit(trimmed(MaxFocalMm, "##0"), Millimetres));
     }
     const char* unit = Units::lengthUnit(metric_);
     if (distanceMissing) {
@@ -457,8 +467,9 @@ void FrmDensity::recalculate() {
         const double least = metric_ ? MinDistanceM : std::ceil(MinDistanceM / MetresPerFoot * 100.0) / 100.0;
         messages << caption(ToolCaption::MsgDistanceTooSmall).arg(withUnit(trimmed(least, "##0.00"), unit));
     } else if (distance.entry == Entry::TooLarge) {
-        const QString most = metric_ ? withUnit(trimmed(MaxDistanceM / 1000.0, "##0"), "km")
-                                     : withUnit(trimmed(std::floor(MaxDistanceM / MetresPerFoot), "##0"), Feet);
+        const QString most = metric_
+                                 ? withUnit(trimmed(MaxDistanceM / 1000.0, "##0"), "km")
+                                 : withUnit(trimmed(std::floor(MaxDistanceM / MetresPerFoot), "##0"), Feet);
         messages << caption(ToolCaption::MsgDistanceTooLarge).arg(most);
     }
     LblDensityMessage->setText(messages.join(QLatin1Char('\n')));
@@ -471,8 +482,9 @@ void FrmDensity::recalculate() {
 
     const Mounting::Camera camera{resolution.width, focal.value, sensorWidth, sensorHeight};
     // The vertical angle is the lens's alone: it stands whatever the mounting.
-    TxtVerticalAngle->setText(NumberFormat::format(Mounting::verticalAngle(sensorHeight, focal.value), "##0.0") +
-                              QString::fromUtf8(Units::Degrees));
+    TxtVerticalAngle->setText(
+        NumberFormat::format(Mounting::verticalAngle(sensorHeight, focal.value), "##0.0") +
+        QString::fromUtf8(Units::Degrees));
     const Mounting::Mount mount = mounting_->mount(distance.value);
     const Mounting::Problem problem = Mounting::check(mount);
     if (problem != Mounting::Problem::None) {
@@ -525,7 +537,8 @@ void FrmDensity::showMounted(const Mounting::Result& r) {
         LblBlindZone->setText(caption(ToolCaption::PlaneOutOfView));
         LblFarEdge->setText(caption(ToolCaption::PlaneOutOfView));
     }
-    LblTargetView->setText(caption(r.targetInView ? ToolCaption::TargetInView : ToolCaption::TargetOutOfView));
+    LblTargetView->setText(
+        caption(r.targetInView ? ToolCaption::TargetInView : ToolCaption::TargetOutOfView));
 
     for (int row = 0; row < LevelCount; ++row) {
         const Mounting::LevelReach& reach = r.levels[static_cast<std::size_t>(row)];
@@ -535,16 +548,19 @@ void FrmDensity::showMounted(const Mounting::Result& r) {
             ground = caption(ToolCaption::ZoneUpTo).arg(lengthText(reach.zone.to, "##0.0"));
             if (reach.zone.cutByFarEdge) ground = caption(ToolCaption::ZoneToFarEdge).arg(ground);
         }
-        showLevelRow(row, reach.sightTo, reach.focalNeededMm, ground, r.level && r.pxPerMetre && row <= *r.level,
-                     r.pxPerMetre && r.level == row);
+        showLevelRow(row, reach.sightTo, reach.focalNeededMm, ground,
+                     r.level && r.pxPerMetre && row <= *r.level, r.pxPerMetre && r.level == row);
     }
 }
 
-void FrmDensity::showLevelRow(int row, const std::optional<double>& sightTo, const std::optional<double>& focalMm,
-                              const QString& ground, bool met, bool atTarget) {
+void FrmDensity::showLevelRow(int row, const std::optional<double>& sightTo,
+                              const std::optional<double>& focalMm, const QString& ground, bool met,
+                              bool atTarget) {
     QString reach = caption(ToolCaption::ZoneNever);
-    if (sightTo) reach = std::isinf(*sightTo) ? caption(ToolCaption::AnyDistance) : lengthText(*sightTo, "##0.0");
-    TblLevels->item(row, ColumnDensity)->setText(densityText(LevelPxPerMetre[static_cast<std::size_t>(row)], "##0.0"));
+    if (sightTo)
+        reach = std::isinf(*sightTo) ? caption(ToolCaption::AnyDistance) : lengthText(*sightTo, "##0.0");
+    TblLevels->item(row, ColumnDensity)
+        ->setText(densityText(LevelPxPerMetre[static_cast<std::size_t>(row)], "##0.0"));
     TblLevels->item(row, ColumnSightTo)->setText(reach);
     TblLevels->item(row, ColumnFocal)
         ->setText(focalMm ? withUnit(NumberFormat::format(*focalMm, "##0.0"), Millimetres) : QString());
@@ -616,13 +632,16 @@ SettingsSection FrmDensity::settingsSection() const {
         QLatin1String(DensityKeys::Section),
         {{QLatin1String(DensityKeys::Resolution),
           resolutionKey(Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())])},
-         {QLatin1String(DensityKeys::Format), formatKey(Formats[static_cast<std::size_t>(CboFormat->currentIndex())])},
+         {QLatin1String(DensityKeys::Format),
+          formatKey(Formats[static_cast<std::size_t>(CboFormat->currentIndex())])},
          {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
     section.values += mounting_->settingsValues();
     // Only a window that was shown has a place of its own to keep.
     const QByteArray geometry = placed_ ? saveGeometry() : storedGeometry_;
     if (!geometry.isEmpty())
-        section.values.append({QLatin1String(DensityKeys::Geometry), QString::fromLatin1(geometry.toBase64())});
-    section.values.append({QLatin1String(DensityKeys::Splitter), QString::fromLatin1(SplDensity->saveState().toBase64())});
+        section.values.append(
+            {QLatin1String(DensityKeys::Geometry), QString::fromLatin1(geometry.toBase64())});
+    section.values.append(
+        {QLatin1String(DensityKeys::Splitter), QString::fromLatin1(SplDensity->saveState().toBase64())});
     return section;
 }

@@ -63,13 +63,16 @@ void MountingControls::createUi(QWidget* window) {
     FraMounting = named(new QGroupBox(window), "FraMounting");
     auto* form = new QFormLayout(FraMounting);
     LblCameraHeight = named(new QLabel(FraMounting), "LblCameraHeight");
-    TxtCameraHeight = named(new NumberField(NumberField::Kind::Length, "##0.00", FraMounting), "TxtCameraHeight");
+    TxtCameraHeight =
+        named(new NumberField(NumberField::Kind::Length, "##0.00", FraMounting), "TxtCameraHeight");
     LblTargetHeight = named(new QLabel(FraMounting), "LblTargetHeight");
-    TxtTargetHeight = named(new NumberField(NumberField::Kind::Length, "##0.00", FraMounting), "TxtTargetHeight");
+    TxtTargetHeight =
+        named(new NumberField(NumberField::Kind::Length, "##0.00", FraMounting), "TxtTargetHeight");
     ChkAim = named(new QCheckBox(FraMounting), "ChkAim");
     ChkAim->setChecked(true);
     LblTilt = named(new QLabel(FraMounting), "LblTilt");
-    TxtTilt = named(new NumberField(NumberField::Kind::Plain, "##0.0", FraMounting, NumberField::Zeros::Kept), "TxtTilt");
+    TxtTilt = named(new NumberField(NumberField::Kind::Plain, "##0.0", FraMounting, NumberField::Zeros::Kept),
+                    "TxtTilt");
     LblCameraHeight->setBuddy(TxtCameraHeight);
     LblTargetHeight->setBuddy(TxtTargetHeight);
     LblTilt->setBuddy(TxtTilt);
@@ -172,7 +175,8 @@ QString MountingControls::problemText(Mounting::Problem problem, const Mounting:
                                                                   : ToolCaption::MsgTargetHeight);
     case Mounting::Problem::Tilt:
         return caption(ToolCaption::MsgTilt)
-            .arg(NumberFormat::format(-Mounting::MaxTilt, "##0"), NumberFormat::format(Mounting::MaxTilt, "##0"));
+            .arg(NumberFormat::format(-Mounting::MaxTilt, "##0"),
+                 NumberFormat::format(Mounting::MaxTilt, "##0"));
     case Mounting::Problem::TargetTooClose:
         return caption(ToolCaption::MsgTargetTooClose);
     }

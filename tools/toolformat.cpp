@@ -16,7 +16,8 @@ QString withUnit(const QString& figure, const char* unit) {
 }
 
 QString lengthText(double metres, const char* pattern, bool metric) {
-    return withUnit(NumberFormat::format(Units::fromMetres(metres, metric), pattern), Units::lengthUnit(metric));
+    return withUnit(NumberFormat::format(Units::fromMetres(metres, metric), pattern),
+                    Units::lengthUnit(metric));
 }
 
 QString densityText(double pxPerMetre, const char* pattern, bool metric) {

@@ -18,7 +18,8 @@ NumberField::NumberField(Kind kind, const char* pattern, QWidget* parent, Zeros 
 void NumberField::setValue(double value) {
     exact_ = value;
     const double shown = kind_ == Kind::Length ? Units::fromMetres(value, metric_) : value;
-    setText(zeros_ == Zeros::Kept ? NumberFormat::format(shown, pattern_) : NumberFormat::trimmed(shown, pattern_));
+    setText(zeros_ == Zeros::Kept ? NumberFormat::format(shown, pattern_)
+                                  : NumberFormat::trimmed(shown, pattern_));
 }
 
 std::optional<double> NumberField::value() const {
