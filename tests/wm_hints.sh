@@ -77,7 +77,7 @@ app=$!
 pids[-1]=$app
 win=""
 for _ in $(seq 300); do
-    win=$(xdotool search --onlyvisible --pid "$app" --name "^${PELLORA_MAKER_NAME:?set by the build} Pellora" 2>/dev/null | head -1 || true)
+    win=$(xdotool search --all --onlyvisible --pid "$app" --name "^${PELLORA_MAKER_NAME:?set by the build} Pellora" 2>/dev/null | head -1 || true)
     [ -n "$win" ] && xprop -id "$win" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q ACTION && break
     kill -0 "$app" 2>/dev/null || fail "the program ended"
     sleep 0.1
