@@ -29,7 +29,6 @@ public:
 
     QGroupBox* group() const { return FraMounting; }
     QGroupBox* sideView() const { return FraSideView; }
-    ViewSide* view() const { return viewSide_; }
 
     void setLanguage(Language language);
     // Converts the heights shown to the new units.

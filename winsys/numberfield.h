@@ -24,8 +24,6 @@ public:
     // user's number format and taken to metres for a length; empty when the
     // text is no finite number.
     std::optional<double> value() const;
-    // The program's exact value, if the user has not typed since.
-    bool holdsExact() const { return exact_.has_value(); }
     // Empties the box and forgets the exact value.
     void clearValue();
 
