@@ -12,6 +12,34 @@ constexpr double LevelTolerance = 1e-9;
 
 } // namespace
 
+QString resolutionKey(const Resolution& r) {
+    return QStringLiteral("%1x%2").arg(r.width).arg(r.height);
+}
+
+QString formatKey(const SensorFormat& f) {
+    QString name = QLatin1String(f.name);
+    name.chop(1); // the inch sign
+    return name;
+}
+
+std::optional<int> resolutionOfKey(const QString& key) {
+    for (std::size_t i = 0; i < Resolutions.size(); ++i)
+        if (key == resolutionKey(Resolutions[i])) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<int> formatOfKey(const QString& key) {
+    for (std::size_t i = 0; i < Formats.size(); ++i)
+        if (key == formatKey(Formats[i])) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<Level> levelOfKey(const QString& key) {
+    for (std::size_t i = 0; i < LevelKeys.size(); ++i)
+        if (key == QLatin1String(LevelKeys[i])) return static_cast<Level>(i);
+    return std::nullopt;
+}
+
 double megapixels(const Resolution& resolution) {
     return static_cast<double>(resolution.width) * resolution.height / 1e6;
 }

@@ -72,6 +72,13 @@ inline constexpr std::array<SensorFormat, 12> Formats{{
 }};
 inline constexpr int DefaultFormat = 3; // 1/3", the main window's default too
 
+// The names files and settings know them by: "1920x1080", and the inch name
+// without the inch sign ("1/2.8"), so they need no quoting anywhere.
+QString resolutionKey(const Resolution& resolution);
+QString formatKey(const SensorFormat& format);
+std::optional<int> resolutionOfKey(const QString& key);
+std::optional<int> formatOfKey(const QString& key);
+
 // Megapixels of a resolution, as a data sheet rounds them.
 double megapixels(const Resolution& resolution);
 
@@ -88,6 +95,10 @@ std::optional<int> formatOfSensorHeight(double heightMm);
 enum class Level { Monitor, Detect, Observe, Recognise, Identify, Inspect };
 inline constexpr int LevelCount = 6;
 inline constexpr std::array<double, LevelCount> LevelPxPerMetre{12.5, 25.0, 62.5, 125.0, 250.0, 1000.0};
+
+// The English names files and exports know the levels by.
+inline constexpr std::array<const char*, LevelCount> LevelKeys{"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
+std::optional<Level> levelOfKey(const QString& key);
 
 // The ladder as the mounting takes it, lowest first.
 std::vector<double> levelDensities();

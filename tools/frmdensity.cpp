@@ -77,16 +77,6 @@ QString resolutionItem(const Resolution& r) {
                       .arg(NumberFormat::format(megapixels(r), "##0.0"), QLatin1String(r.aspectName));
 }
 
-QString resolutionKey(const Resolution& r) {
-    return QStringLiteral("%1x%2").arg(r.width).arg(r.height);
-}
-
-QString formatKey(const SensorFormat& f) {
-    QString name = QLatin1String(f.name);
-    name.chop(1); // the inch sign
-    return name;
-}
-
 } // namespace
 
 FrmDensity::FrmDensity(const LensState& lens, QWidget* owner)
@@ -608,11 +598,9 @@ void FrmDensity::loadSettings() {
     updating_ = true;
     // Anything that names no entry of the lists leaves the default.
     const QString resolution = stored(DensityKeys::Resolution).trimmed();
-    for (std::size_t i = 0; i < Resolutions.size(); ++i)
-        if (resolution == resolutionKey(Resolutions[i])) CboResolution->setCurrentIndex(static_cast<int>(i));
+    if (const auto index = resolutionOfKey(resolution)) CboResolution->setCurrentIndex(*index);
     const QString format = stored(DensityKeys::Format).trimmed();
-    for (std::size_t i = 0; i < Formats.size(); ++i)
-        if (format == formatKey(Formats[i])) CboFormat->setCurrentIndex(static_cast<int>(i));
+    if (const auto index = formatOfKey(format)) CboFormat->setCurrentIndex(*index);
     ChkFollow->setChecked(SettingToBool(stored(DensityKeys::Follow)).value_or(true));
     mounting_->loadSettings();
     // Place and size are restored when the window is first shown, on whatever screen is there then.

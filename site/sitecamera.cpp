@@ -1,0 +1,57 @@
+#include "site/sitecamera.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace Site {
+
+namespace {
+
+const Density::Resolution& resolutionOf(const Camera& c) {
+    return Density::Resolutions[static_cast<std::size_t>(c.resolution)];
+}
+
+} // namespace
+
+double sensorWidthMm(const Camera& c) {
+    const auto& r = resolutionOf(c);
+    return Density::sensorWidthMm(Density::Formats[static_cast<std::size_t>(c.format)].diagonalMm, r.aspectWidth,
+                                  r.aspectHeight);
+}
+
+double sensorHeightMm(const Camera& c) {
+    const auto& r = resolutionOf(c);
+    return Density::sensorHeightMm(Density::Formats[static_cast<std::size_t>(c.format)].diagonalMm, r.aspectWidth,
+                                   r.aspectHeight);
+}
+
+double sightDistanceM(const Camera& c) {
+    return std::hypot(c.targetGroundM, c.cameraHeightM - c.targetHeightM);
+}
+
+Mounting::Camera mountingCamera(const Camera& c) {
+    return {resolutionOf(c).width, c.focalMm, sensorWidthMm(c), sensorHeightMm(c)};
+}
+
+Mounting::Mount mountOf(const Camera& c) {
+    return {c.cameraHeightM, c.targetHeightM, sightDistanceM(c), c.aim, c.tiltDeg};
+}
+
+QString uniqueName(const Document& site, const QString& base) {
+    std::unordered_set<QString> taken;
+    for (const Camera& c : site.cameras)
+        taken.insert(c.name);
+    if (!taken.contains(base)) return base;
+    // "Gate 2" duplicated gives "Gate 3", not "Gate 2 2".
+    QString stem = base;
+    const qsizetype space = base.lastIndexOf(QLatin1Char(' '));
+    bool numbered = false;
+    if (space > 0) base.mid(space + 1).toInt(&numbered);
+    if (numbered) stem = base.left(space);
+    for (int n = 2;; ++n) {
+        const QString name = stem + QLatin1Char(' ') + QString::number(n);
+        if (!taken.contains(name)) return name;
+    }
+}
+
+} // namespace Site

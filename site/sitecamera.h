@@ -1,0 +1,64 @@
+// A site: many cameras, each with its lens, mounting and place on the plan.
+// Plain data, kept in metres and degrees whatever the units shown; what a
+// file held beyond the keys known here is carried along, so that a file
+// written by a later version keeps its extra keys when saved again.
+#pragma once
+
+#include "core/density.h"
+#include "core/lenses.h"
+#include "core/mounting.h"
+
+#include <optional>
+#include <vector>
+#include <QJsonObject>
+#include <QString>
+
+namespace Site {
+
+// A camera's inputs. The target stands targetGroundM from the foot of the
+// pole along the ground, in the direction panDeg (counter-clockwise from the
+// plan's +x axis, y up the plan).
+struct Camera {
+    QString name;
+    int resolution = Density::DefaultResolution; // index into Density::Resolutions
+    int format = Density::DefaultFormat;         // index into Density::Formats
+    double focalMm = 2.8;
+    std::optional<Lenses::Range> lensRangeMm; // the varifocal lens fitted, if any
+    double cameraHeightM = Mounting::DefaultCameraHeight;
+    double targetHeightM = Mounting::DefaultTargetHeight;
+    bool aim = true;
+    double tiltDeg = 0; // counts only when not aiming
+    double targetGroundM = 10.0;
+    double panDeg = 0;
+    double xM = 0;
+    double yM = 0;
+    std::optional<Density::Level> requiredLevel;
+    QJsonObject extra; // keys of the file this version does not know
+
+    bool operator==(const Camera&) const = default;
+};
+
+struct Document {
+    QString name;
+    std::vector<Camera> cameras;
+    QJsonObject extra;
+
+    bool operator==(const Document&) const = default;
+};
+
+// The sensor a camera's resolution and format give, as the density window
+// works it out.
+double sensorWidthMm(const Camera& camera);
+double sensorHeightMm(const Camera& camera);
+
+// The line of sight from the camera to the target.
+double sightDistanceM(const Camera& camera);
+
+// The mounting as the density window takes it.
+Mounting::Camera mountingCamera(const Camera& camera);
+Mounting::Mount mountOf(const Camera& camera);
+
+// The name Duplicate and Add give: `base` when free, else "base 2", "base 3"…
+QString uniqueName(const Document& site, const QString& base);
+
+} // namespace Site

@@ -1,0 +1,44 @@
+#include "site/sitefigures.h"
+
+#include <cmath>
+
+namespace Site {
+
+Figures figuresOf(const Camera& c) {
+    Figures f;
+    const Mounting::Camera camera = mountingCamera(c);
+    const Mounting::Mount mount = mountOf(c);
+    f.hfovDeg = Mounting::verticalAngle(camera.sensorWidthMm, c.focalMm); // the same law across the sensor
+    f.vfovDeg = Mounting::verticalAngle(camera.sensorHeightMm, c.focalMm);
+    f.sightM = mount.distance;
+    f.problem = Mounting::check(mount);
+    if (f.problem != Mounting::Problem::None) return f;
+
+    const Mounting::Result r = Mounting::solve(camera, mount, Density::levelDensities());
+    f.tiltDeg = r.tilt;
+    f.pxPerMetre = r.pxPerMetre;
+    f.fieldWidthM = r.fieldWidth;
+    if (r.level) f.level = static_cast<Density::Level>(*r.level);
+    f.planeInView = r.view.inView;
+    if (r.view.inView) {
+        f.blindZoneM = r.view.nearEdge;
+        f.farEdgeM = r.view.farEdge;
+    }
+    for (std::size_t i = 0; i < f.sightToM.size(); ++i)
+        f.sightToM[i] = r.levels[i].sightTo;
+    f.identify = r.levels[static_cast<std::size_t>(Density::Level::Identify)].zone;
+
+    if (c.lensRangeMm) f.focalOutsideRange = !Lenses::withinRange(c.focalMm, *c.lensRangeMm);
+    if (c.requiredLevel) {
+        const auto required = static_cast<std::size_t>(*c.requiredLevel);
+        f.requiredMet = f.level && *f.level >= *c.requiredLevel;
+        f.focalNeededMm = r.levels[required].focalNeededMm;
+        if (f.focalNeededMm) {
+            f.stockFixedMm = Lenses::shortestFixed(*f.focalNeededMm);
+            f.stockVarifocalMm = Lenses::firstVarifocal(*f.focalNeededMm);
+        }
+    }
+    return f;
+}
+
+} // namespace Site

@@ -1,0 +1,38 @@
+// The computed columns of the camera schedule: every figure comes from the
+// same call into the mounting the density window makes, so a camera shows
+// the same numbers in both.
+#pragma once
+
+#include "site/sitecamera.h"
+
+#include <array>
+#include <optional>
+
+namespace Site {
+
+struct Figures {
+    Mounting::Problem problem = Mounting::Problem::None; // the rest is empty unless None
+    double hfovDeg = 0;
+    double vfovDeg = 0;
+    double sightM = 0;
+    double tiltDeg = 0; // in use: aimed or typed
+    std::optional<double> pxPerMetre; // at the target; empty behind the camera
+    std::optional<double> fieldWidthM;
+    std::optional<Density::Level> level;
+    std::optional<bool> requiredMet; // empty when no level is required
+    std::optional<double> focalNeededMm; // for the required level, at the target
+    bool planeInView = false;
+    std::optional<double> blindZoneM;  // near edge along the ground
+    std::optional<double> farEdgeM;    // empty with the plane in view: the horizon
+    // The farthest line of sight at which each level is met (infinite: any).
+    std::array<std::optional<double>, Density::LevelCount> sightToM;
+    Mounting::Zone identify; // the stretch of ground where Identify is met
+    // Stock lens suggestion for the required level.
+    std::optional<double> stockFixedMm;
+    std::optional<Lenses::Range> stockVarifocalMm;
+    bool focalOutsideRange = false; // the focal length lies outside the fitted varifocal
+};
+
+Figures figuresOf(const Camera& camera);
+
+} // namespace Site
