@@ -46,6 +46,44 @@ struct Document {
     bool operator==(const Document&) const = default;
 };
 
+// The ranges a camera's inputs are held to: those of the density window, and
+// for the plan, bounds wide enough for any site and small enough to stay exact.
+struct Bounds {
+    double low;
+    double high;
+};
+inline constexpr Bounds FocalBounds{Density::MinFocalMm, Density::MaxFocalMm};
+inline constexpr Bounds HeightBounds{0.0, Mounting::MaxHeight};
+inline constexpr Bounds TiltBounds{-Mounting::MaxTilt, Mounting::MaxTilt};
+inline constexpr Bounds GroundBounds{0.0, Density::MaxDistanceM};
+inline constexpr Bounds PanBounds{-360.0, 360.0};
+inline constexpr Bounds PositionBounds{-1.0e6, 1.0e6};
+inline constexpr int MaxNameChars = 200;
+
+// The inputs as the file names them, for messages and edits.
+enum class Field {
+    Name,
+    Resolution,
+    Format,
+    Focal,
+    LensRange,
+    CameraHeight,
+    TargetHeight,
+    Aim,
+    Tilt,
+    TargetGround,
+    Pan,
+    X,
+    Y,
+    RequiredLevel,
+};
+const char* fieldKey(Field field);
+
+// The first input that breaks its bounds (not finite, out of range, an empty
+// or overlong name, an index off its table), or whose mounting the density
+// window refuses; none for a camera the site may hold.
+std::optional<Field> invalidField(const Camera& camera);
+
 // The sensor a camera's resolution and format give, as the density window
 // works it out.
 double sensorWidthMm(const Camera& camera);
