@@ -1,6 +1,8 @@
 #include "tools/frmdensity.h"
 
 #include "core/numberformat.h"
+#include "i18n/sitecaptions.h"
+#include "tools/camerainputs.h"
 #include "tools/mountingcontrols.h"
 #include "tools/toolformat.h"
 #include "tools/viewside.h"
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -70,13 +73,6 @@ QLabel* makeMessageLabel(QWidget* parent, const char* name) {
     return label;
 }
 
-QString resolutionItem(const Resolution& r) {
-    QString text = QStringLiteral("%1 × %2").arg(r.width).arg(r.height);
-    if (*r.tag) text += QLatin1Char(' ') + QLatin1String(r.tag);
-    return text + QStringLiteral("  (%1 MP, %2)")
-                      .arg(NumberFormat::format(megapixels(r), "##0.0"), QLatin1String(r.aspectName));
-}
-
 } // namespace
 
 FrmDensity::FrmDensity(const LensState& lens, QWidget* owner)
@@ -124,41 +120,21 @@ QGroupBox* FrmDensity::createCameraGroup() {
     FraCamera = named(new QGroupBox(this), "FraCamera");
     auto* form = new QFormLayout(FraCamera);
 
-    LblResolution = named(new QLabel(FraCamera), "LblResolution");
-    CboResolution = named(new QComboBox(FraCamera), "CboResolution");
-    for (const auto& r : Resolutions)
-        CboResolution->addItem(resolutionItem(r));
-    CboResolution->setCurrentIndex(DefaultResolution);
-
-    LblFormat = named(new QLabel(FraCamera), "LblFormat");
-    CboFormat = named(new QComboBox(FraCamera), "CboFormat");
-    for (const auto& f : Formats)
-        CboFormat->addItem(QLatin1String(f.name) + QLatin1Char(' ') +
-                           withUnit(trimmed(f.diagonalMm, "##0.00"), Millimetres));
-    CboFormat->setCurrentIndex(DefaultFormat);
-    LblSensorSize = makeFigureLabel(FraCamera, "LblSensorSize");
-
-    LblDensityFocal = named(new QLabel(FraCamera), "LblDensityFocal");
-    TxtDensityFocal =
-        named(new NumberField(NumberField::Kind::Plain, "##0.00", FraCamera), "TxtDensityFocal");
+    camera_ = new CameraInputs(FraCamera, form);
     LblDensityDistance = named(new QLabel(FraCamera), "LblDensityDistance");
     TxtDensityDistance =
         named(new NumberField(NumberField::Kind::Length, "##0.00", FraCamera), "TxtDensityDistance");
     TxtDensityDistance->setMetric(metric_);
     ChkFollow = named(new QCheckBox(FraCamera), "ChkFollow");
     ChkFollow->setChecked(true);
-
-    LblResolution->setBuddy(CboResolution);
-    LblFormat->setBuddy(CboFormat);
-    LblDensityFocal->setBuddy(TxtDensityFocal);
+    BtnAddToSite = named(new QPushButton(FraCamera), "BtnAddToSite");
     LblDensityDistance->setBuddy(TxtDensityDistance);
 
-    form->addRow(LblResolution, CboResolution);
-    form->addRow(LblFormat, CboFormat);
-    form->addRow(QString(), LblSensorSize);
-    form->addRow(LblDensityFocal, TxtDensityFocal);
     form->addRow(LblDensityDistance, TxtDensityDistance);
-    form->addRow(ChkFollow);
+    auto* follow = new QHBoxLayout;
+    follow->addWidget(ChkFollow, 1);
+    follow->addWidget(BtnAddToSite);
+    form->addRow(follow);
     return FraCamera;
 }
 
@@ -221,15 +197,18 @@ QGroupBox* FrmDensity::createResultsGroup() {
 
 void FrmDensity::createConnections() {
     auto recalculateOnChange = [this] { recalculate(); };
-    connect(CboResolution, &QComboBox::currentIndexChanged, this, recalculateOnChange);
-    connect(CboFormat, &QComboBox::currentIndexChanged, this, recalculateOnChange);
-    // activated comes from the user only: a choice of format ends the following.
-    connect(CboFormat, &QComboBox::activated, this, [this] { stopFollowing(); });
-    for (auto* field : {TxtDensityFocal, TxtDensityDistance})
-        connect(field, &NumberField::edited, this, [this] {
-            stopFollowing();
-            recalculate();
-        });
+    connect(camera_, &CameraInputs::cameraChanged, this, recalculateOnChange);
+    // A choice of format or a typed figure ends the following.
+    connect(camera_, &CameraInputs::formatPicked, this, [this] { stopFollowing(); });
+    auto typed = [this] {
+        stopFollowing();
+        recalculate();
+    };
+    connect(camera_, &CameraInputs::focalEdited, this, typed);
+    connect(TxtDensityDistance, &NumberField::edited, this, typed);
+    connect(BtnAddToSite, &QPushButton::clicked, this, [this] {
+        if (const auto camera = siteCamera()) emit addToSiteRequested(*camera);
+    });
     connect(ChkFollow, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) return;
         takeFromMain(true);
@@ -246,11 +225,10 @@ void FrmDensity::setCaptions() {
     const QLatin1String unit(Units::lengthUnit(metric_));
     setWindowTitle(caption(ToolCaption::FrmDensity));
     FraCamera->setTitle(caption(ToolCaption::FraCamera));
-    LblResolution->setText(caption(ToolCaption::LblResolution));
-    LblFormat->setText(caption(ToolCaption::LblFormat));
-    LblDensityFocal->setText(caption(ToolCaption::LblDensityFocal));
+    camera_->setLanguage(language_);
     LblDensityDistance->setText(caption(ToolCaption::LblDensityDistance).arg(unit));
     ChkFollow->setText(caption(ToolCaption::ChkFollow));
+    BtnAddToSite->setText(SiteCaptionText(SiteCaption::BtnAddToSite, language_));
     FraResults->setTitle(caption(ToolCaption::FraResults));
     LblPixelDensity->setText(caption(ToolCaption::LblPixelDensity));
     LblLevelCaption->setText(caption(ToolCaption::LblLevelCaption));
@@ -268,12 +246,9 @@ void FrmDensity::setCaptions() {
         TblLevels->item(row, ColumnLevel)->setText(LevelName(static_cast<Level>(row), language_));
 
     // Screen readers name each control by what it holds, in the language in force.
-    CboResolution->setAccessibleName(AccessibleText(LblResolution->text()));
-    CboFormat->setAccessibleName(AccessibleText(LblFormat->text()));
-    LblSensorSize->setAccessibleName(caption(ToolCaption::AccSensorSize));
-    TxtDensityFocal->setAccessibleName(AccessibleText(LblDensityFocal->text()));
     TxtDensityDistance->setAccessibleName(AccessibleText(LblDensityDistance->text()));
     ChkFollow->setAccessibleName(AccessibleText(ChkFollow->text()));
+    BtnAddToSite->setAccessibleName(AccessibleText(BtnAddToSite->text()));
     TxtPixelDensity->setAccessibleName(AccessibleText(LblPixelDensity->text()));
     LblLevel->setAccessibleName(AccessibleText(LblLevelCaption->text()));
     TxtFovWidth->setAccessibleName(AccessibleText(LblFovWidth->text()));
@@ -376,6 +351,30 @@ bool FrmDensity::following() const {
     return ChkFollow->isChecked();
 }
 
+std::optional<Site::Camera> FrmDensity::siteCamera() const {
+    const auto focal = camera_->focalField()->value();
+    const auto distance = TxtDensityDistance->value();
+    if (!focal || !distance || checkFocal(*focal).entry != Entry::Valid ||
+        checkDistance(*distance).entry != Entry::Valid)
+        return std::nullopt;
+    const Mounting::Mount mount = mounting_->mount(*distance);
+    if (Mounting::check(mount) != Mounting::Problem::None) return std::nullopt;
+    Site::Camera camera;
+    camera.resolution = camera_->resolution();
+    camera.format = camera_->format();
+    camera.focalMm = *focal;
+    camera.cameraHeightM = mount.cameraHeight;
+    camera.targetHeightM = mount.targetHeight;
+    camera.aim = mount.aim;
+    const double drop = mount.cameraHeight - mount.targetHeight;
+    camera.targetGroundM = Mounting::groundDistance(mount.distance, drop);
+    // Aimed, the tilt box may hold anything; the file keeps the tilt in use.
+    camera.tiltDeg = mount.aim ? Mounting::aimedTilt(drop, camera.targetGroundM) : mount.tilt;
+    camera.name = QStringLiteral("-"); // named by the site it joins
+    if (Site::invalidField(camera)) return std::nullopt;
+    return camera;
+}
+
 void FrmDensity::stopFollowing() {
     ChkFollow->setChecked(false);
 }
@@ -390,10 +389,10 @@ void FrmDensity::takeFromMain(bool withFormat) {
     const bool outer = std::exchange(updating_, true);
     // The main window offers 1/4", 1/3" and 1/2" and knows them by sensor height.
     if (const auto format = formatOfSensorHeight(lens_.SensorHeight); format && withFormat)
-        CboFormat->setCurrentIndex(*format);
+        camera_->setFormat(*format);
     TxtDensityDistance->setValue(lens_.Distance);
     // The focal length as the main window's angles use it: whole millimetres from 10 up.
-    TxtDensityFocal->setValue(lens_.FocalLength);
+    camera_->focalField()->setValue(lens_.FocalLength);
     updating_ = outer;
 }
 
@@ -420,22 +419,16 @@ QString FrmDensity::levelText(std::optional<int> level) const {
 void FrmDensity::recalculate() {
     if (updating_) return;
     emit recalculated();
-    const Resolution& resolution = Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())];
-    const SensorFormat& format = Formats[static_cast<std::size_t>(CboFormat->currentIndex())];
-    const double sensorWidth =
-        sensorWidthMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
-    const double sensorHeight =
-        sensorHeightMm(format.diagonalMm, resolution.aspectWidth, resolution.aspectHeight);
-    // The picture's shape shares out the format's diagonal: say which sensor the figures use.
-    LblSensorSize->setText(caption(ToolCaption::LblSensorSize)
-                               .arg(NumberFormat::format(sensorWidth, "##0.00"),
-                                    NumberFormat::format(sensorHeight, "##0.00"),
-                                    QLatin1String(resolution.aspectName), QLatin1String(format.name)));
+    BtnAddToSite->setEnabled(siteCamera().has_value());
+    const Resolution& resolution = Resolutions[static_cast<std::size_t>(camera_->resolution())];
+    const double sensorWidth = camera_->sensorWidthMm();
+    const double sensorHeight = camera_->sensorHeightMm();
 
     const double nan = std::nan("");
-    const Parsed focal = checkFocal(TxtDensityFocal->value().value_or(nan));
+    NumberField* focalField = camera_->focalField();
+    const Parsed focal = checkFocal(focalField->value().value_or(nan));
     const Parsed distance = checkDistance(TxtDensityDistance->value().value_or(nan));
-    const bool focalMissing = !TxtDensityFocal->value();
+    const bool focalMissing = !focalField->value();
     const bool distanceMissing = !TxtDensityDistance->value();
     QStringList messages;
     if (focalMissing) {
@@ -598,9 +591,9 @@ void FrmDensity::loadSettings() {
     updating_ = true;
     // Anything that names no entry of the lists leaves the default.
     const QString resolution = stored(DensityKeys::Resolution).trimmed();
-    if (const auto index = resolutionOfKey(resolution)) CboResolution->setCurrentIndex(*index);
+    if (const auto index = resolutionOfKey(resolution)) camera_->setResolution(*index);
     const QString format = stored(DensityKeys::Format).trimmed();
-    if (const auto index = formatOfKey(format)) CboFormat->setCurrentIndex(*index);
+    if (const auto index = formatOfKey(format)) camera_->setFormat(*index);
     ChkFollow->setChecked(SettingToBool(stored(DensityKeys::Follow)).value_or(true));
     mounting_->loadSettings();
     // Place and size are restored when the window is first shown, on whatever screen is there then.
@@ -619,9 +612,9 @@ SettingsSection FrmDensity::settingsSection() const {
     SettingsSection section{
         QLatin1String(DensityKeys::Section),
         {{QLatin1String(DensityKeys::Resolution),
-          resolutionKey(Resolutions[static_cast<std::size_t>(CboResolution->currentIndex())])},
+          resolutionKey(Resolutions[static_cast<std::size_t>(camera_->resolution())])},
          {QLatin1String(DensityKeys::Format),
-          formatKey(Formats[static_cast<std::size_t>(CboFormat->currentIndex())])},
+          formatKey(Formats[static_cast<std::size_t>(camera_->format())])},
          {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
     section.values += mounting_->settingsValues();
     // Only a window that was shown has a place of its own to keep.

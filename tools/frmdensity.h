@@ -16,6 +16,7 @@
 #include "core/lensstate.h"
 #include "core/mounting.h"
 #include "i18n/toolcaptions.h"
+#include "site/sitecamera.h"
 #include "winsys/settings.h"
 
 #include <optional>
@@ -28,6 +29,8 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QTableWidget;
+class QPushButton;
+class CameraInputs;
 class MountingControls;
 class NumberField;
 
@@ -54,9 +57,15 @@ public:
 
     bool following() const;
 
+    // The camera shown, as a site holds it, or none while an input has no
+    // answer.
+    std::optional<Site::Camera> siteCamera() const;
+
 signals:
     // Its figures have been worked out afresh.
     void recalculated();
+    // The user asked for the camera shown to join the open site.
+    void addToSiteRequested(const Site::Camera& camera);
 
 private:
     void createUi();
@@ -93,16 +102,11 @@ private:
 
     QSplitter* SplDensity = nullptr;
     QGroupBox* FraCamera = nullptr;
-    QLabel* LblResolution = nullptr;
-    QComboBox* CboResolution = nullptr;
-    QLabel* LblFormat = nullptr;
-    QComboBox* CboFormat = nullptr;
-    QLabel* LblSensorSize = nullptr;
-    QLabel* LblDensityFocal = nullptr;
-    NumberField* TxtDensityFocal = nullptr;
+    CameraInputs* camera_ = nullptr;
     QLabel* LblDensityDistance = nullptr;
     NumberField* TxtDensityDistance = nullptr;
     QCheckBox* ChkFollow = nullptr;
+    QPushButton* BtnAddToSite = nullptr;
 
     QGroupBox* FraResults = nullptr;
     QLabel* LblPixelDensity = nullptr;

@@ -1,0 +1,117 @@
+#include "tools/camerainputs.h"
+
+#include "core/density.h"
+#include "core/numberformat.h"
+#include "i18n/toolcaptions.h"
+#include "tools/toolformat.h"
+#include "winsys/numberfield.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+
+using namespace Density;
+
+namespace {
+
+template <typename T> T* named(T* object, const char* name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+QString resolutionItem(const Resolution& r) {
+    QString text = QStringLiteral("%1 × %2").arg(r.width).arg(r.height);
+    if (*r.tag) text += QLatin1Char(' ') + QLatin1String(r.tag);
+    return text + QStringLiteral("  (%1 MP, %2)")
+                      .arg(NumberFormat::format(megapixels(r), "##0.0"), QLatin1String(r.aspectName));
+}
+
+} // namespace
+
+CameraInputs::CameraInputs(QWidget* parent, QFormLayout* form) : QObject(parent) {
+    LblResolution = named(new QLabel(parent), "LblResolution");
+    CboResolution = named(new QComboBox(parent), "CboResolution");
+    for (const auto& r : Resolutions)
+        CboResolution->addItem(resolutionItem(r));
+    CboResolution->setCurrentIndex(DefaultResolution);
+
+    LblFormat = named(new QLabel(parent), "LblFormat");
+    CboFormat = named(new QComboBox(parent), "CboFormat");
+    for (const auto& f : Formats)
+        CboFormat->addItem(QLatin1String(f.name) + QLatin1Char(' ') +
+                           ToolFormat::withUnit(ToolFormat::trimmed(f.diagonalMm, "##0.00"), Units::Millimetres));
+    CboFormat->setCurrentIndex(DefaultFormat);
+    LblSensorSize = named(new QLabel(parent), "LblSensorSize");
+    LblSensorSize->setTextFormat(Qt::PlainText);
+
+    LblDensityFocal = named(new QLabel(parent), "LblDensityFocal");
+    TxtDensityFocal = named(new NumberField(NumberField::Kind::Plain, "##0.00", parent), "TxtDensityFocal");
+
+    LblResolution->setBuddy(CboResolution);
+    LblFormat->setBuddy(CboFormat);
+    LblDensityFocal->setBuddy(TxtDensityFocal);
+    form->addRow(LblResolution, CboResolution);
+    form->addRow(LblFormat, CboFormat);
+    form->addRow(QString(), LblSensorSize);
+    form->addRow(LblDensityFocal, TxtDensityFocal);
+
+    for (auto* box : {CboResolution, CboFormat})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            showSensorSize();
+            emit cameraChanged();
+        });
+    connect(CboFormat, &QComboBox::activated, this, &CameraInputs::formatPicked);
+    connect(TxtDensityFocal, &NumberField::edited, this, &CameraInputs::focalEdited);
+    setLanguage(language_);
+}
+
+void CameraInputs::setLanguage(Language language) {
+    language_ = language;
+    LblResolution->setText(ToolCaptionText(ToolCaption::LblResolution, language));
+    LblFormat->setText(ToolCaptionText(ToolCaption::LblFormat, language));
+    LblDensityFocal->setText(ToolCaptionText(ToolCaption::LblDensityFocal, language));
+    // Screen readers name each control by what it holds, in the language in force.
+    CboResolution->setAccessibleName(AccessibleText(LblResolution->text()));
+    CboFormat->setAccessibleName(AccessibleText(LblFormat->text()));
+    LblSensorSize->setAccessibleName(ToolCaptionText(ToolCaption::AccSensorSize, language));
+    TxtDensityFocal->setAccessibleName(AccessibleText(LblDensityFocal->text()));
+    showSensorSize();
+}
+
+int CameraInputs::resolution() const {
+    return CboResolution->currentIndex();
+}
+
+int CameraInputs::format() const {
+    return CboFormat->currentIndex();
+}
+
+void CameraInputs::setResolution(int index) {
+    CboResolution->setCurrentIndex(index);
+}
+
+void CameraInputs::setFormat(int index) {
+    CboFormat->setCurrentIndex(index);
+}
+
+double CameraInputs::sensorWidthMm() const {
+    const Resolution& r = Resolutions[static_cast<std::size_t>(resolution())];
+    return Density::sensorWidthMm(Formats[static_cast<std::size_t>(format())].diagonalMm, r.aspectWidth,
+                                  r.aspectHeight);
+}
+
+double CameraInputs::sensorHeightMm() const {
+    const Resolution& r = Resolutions[static_cast<std::size_t>(resolution())];
+    return Density::sensorHeightMm(Formats[static_cast<std::size_t>(format())].diagonalMm, r.aspectWidth,
+                                   r.aspectHeight);
+}
+
+void CameraInputs::showSensorSize() {
+    // The picture's shape shares out the format's diagonal: say which sensor the figures use.
+    const Resolution& r = Resolutions[static_cast<std::size_t>(resolution())];
+    LblSensorSize->setText(ToolCaptionText(ToolCaption::LblSensorSize, language_)
+                               .arg(NumberFormat::format(sensorWidthMm(), "##0.00"),
+                                    NumberFormat::format(sensorHeightMm(), "##0.00"),
+                                    QLatin1String(r.aspectName),
+                                    QLatin1String(Formats[static_cast<std::size_t>(format())].name)));
+}
