@@ -5,7 +5,6 @@
 #include "tools/camerainputs.h"
 #include "tools/mountingcontrols.h"
 #include "tools/toolformat.h"
-#include "tools/viewside.h"
 #include "winsys/figuretable.h"
 #include "winsys/inputgate.h"
 #include "winsys/numberfield.h"
@@ -479,14 +478,7 @@ void FrmDensity::recalculate() {
     LblMountingMessage->setText(result.depth ? QString() : caption(ToolCaption::MsgTargetBehind));
     showMounted(result);
 
-    SideScene scene = SideSceneFor(camera, mount, LevelPxPerMetre);
-    for (int i = 0; i < LevelCount; ++i)
-        scene.levelNames[static_cast<std::size_t>(i)] = LevelName(static_cast<Level>(i), language_);
-    scene.blindZone = caption(ToolCaption::BlindZoneMark);
-    scene.horizon = caption(ToolCaption::HorizonInView);
-    scene.heightsStretched = caption(ToolCaption::LblHeightsStretched);
-    scene.metric = metric_;
-    mounting_->showScene(scene);
+    mounting_->showSceneFor(camera, mount);
 }
 
 void FrmDensity::showLineOfSight(const Mounting::Camera& camera, double distanceM) {
@@ -580,7 +572,7 @@ void FrmDensity::clearMountingFigures() {
     for (int row = 0; row < LevelCount; ++row)
         TblLevels->item(row, ColumnGround)->setText(QString());
     mounting_->clearTilt();
-    mounting_->showScene(SideScene{});
+    mounting_->clearScene();
 }
 
 void FrmDensity::loadSettings() {

@@ -194,8 +194,30 @@ void MountingControls::clearTilt() {
     if (ChkAim->isChecked()) TxtTilt->clearValue();
 }
 
-void MountingControls::showScene(const SideScene& scene) {
+void MountingControls::showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount) {
+    SideScene scene = SideSceneFor(camera, mount, Density::LevelPxPerMetre);
+    for (int i = 0; i < Density::LevelCount; ++i)
+        scene.levelNames[static_cast<std::size_t>(i)] = LevelName(static_cast<Density::Level>(i), language_);
+    scene.blindZone = caption(ToolCaption::BlindZoneMark);
+    scene.horizon = caption(ToolCaption::HorizonInView);
+    scene.heightsStretched = caption(ToolCaption::LblHeightsStretched);
+    scene.metric = metric_;
     viewSide_->setScene(scene);
+}
+
+void MountingControls::clearScene() {
+    viewSide_->setScene(SideScene{});
+}
+
+void MountingControls::setMount(const Mounting::Mount& mount) {
+    const QSignalBlocker quiet(ChkAim);
+    TxtCameraHeight->setValue(mount.cameraHeight);
+    TxtTargetHeight->setValue(mount.targetHeight);
+    ChkAim->setChecked(mount.aim);
+    if (mount.aim)
+        showTilt(mount.tilt);
+    else
+        TxtTilt->setValue(mount.tilt);
 }
 
 void MountingControls::loadSettings() {

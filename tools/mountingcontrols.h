@@ -19,7 +19,6 @@ class QPushButton;
 class QWidget;
 class NumberField;
 class ViewSide;
-struct SideScene;
 
 class MountingControls : public QObject {
     Q_OBJECT
@@ -43,7 +42,12 @@ public:
     void showTilt(double degrees);
     // No figures: an aimed tilt no longer stands for anything.
     void clearTilt();
-    void showScene(const SideScene& scene);
+    // Draws the camera as mounted, labelled in the language and units in force.
+    void showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount);
+    void clearScene();
+
+    // Shows a mounting the program holds (a site's camera), sending nothing.
+    void setMount(const Mounting::Mount& mount);
 
     void loadSettings();
     QList<std::pair<QString, QString>> settingsValues() const;

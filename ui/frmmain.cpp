@@ -1,5 +1,6 @@
 #include "ui/frmmain.h"
 
+#include "i18n/sitecaptions.h"
 #include "i18n/toolcaptions.h"
 #include "ui/layout.h"
 #include "winsys/captionfit.h"
@@ -98,6 +99,7 @@ void FrmMain::createActions() {
     action(MnuIndex, "MnuIndex");
     action(MnuAbout, "MnuAbout");
     action(MnuDensity, "MnuDensity");
+    action(MnuSite, "MnuSite");
 }
 
 void FrmMain::createMenus() {
@@ -123,7 +125,7 @@ void FrmMain::createMenus() {
     MnuSettings->addActions({MnuMetric, MnuImperial, MnuPSDB, MnuHOSDB});
     MnuPresets->addActions({MnuMonitoring, MnuDetection, MnuObserve, MnuRecognition, MnuIdentification});
     MnuPrintScreen->addActions({MnuCopyToClipboard, MnuPrinter});
-    MnuTools->addAction(MnuDensity);
+    MnuTools->addActions({MnuDensity, MnuSite});
     MnuHelp->addActions({MnuContents, MnuIndex, MnuAbout});
 }
 
@@ -388,6 +390,7 @@ void FrmMain::createConnections() {
     connect(MnuIndex, &QAction::triggered, this, &FrmMain::MnuIndex_Click);
     connect(MnuAbout, &QAction::triggered, this, &FrmMain::MnuAbout_Click);
     connect(MnuDensity, &QAction::triggered, this, &FrmMain::MnuDensity_Click);
+    connect(MnuSite, &QAction::triggered, this, &FrmMain::MnuSite_Click);
 }
 
 QAction* FrmMain::languageAction(Language language) const {
@@ -578,6 +581,7 @@ void FrmMain::setLanguageChecked(Language language, bool checked) {
 void FrmMain::setToolCaptions(Language language) {
     MnuTools->setTitle(ToolCaptionText(ToolCaption::MnuTools, language));
     MnuDensity->setText(ToolCaptionText(ToolCaption::MnuDensity, language));
+    MnuSite->setText(SiteCaptionText(SiteCaption::MnuSite, language));
 }
 
 void FrmMain::languageApplied(Language language) {

@@ -107,6 +107,7 @@ public:
     void MnuIndex_Click();
     void MnuAbout_Click();
     void MnuDensity_Click();
+    void MnuSite_Click();
 
     void CaptureWindow();
 
@@ -134,6 +135,7 @@ signals:
     void lensCalculated();
     void captionsApplied();
     void densityRequested();
+    void siteRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -200,6 +202,7 @@ private:
     QAction* MnuIndex = nullptr;
     QAction* MnuAbout = nullptr;
     QAction* MnuDensity = nullptr;
+    QAction* MnuSite = nullptr;
 
     QGroupBox* FraCCD = nullptr;
     QRadioButton* Opt25 = nullptr;

@@ -117,3 +117,7 @@ void FrmMain::MnuAbout_Click() {
 void FrmMain::MnuDensity_Click() {
     emit densityRequested();
 }
+
+void FrmMain::MnuSite_Click() {
+    emit siteRequested();
+}

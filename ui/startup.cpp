@@ -15,11 +15,12 @@ void Main(Program& program) {
     program.MainWindow = std::make_unique<FrmMain>(program.state);
     program.AboutWindow = std::make_unique<FrmAbout>(program.MainWindow.get());
     program.MainWindow->setAboutWindow(program.AboutWindow.get());
-    new ToolWindows(*program.MainWindow); // owned by the main window
+    auto* tools = new ToolWindows(*program.MainWindow); // owned by the main window
     program.MainWindow->Form_Load();
     EndWithSession(*program.MainWindow);
     CentreOnScreen(program.MainWindow.get());
     program.MainWindow->RunOpeningDisplay();
+    if (!program.MainWindow->isEnding()) tools->startSite(program.siteToOpen);
 }
 
 void EndWithSession(FrmMain& main) {

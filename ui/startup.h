@@ -5,6 +5,7 @@
 #include "core/lensstate.h"
 
 #include <memory>
+#include <QString>
 
 class FrmMain;
 class FrmAbout;
@@ -13,6 +14,7 @@ struct Program {
     LensState state;
     std::unique_ptr<FrmMain> MainWindow;
     std::unique_ptr<FrmAbout> AboutWindow;
+    QString siteToOpen; // a site file named on the command line
 
     Program();
     ~Program();

@@ -1,6 +1,8 @@
 #include "ui/toolwindows.h"
 
+#include "i18n/toolcaptions.h"
 #include "tools/frmdensity.h"
+#include "tools/frmsite.h"
 #include "ui/frmmain.h"
 #include "winsys/repaintlimiter.h"
 
@@ -9,9 +11,13 @@
 ToolWindows::ToolWindows(FrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("ToolWindows"));
     connect(&main, &FrmMain::densityRequested, this, &ToolWindows::openDensity);
+    connect(&main, &FrmMain::siteRequested, this, &ToolWindows::openSite);
+    // Closing the main window settles the site's unsaved changes first.
+    main.installEventFilter(this);
     connect(&main, &FrmMain::lensCalculated, this, &ToolWindows::mainCalculated);
     connect(&main, &FrmMain::captionsApplied, this, [this] {
         if (density_) density_->applyLanguage();
+        if (site_) site_->setLanguage(ToolLanguage(main_.state().CurrentLanguage));
     });
     main.addSettingsSource([this]() -> std::optional<SettingsSection> {
         if (!density_) return std::nullopt;
@@ -19,6 +25,38 @@ ToolWindows::ToolWindows(FrmMain& main) : QObject(&main), main_(main) {
         if (densityBehind_) densityFollow();
         return density_->settingsSection();
     });
+    main.addSettingsSource([this]() -> std::optional<SettingsSection> {
+        if (!site_) return std::nullopt;
+        // Ended without the question (logout, SIGTERM): what is unsaved goes to the recovery file.
+        site_->saveRecovery();
+        return site_->settingsSection();
+    });
+}
+
+FrmSite* ToolWindows::site() const {
+    return site_;
+}
+
+FrmSite* ToolWindows::openSite() {
+    if (!site_) {
+        site_ = new FrmSite(ToolLanguage(main_.state().CurrentLanguage), main_.state().MetricUnits, &main_);
+        site_->setCameraSource([this]() -> std::optional<Site::Camera> {
+            if (!density_) return std::nullopt;
+            return density_->siteCamera();
+        });
+    }
+    site_->showWindow();
+    return site_;
+}
+
+void ToolWindows::startSite(const QString& path) {
+    if (FrmSite::recoveryPending()) {
+        openSite()->offerRecovery();
+        // Declined, the window that asked has nothing to show.
+        if (!site_->isModified() && path.isEmpty()) site_->close();
+    }
+    if (path.isEmpty()) return;
+    if (!openSite()->isModified() || site_->settleChanges()) site_->openFile(path);
 }
 
 FrmDensity* ToolWindows::density() const {
@@ -30,6 +68,8 @@ FrmDensity* ToolWindows::openDensity() {
         density_ = new FrmDensity(main_.state(), &main_);
         densityMetric_ = main_.state().MetricUnits;
         density_->installEventFilter(this);
+        connect(density_, &FrmDensity::addToSiteRequested, this,
+                [this](const Site::Camera& camera) { openSite()->addCamera(camera); });
         // Its side view changes with every pass of a held button while it follows.
         new RepaintLimiter(density_);
     }
@@ -38,6 +78,7 @@ FrmDensity* ToolWindows::openDensity() {
 }
 
 void ToolWindows::mainCalculated() {
+    if (site_) site_->setUnits(main_.state().MetricUnits);
     if (!density_) return;
     if (!density_->isVisible()) {
         densityBehind_ = true;
@@ -54,6 +95,11 @@ void ToolWindows::densityFollow() {
 }
 
 bool ToolWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &main_ && event->type() == QEvent::Close && site_ && site_->isModified() &&
+        !site_->settleChanges()) {
+        event->ignore();
+        return true;
+    }
     // Brought up to date before it is painted again.
     if (watched == density_ && event->type() == QEvent::Show && densityBehind_) densityFollow();
     return false;

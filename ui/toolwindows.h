@@ -14,6 +14,7 @@
 
 class FrmMain;
 class FrmDensity;
+class FrmSite;
 
 class ToolWindows : public QObject {
     Q_OBJECT
@@ -26,6 +27,13 @@ public:
     // Makes the window if need be, then shows and raises it.
     FrmDensity* openDensity();
 
+    // The site window, or null until it is first opened.
+    FrmSite* site() const;
+    FrmSite* openSite();
+    // At the start: offers back a site a crash left unsaved, then opens the
+    // site file given on the command line, if any.
+    void startSite(const QString& path);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -35,6 +43,7 @@ private:
 
     FrmMain& main_;
     QPointer<FrmDensity> density_;
+    QPointer<FrmSite> site_;
     bool densityBehind_ = false; // the main window calculated while it was hidden
     bool densityMetric_ = true;  // the units it was last given
 };

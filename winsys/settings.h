@@ -38,6 +38,17 @@ inline constexpr char Geometry[] = "Geometry";
 inline constexpr char Splitter[] = "Splitter";
 } // namespace DensityKeys
 
+// The site window's section: the files opened last (Recent1 the latest), the
+// folder of the last file chosen, and the window's place and split.
+namespace SiteKeys {
+inline constexpr char Section[] = "SITE";
+inline constexpr char Recent[] = "Recent"; // Recent1 .. Recent<RecentCount>
+inline constexpr int RecentCount = 5;
+inline constexpr char Folder[] = "Folder";
+inline constexpr char Geometry[] = "Geometry";
+inline constexpr char Splitter[] = "Splitter";
+} // namespace SiteKeys
+
 // Bounds on what is read from the file and written back. The file is the
 // program's own, but anything may end up in it (a hand edit, another
 // program, a damaged disk); whatever it holds, reading it stays quick and the

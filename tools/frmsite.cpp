@@ -1,0 +1,592 @@
+#include "tools/frmsite.h"
+
+#include "site/sitecsv.h"
+#include "site/sitefile.h"
+#include "site/sitemodel.h"
+#include "i18n/toolcaptions.h"
+#include "tools/pnlcamera.h"
+#include "tools/sitecommands.h"
+#include "tools/sitedelegate.h"
+#include "winsys/inputgate.h"
+#include "winsys/picturebox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLockFile>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QUndoStack>
+
+namespace {
+
+// Unsaved changes go to the recovery file this often.
+constexpr int RecoveryIntervalMs = 60 * 1000;
+// The recovery file names the file it stands for under this key, taken out
+// again when it is read back.
+constexpr char RecoveryOfKey[] = "pelloraRecoveryOf";
+
+template <typename T> T* named(T* object, const char* name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+} // namespace
+
+FrmSite::FrmSite(Language language, bool metric, QWidget* owner)
+    : QMainWindow(owner, Qt::Window), language_(language), metric_(metric) {
+    setObjectName(QStringLiteral("FrmSite"));
+    setWindowIcon(QIcon(LoadPicture(QStringLiteral("pellora.png"))));
+    createUi();
+    createActions();
+    createMenus();
+    createConnections();
+    setCaptions();
+    if (owner) ShareOwnerInputGate(this, owner);
+    loadSettings();
+    updateActions();
+}
+
+FrmSite::~FrmSite() = default;
+
+QString FrmSite::caption(SiteCaption c) const {
+    return SiteCaptionText(c, language_);
+}
+
+void FrmSite::createUi() {
+    model_ = new SiteModel(this);
+    model_->setLanguage(language_);
+    model_->setMetric(metric_);
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setSortRole(SiteModel::SortRole);
+    undo_ = new QUndoStack(this);
+    undo_->setObjectName(QStringLiteral("UndoSite"));
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setInterval(RecoveryIntervalMs);
+
+    TblCameras = named(new QTableView(this), "TblCameras");
+    TblCameras->setModel(proxy_);
+    TblCameras->setItemDelegate(new SiteDelegate(TblCameras));
+    TblCameras->setSortingEnabled(true);
+    TblCameras->sortByColumn(-1, Qt::AscendingOrder); // the site's own order until a header is clicked
+    TblCameras->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TblCameras->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TblCameras->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    TblCameras->horizontalHeader()->setSectionsMovable(true);
+    TblCameras->verticalHeader()->setDefaultSectionSize(TblCameras->fontMetrics().height() + 8);
+    TblCameras->setWordWrap(false);
+
+    panel_ = new PnlCamera(language_, metric_, this);
+
+    SplSite = named(new QSplitter(Qt::Vertical, this), "SplSite");
+    SplSite->setChildrenCollapsible(false);
+    SplSite->addWidget(TblCameras);
+    SplSite->addWidget(panel_);
+    SplSite->setStretchFactor(0, 1);
+    SplSite->setStretchFactor(1, 0);
+    setCentralWidget(SplSite);
+}
+
+void FrmSite::createActions() {
+    auto action = [this](const char* name, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+        auto* a = named(new QAction(this), name);
+        if (key != QKeySequence::UnknownKey) a->setShortcuts(key);
+        return a;
+    };
+    MnuSiteNew = action("MnuSiteNew", QKeySequence::New);
+    MnuSiteOpen = action("MnuSiteOpen", QKeySequence::Open);
+    MnuSiteSave = action("MnuSiteSave", QKeySequence::Save);
+    MnuSiteSaveAs = action("MnuSiteSaveAs", QKeySequence::SaveAs);
+    MnuSiteExportCsv = action("MnuSiteExportCsv");
+    MnuSiteExportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    MnuSiteClose = action("MnuSiteClose", QKeySequence::Close);
+    MnuSiteUndo = undo_->createUndoAction(this);
+    MnuSiteUndo->setObjectName(QStringLiteral("MnuSiteUndo"));
+    MnuSiteUndo->setShortcuts(QKeySequence::Undo);
+    MnuSiteRedo = undo_->createRedoAction(this);
+    MnuSiteRedo->setObjectName(QStringLiteral("MnuSiteRedo"));
+    MnuSiteRedo->setShortcuts(QKeySequence::Redo);
+    MnuSiteAddCamera = action("MnuSiteAddCamera");
+    MnuSiteAddCamera->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    MnuSiteDuplicate = action("MnuSiteDuplicate");
+    MnuSiteDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    MnuSiteDelete = action("MnuSiteDelete", QKeySequence::Delete);
+    // Delete in a cell editor deletes text, not cameras.
+    MnuSiteDelete->setShortcutContext(Qt::WidgetShortcut);
+    TblCameras->addAction(MnuSiteDelete);
+}
+
+void FrmSite::createMenus() {
+    auto menu = [this](const char* name) {
+        auto* m = named(new QMenu(this), name);
+        m->menuAction()->setObjectName(QLatin1String(name));
+        menuBar()->addMenu(m);
+        return m;
+    };
+    MnuSiteFile = menu("MnuSiteFile");
+    MnuSiteRecent = named(new QMenu(MnuSiteFile), "MnuSiteRecent");
+    MnuSiteRecent->menuAction()->setObjectName(QStringLiteral("MnuSiteRecent"));
+    MnuSiteFile->addActions({MnuSiteNew, MnuSiteOpen});
+    MnuSiteFile->addMenu(MnuSiteRecent);
+    MnuSiteFile->addSeparator();
+    MnuSiteFile->addActions({MnuSiteSave, MnuSiteSaveAs});
+    MnuSiteFile->addSeparator();
+    MnuSiteFile->addAction(MnuSiteExportCsv);
+    MnuSiteFile->addSeparator();
+    MnuSiteFile->addAction(MnuSiteClose);
+    MnuSiteEdit = menu("MnuSiteEdit");
+    MnuSiteEdit->addActions({MnuSiteUndo, MnuSiteRedo});
+    MnuSiteEdit->addSeparator();
+    MnuSiteEdit->addActions({MnuSiteAddCamera, MnuSiteDuplicate, MnuSiteDelete});
+}
+
+void FrmSite::createConnections() {
+    connect(MnuSiteNew, &QAction::triggered, this, &FrmSite::newSite);
+    connect(MnuSiteOpen, &QAction::triggered, this, &FrmSite::openChosen);
+    connect(MnuSiteSave, &QAction::triggered, this, &FrmSite::save);
+    connect(MnuSiteSaveAs, &QAction::triggered, this, &FrmSite::saveAs);
+    connect(MnuSiteExportCsv, &QAction::triggered, this, &FrmSite::exportCsv);
+    connect(MnuSiteClose, &QAction::triggered, this, &FrmSite::close);
+    connect(MnuSiteAddCamera, &QAction::triggered, this, [this] {
+        const auto camera = cameraSource_ ? cameraSource_() : std::nullopt;
+        addCamera(camera.value_or(Site::Camera{}));
+    });
+    connect(MnuSiteDuplicate, &QAction::triggered, this, &FrmSite::duplicateSelected);
+    connect(MnuSiteDelete, &QAction::triggered, this, &FrmSite::deleteSelected);
+
+    // Every edit of a cell is a command on the stack.
+    model_->setEditHandler([this](int row, const Site::Camera& after, int column) {
+        undo_->push(new SetCameraCommand(*model_, row, after, column,
+                                         caption(SiteCaption::UndoChange).arg(model_->columnName(column))));
+        return true;
+    });
+    connect(panel_, &PnlCamera::edited, this, [this](const Site::Camera& camera, int column) {
+        const auto rows = selectedRows();
+        if (rows.size() != 1) return;
+        undo_->push(new SetCameraCommand(*model_, rows.front(), camera, column,
+                                         caption(SiteCaption::UndoChange).arg(model_->columnName(column))));
+    });
+    connect(undo_, &QUndoStack::cleanChanged, this, [this] {
+        updateTitle();
+        // Back to the saved state: nothing is left to recover.
+        if (undo_->isClean()) {
+            recoveryTimer_->stop();
+            removeRecovery();
+        } else if (!recoveryTimer_->isActive()) {
+            recoveryTimer_->start();
+        }
+    });
+    connect(recoveryTimer_, &QTimer::timeout, this, &FrmSite::saveRecovery);
+    connect(TblCameras->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        showSelected();
+        updateActions();
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, &FrmSite::showSelected);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &FrmSite::updateActions);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &FrmSite::updateActions);
+    connect(model_, &QAbstractItemModel::modelReset, this, &FrmSite::updateActions);
+}
+
+void FrmSite::setCaptions() {
+    MnuSiteFile->setTitle(caption(SiteCaption::MnuSiteFile));
+    MnuSiteNew->setText(caption(SiteCaption::MnuSiteNew));
+    MnuSiteOpen->setText(caption(SiteCaption::MnuSiteOpen));
+    MnuSiteRecent->setTitle(caption(SiteCaption::MnuSiteRecent));
+    MnuSiteSave->setText(caption(SiteCaption::MnuSiteSave));
+    MnuSiteSaveAs->setText(caption(SiteCaption::MnuSiteSaveAs));
+    MnuSiteExportCsv->setText(caption(SiteCaption::MnuSiteExportCsv));
+    MnuSiteClose->setText(caption(SiteCaption::MnuSiteClose));
+    MnuSiteEdit->setTitle(caption(SiteCaption::MnuSiteEdit));
+    MnuSiteAddCamera->setText(caption(SiteCaption::MnuSiteAddCamera));
+    MnuSiteDuplicate->setText(caption(SiteCaption::MnuSiteDuplicate));
+    MnuSiteDelete->setText(caption(SiteCaption::MnuSiteDelete));
+    // The undo actions name the step they take back: "Undo Change Pan".
+    const QString undo = caption(SiteCaption::MnuSiteUndo);
+    const QString redo = caption(SiteCaption::MnuSiteRedo);
+    disconnect(undo_, &QUndoStack::undoTextChanged, MnuSiteUndo, nullptr);
+    disconnect(undo_, &QUndoStack::redoTextChanged, MnuSiteRedo, nullptr);
+    auto setUndo = [this, undo](const QString& text) {
+        MnuSiteUndo->setText(text.isEmpty() ? undo : undo + QLatin1Char(' ') + text);
+    };
+    auto setRedo = [this, redo](const QString& text) {
+        MnuSiteRedo->setText(text.isEmpty() ? redo : redo + QLatin1Char(' ') + text);
+    };
+    connect(undo_, &QUndoStack::undoTextChanged, MnuSiteUndo, setUndo);
+    connect(undo_, &QUndoStack::redoTextChanged, MnuSiteRedo, setRedo);
+    setUndo(undo_->undoText());
+    setRedo(undo_->redoText());
+    TblCameras->setAccessibleName(caption(SiteCaption::AccCameras));
+    updateRecentMenu();
+    updateTitle();
+}
+
+void FrmSite::setLanguage(Language language) {
+    if (language == language_) return;
+    language_ = language;
+    model_->setLanguage(language);
+    panel_->setLanguage(language);
+    setCaptions();
+}
+
+void FrmSite::setUnits(bool metric) {
+    if (metric == metric_) return;
+    metric_ = metric;
+    model_->setMetric(metric);
+    panel_->setUnits(metric);
+}
+
+void FrmSite::updateTitle() {
+    const QString name = path_.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(path_).fileName();
+    setWindowTitle(name + QStringLiteral("[*] — ") + caption(SiteCaption::FrmSite));
+    setWindowModified(!undo_->isClean());
+}
+
+void FrmSite::updateActions() {
+    const auto rows = selectedRows();
+    MnuSiteDuplicate->setEnabled(!rows.empty());
+    MnuSiteDelete->setEnabled(!rows.empty());
+}
+
+bool FrmSite::isModified() const {
+    return !undo_->isClean();
+}
+
+void FrmSite::showWindow() {
+    if (!placed_) {
+        placed_ = true;
+        if (storedGeometry_.isEmpty() || !restoreGeometry(storedGeometry_)) {
+            // A size that suits the schedule on a small screen, centred on it.
+            const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+            resize(std::min(1100, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
+            move(screen.center() - rect().center());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+std::vector<int> FrmSite::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : TblCameras->selectionModel()->selectedRows())
+        rows.push_back(proxy_->mapToSource(index).row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void FrmSite::selectRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    const QModelIndex index = proxy_->mapFromSource(model_->index(row, 0));
+    TblCameras->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    TblCameras->scrollTo(index);
+}
+
+void FrmSite::showSelected() {
+    const auto rows = selectedRows();
+    if (rows.size() == 1)
+        panel_->showCamera(model_->camera(rows.front()));
+    else
+        panel_->showCamera(std::nullopt);
+}
+
+void FrmSite::addCamera(Site::Camera camera) {
+    const auto rows = selectedRows();
+    const int row = rows.empty() ? model_->rowCount() : rows.back() + 1;
+    camera.name = Site::uniqueName(model_->site(), caption(SiteCaption::DefaultCameraName) + QStringLiteral(" ") +
+                                                       QString::number(model_->rowCount() + 1));
+    undo_->push(new InsertCamerasCommand(*model_, row, {camera}, AccessibleText(caption(SiteCaption::MnuSiteAddCamera))));
+    selectRow(row);
+}
+
+void FrmSite::duplicateSelected() {
+    const auto rows = selectedRows();
+    if (rows.empty()) return;
+    // Named one by one, so two copies never share a name.
+    Site::Document names = model_->site();
+    std::vector<Site::Camera> copies;
+    for (int row : rows) {
+        Site::Camera copy = model_->camera(row);
+        copy.name = Site::uniqueName(names, copy.name);
+        names.cameras.push_back(copy);
+        copies.push_back(copy);
+    }
+    const int at = rows.back() + 1;
+    const int count = static_cast<int>(copies.size());
+    undo_->push(new InsertCamerasCommand(*model_, at, std::move(copies),
+                                         AccessibleText(caption(SiteCaption::MnuSiteDuplicate))));
+    TblCameras->selectionModel()->clearSelection();
+    for (int i = 0; i < count; ++i)
+        TblCameras->selectionModel()->select(proxy_->mapFromSource(model_->index(at + i, 0)),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void FrmSite::deleteSelected() {
+    const auto rows = selectedRows();
+    if (rows.empty()) return;
+    undo_->push(new RemoveCamerasCommand(*model_, rows, AccessibleText(caption(SiteCaption::MnuSiteDelete))));
+    selectRow(std::min(rows.front(), model_->rowCount() - 1));
+}
+
+void FrmSite::setDocument(Site::Document site, const QString& path) {
+    undo_->clear();
+    model_->setSite(std::move(site));
+    path_ = path;
+    recoveryTimer_->stop();
+    updateTitle();
+    selectRow(0);
+}
+
+void FrmSite::newSite() {
+    if (!settleChanges()) return;
+    removeRecovery();
+    setDocument({}, QString());
+}
+
+QString FrmSite::chooseFile(bool save, const QString& filter, const QString& suffix) {
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DlgSiteFile"));
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(folder_.isEmpty() ? QDir::homePath() : folder_);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(suffix);
+    if (save && !path_.isEmpty())
+        dialog.selectFile(QFileInfo(path_).completeBaseName() + QLatin1Char('.') + suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    folder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+void FrmSite::openChosen() {
+    if (!settleChanges()) return;
+    const QString path = chooseFile(false, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
+    if (!path.isEmpty()) openFile(path);
+}
+
+bool FrmSite::openFile(const QString& path) {
+    auto result = SiteFile::loadSite(path);
+    if (auto* error = std::get_if<SiteFile::Error>(&result)) {
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), SiteFile::errorMessage(*error, language_),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgSiteOpen"));
+        box.exec();
+        // A file that no longer opens leaves the list.
+        if (error->kind == SiteFile::Error::Kind::Unreadable) {
+            recent_.removeAll(QFileInfo(path).absoluteFilePath());
+            updateRecentMenu();
+        }
+        return false;
+    }
+    removeRecovery();
+    setDocument(std::get<Site::Document>(std::move(result)), QFileInfo(path).absoluteFilePath());
+    rememberRecent(path_);
+    return true;
+}
+
+bool FrmSite::saveTo(const QString& path) {
+    model_->setSiteName(model_->site().name.isEmpty() ? QFileInfo(path).completeBaseName() : model_->site().name);
+    if (const auto error = SiteFile::saveSite(model_->site(), path)) {
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), SiteFile::errorMessage(*error, language_),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgSiteSave"));
+        box.exec();
+        return false;
+    }
+    path_ = QFileInfo(path).absoluteFilePath();
+    undo_->setClean();
+    removeRecovery();
+    rememberRecent(path_);
+    updateTitle();
+    return true;
+}
+
+bool FrmSite::save() {
+    return path_.isEmpty() ? saveAs() : saveTo(path_);
+}
+
+bool FrmSite::saveAs() {
+    const QString path = chooseFile(true, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
+    return !path.isEmpty() && saveTo(path);
+}
+
+void FrmSite::exportCsv() {
+    const QString path = chooseFile(true, caption(SiteCaption::FilterCsv), QStringLiteral("csv"));
+    if (path.isEmpty()) return;
+    QSaveFile file(path);
+    const QByteArray csv = SiteCsv::csvOf(model_->site());
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
+                        caption(SiteCaption::MsgCsvFailed).arg(QDir::toNativeSeparators(path), file.errorString()),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgSiteExport"));
+        box.exec();
+    }
+}
+
+bool FrmSite::settleChanges() {
+    if (!isModified()) return true;
+    const QString name = path_.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(path_).fileName();
+    QMessageBox box(QMessageBox::Question, caption(SiteCaption::FrmSite), caption(SiteCaption::AskSave).arg(name),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("MsgSiteUnsaved"));
+    auto* saveButton = box.addButton(caption(SiteCaption::BtnSave), QMessageBox::AcceptRole);
+    auto* discardButton = box.addButton(caption(SiteCaption::BtnDiscard), QMessageBox::DestructiveRole);
+    auto* cancelButton = box.addButton(caption(SiteCaption::BtnCancel), QMessageBox::RejectRole);
+    saveButton->setObjectName(QStringLiteral("BtnSiteSave"));
+    discardButton->setObjectName(QStringLiteral("BtnSiteDiscard"));
+    cancelButton->setObjectName(QStringLiteral("BtnSiteCancel"));
+    box.setDefaultButton(saveButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() == saveButton) return save();
+    if (box.clickedButton() == discardButton) {
+        undo_->setClean();
+        return true;
+    }
+    return false;
+}
+
+void FrmSite::closeEvent(QCloseEvent* event) {
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
+    // Closed, the window lets the site go: opened again, it starts afresh.
+    removeRecovery();
+    setDocument({}, QString());
+    event->accept();
+}
+
+QString FrmSite::recoveryPath() {
+    return QFileInfo(SettingsFilePath(QLatin1String(SettingsKeys::Application))).absolutePath() +
+           QStringLiteral("/site-recovery.pellora");
+}
+
+void FrmSite::saveRecovery() {
+    if (!isModified()) return;
+    // Held while this run has something to recover, so another Pellora
+    // started meanwhile does not offer it as a crash's.
+    if (!recoveryLock_) {
+        QDir().mkpath(QFileInfo(recoveryPath()).absolutePath());
+        recoveryLock_ = std::make_unique<QLockFile>(recoveryPath() + QStringLiteral(".lock"));
+        recoveryLock_->setStaleLockTime(0);
+        if (!recoveryLock_->tryLock(0)) {
+            recoveryLock_.reset();
+            return;
+        }
+    }
+    Site::Document site = model_->site();
+    site.extra.insert(QLatin1String(RecoveryOfKey), path_);
+    SiteFile::saveSite(site, recoveryPath());
+}
+
+void FrmSite::removeRecovery() {
+    if (!recoveryLock_) return;
+    QFile::remove(recoveryPath());
+    recoveryLock_.reset(); // unlocks and removes the lock file
+}
+
+bool FrmSite::recoveryPending() {
+    if (!QFileInfo::exists(recoveryPath())) return false;
+    QLockFile lock(recoveryPath() + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    // A lock whose process is gone is stale and taken over; a live one is another run's.
+    return lock.tryLock(0);
+}
+
+void FrmSite::offerRecovery() {
+    if (!recoveryPending()) return;
+    auto result = SiteFile::loadSite(recoveryPath());
+    auto* site = std::get_if<Site::Document>(&result);
+    if (!site) {
+        QFile::remove(recoveryPath());
+        return;
+    }
+    const QString of = site->extra.take(QLatin1String(RecoveryOfKey)).toString();
+    QMessageBox box(QMessageBox::Question, caption(SiteCaption::FrmSite),
+                    caption(SiteCaption::AskRecover)
+                        .arg(of.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(of).fileName()),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("MsgSiteRecover"));
+    auto* recover = box.addButton(caption(SiteCaption::BtnRecover), QMessageBox::AcceptRole);
+    recover->setObjectName(QStringLiteral("BtnSiteRecover"));
+    auto* discard = box.addButton(caption(SiteCaption::BtnDiscard), QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("BtnSiteDiscard"));
+    box.setDefaultButton(recover);
+    box.exec();
+    if (box.clickedButton() != recover) {
+        QFile::remove(recoveryPath());
+        return;
+    }
+    setDocument(std::move(*site), of);
+    // Unsaved again: a step that undo cannot take back, but Save can settle.
+    undo_->resetClean();
+    saveRecovery();
+    showWindow();
+}
+
+void FrmSite::rememberRecent(const QString& path) {
+    recent_.removeAll(path);
+    recent_.prepend(path);
+    while (recent_.size() > SiteKeys::RecentCount)
+        recent_.removeLast();
+    updateRecentMenu();
+}
+
+void FrmSite::updateRecentMenu() {
+    MnuSiteRecent->clear();
+    for (int i = 0; i < recent_.size(); ++i) {
+        const QString path = recent_[i];
+        auto* action = MnuSiteRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setObjectName(QStringLiteral("MnuSiteRecent%1").arg(i + 1));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (settleChanges()) openFile(path);
+        });
+    }
+    if (recent_.isEmpty()) MnuSiteRecent->addAction(caption(SiteCaption::RecentNone))->setEnabled(false);
+}
+
+void FrmSite::loadSettings() {
+    auto stored = [](const QString& key) {
+        return GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SiteKeys::Section), key, QString());
+    };
+    recent_.clear();
+    for (int i = 1; i <= SiteKeys::RecentCount; ++i) {
+        const QString path = stored(QLatin1String(SiteKeys::Recent) + QString::number(i)).trimmed();
+        if (!path.isEmpty() && QFileInfo(path).isAbsolute() && !recent_.contains(path)) recent_.append(path);
+    }
+    folder_ = stored(QLatin1String(SiteKeys::Folder)).trimmed();
+    storedGeometry_ = QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Geometry)).trimmed().toLatin1(),
+                                             QByteArray::AbortOnBase64DecodingErrors);
+    SplSite->restoreState(QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Splitter)).trimmed().toLatin1(),
+                                                 QByteArray::AbortOnBase64DecodingErrors));
+    updateRecentMenu();
+}
+
+SettingsSection FrmSite::settingsSection() const {
+    SettingsSection section{QLatin1String(SiteKeys::Section), {}};
+    for (int i = 0; i < recent_.size(); ++i)
+        section.values.append({QLatin1String(SiteKeys::Recent) + QString::number(i + 1), recent_[i]});
+    if (!folder_.isEmpty()) section.values.append({QLatin1String(SiteKeys::Folder), folder_});
+    const QByteArray geometry = placed_ ? saveGeometry() : storedGeometry_;
+    if (!geometry.isEmpty())
+        section.values.append({QLatin1String(SiteKeys::Geometry), QString::fromLatin1(geometry.toBase64())});
+    section.values.append({QLatin1String(SiteKeys::Splitter), QString::fromLatin1(SplSite->saveState().toBase64())});
+    return section;
+}

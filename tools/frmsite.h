@@ -1,0 +1,132 @@
+// The site window: a site of many cameras as a document. The schedule lists
+// every camera with its inputs and figures; the panel under it edits the
+// selected one; the File menu opens, saves and exports the site, the Edit
+// menu adds, duplicates and deletes cameras, and every edit can be undone.
+// While the site has unsaved changes it is also written every minute to a
+// recovery file beside the settings, which the next start offers back after
+// a crash. It follows the main window's language and units.
+#pragma once
+
+#include "i18n/languages.h"
+#include "i18n/sitecaptions.h"
+#include "site/sitecamera.h"
+#include "winsys/settings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QMainWindow>
+
+class QAction;
+class QLockFile;
+class QMenu;
+class QSortFilterProxyModel;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QUndoStack;
+class PnlCamera;
+class SiteModel;
+
+class FrmSite : public QMainWindow {
+    Q_OBJECT
+
+public:
+    FrmSite(Language language, bool metric, QWidget* owner);
+    ~FrmSite() override;
+
+    void showWindow();
+    void setLanguage(Language language);
+    void setUnits(bool metric);
+
+    // Where Add camera takes its camera from (the density window's); none: the defaults.
+    void setCameraSource(std::function<std::optional<Site::Camera>()> source) { cameraSource_ = std::move(source); }
+
+    // Adds a camera after the selection, named afresh, and selects it.
+    void addCamera(Site::Camera camera);
+    // Opens a file, keeping the open site (and telling why) when it cannot be read.
+    bool openFile(const QString& path);
+    bool saveTo(const QString& path);
+
+    // Asks Save / Don't save / Cancel when there are unsaved changes;
+    // false: the user cancelled, or the save failed.
+    bool settleChanges();
+    bool isModified() const;
+
+    // The minute's save to the recovery file, when there are unsaved changes.
+    void saveRecovery();
+    // At the start: a recovery file that no running Pellora is writing is
+    // offered back; taken, it opens as an unsaved site.
+    static bool recoveryPending();
+    void offerRecovery();
+    static QString recoveryPath();
+
+    void loadSettings();
+    SettingsSection settingsSection() const;
+
+    SiteModel* model() const { return model_; }
+    QUndoStack* undoStack() const { return undo_; }
+    QString filePath() const { return path_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createUi();
+    void createActions();
+    void createMenus();
+    void createConnections();
+    void setCaptions();
+    void updateTitle();
+    void updateRecentMenu();
+    void updateActions();
+    void rememberRecent(const QString& path);
+    QString caption(SiteCaption c) const;
+
+    void newSite();
+    void openChosen();
+    bool save();
+    bool saveAs();
+    void exportCsv();
+    void duplicateSelected();
+    void deleteSelected();
+    void showSelected();
+    std::vector<int> selectedRows() const;
+    void selectRow(int row);
+    void setDocument(Site::Document site, const QString& path);
+    void removeRecovery();
+    QString chooseFile(bool save, const QString& filter, const QString& suffix);
+
+    Language language_;
+    bool metric_;
+    QString path_;
+    QStringList recent_;
+    QString folder_;
+    QByteArray storedGeometry_;
+    bool placed_ = false;
+    std::function<std::optional<Site::Camera>()> cameraSource_;
+
+    SiteModel* model_ = nullptr;
+    QSortFilterProxyModel* proxy_ = nullptr;
+    QUndoStack* undo_ = nullptr;
+    QTimer* recoveryTimer_ = nullptr;
+    std::unique_ptr<QLockFile> recoveryLock_;
+
+    QSplitter* SplSite = nullptr;
+    QTableView* TblCameras = nullptr;
+    PnlCamera* panel_ = nullptr;
+    QMenu* MnuSiteFile = nullptr;
+    QMenu* MnuSiteRecent = nullptr;
+    QMenu* MnuSiteEdit = nullptr;
+    QAction* MnuSiteNew = nullptr;
+    QAction* MnuSiteOpen = nullptr;
+    QAction* MnuSiteSave = nullptr;
+    QAction* MnuSiteSaveAs = nullptr;
+    QAction* MnuSiteExportCsv = nullptr;
+    QAction* MnuSiteClose = nullptr;
+    QAction* MnuSiteUndo = nullptr;
+    QAction* MnuSiteRedo = nullptr;
+    QAction* MnuSiteAddCamera = nullptr;
+    QAction* MnuSiteDuplicate = nullptr;
+    QAction* MnuSiteDelete = nullptr;
+};

@@ -1,0 +1,342 @@
+#include "tools/pnlcamera.h"
+
+#include "core/numberformat.h"
+#include "i18n/sitecaptions.h"
+#include "i18n/toolcaptions.h"
+#include "site/sitefigures.h"
+#include "site/sitemodel.h"
+#include "tools/camerainputs.h"
+#include "tools/mountingcontrols.h"
+#include "winsys/numberfield.h"
+
+#include <cmath>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T* named(T* object, const char* name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+} // namespace
+
+PnlCamera::PnlCamera(Language language, bool metric, QWidget* parent)
+    : QWidget(parent), language_(language), metric_(metric) {
+    setObjectName(QStringLiteral("PnlCamera"));
+    createUi();
+    createConnections();
+    setCaptions();
+    showCamera(std::nullopt);
+}
+
+void PnlCamera::createUi() {
+    FraSiteCamera = named(new QGroupBox(this), "FraSiteCamera");
+    auto* cameraForm = new QFormLayout(FraSiteCamera);
+    LblCameraName = named(new QLabel(FraSiteCamera), "LblCameraName");
+    TxtCameraName = named(new QLineEdit(FraSiteCamera), "TxtCameraName");
+    TxtCameraName->setMaxLength(Site::MaxNameChars);
+    LblCameraName->setBuddy(TxtCameraName);
+    cameraForm->addRow(LblCameraName, TxtCameraName);
+    inputs_ = new CameraInputs(FraSiteCamera, cameraForm);
+    LblLensRange = named(new QLabel(FraSiteCamera), "LblLensRange");
+    CboLensRange = named(new QComboBox(FraSiteCamera), "CboLensRange");
+    LblRequiredLevel = named(new QLabel(FraSiteCamera), "LblRequiredLevel");
+    CboRequiredLevel = named(new QComboBox(FraSiteCamera), "CboRequiredLevel");
+    LblLensRange->setBuddy(CboLensRange);
+    LblRequiredLevel->setBuddy(CboRequiredLevel);
+    cameraForm->addRow(LblLensRange, CboLensRange);
+    cameraForm->addRow(LblRequiredLevel, CboRequiredLevel);
+
+    mounting_ = new MountingControls(this, language_, metric_);
+
+    FraPlacement = named(new QGroupBox(this), "FraPlacement");
+    auto* placeForm = new QFormLayout(FraPlacement);
+    auto field = [this](NumberField::Kind kind, const char* pattern, const char* name) {
+        auto* f = named(new NumberField(kind, pattern, FraPlacement), name);
+        f->setMetric(metric_);
+        return f;
+    };
+    LblTargetGround = named(new QLabel(FraPlacement), "LblTargetGround");
+    TxtTargetGround = field(NumberField::Kind::Length, "##0.00", "TxtTargetGround");
+    LblPan = named(new QLabel(FraPlacement), "LblPan");
+    TxtPan = field(NumberField::Kind::Plain, "##0.0", "TxtPan");
+    LblPosX = named(new QLabel(FraPlacement), "LblPosX");
+    TxtPosX = field(NumberField::Kind::Length, "##0.00", "TxtPosX");
+    LblPosY = named(new QLabel(FraPlacement), "LblPosY");
+    TxtPosY = field(NumberField::Kind::Length, "##0.00", "TxtPosY");
+    for (auto [label, box] : {std::pair{LblTargetGround, TxtTargetGround}, std::pair{LblPan, TxtPan},
+                              std::pair{LblPosX, TxtPosX}, std::pair{LblPosY, TxtPosY}}) {
+        label->setBuddy(box);
+        placeForm->addRow(label, box);
+    }
+
+    LblSiteMessage = named(new QLabel(this), "LblSiteMessage");
+    LblSiteMessage->setTextFormat(Qt::PlainText);
+    LblSiteMessage->setWordWrap(true);
+    LblSiteMessage->setMinimumHeight(LblSiteMessage->fontMetrics().lineSpacing());
+    QPalette warn = LblSiteMessage->palette();
+    warn.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    LblSiteMessage->setPalette(warn);
+
+    auto* inputs = new QWidget(this);
+    auto* row = new QHBoxLayout(inputs);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(FraSiteCamera, 3);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(mounting_->group());
+    middle->addWidget(FraPlacement);
+    middle->addStretch(1);
+    row->addLayout(middle, 2);
+    row->addWidget(mounting_->sideView(), 4);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(inputs, 1);
+    layout->addWidget(LblSiteMessage);
+}
+
+void PnlCamera::createConnections() {
+    connect(TxtCameraName, &QLineEdit::textEdited, this, [this] { take(SiteModel::Name); });
+    connect(inputs_->resolutionBox(), &QComboBox::activated, this, [this] { take(SiteModel::Resolution); });
+    connect(inputs_, &CameraInputs::formatPicked, this, [this] { take(SiteModel::Format); });
+    connect(inputs_, &CameraInputs::focalEdited, this, [this] { take(SiteModel::Focal); });
+    connect(CboLensRange, &QComboBox::activated, this, [this] { take(SiteModel::LensRange); });
+    connect(CboRequiredLevel, &QComboBox::activated, this, [this] { take(SiteModel::RequiredLevel); });
+    // The mounting sends one signal for all its inputs: the column is told by what changed.
+    connect(mounting_, &MountingControls::changed, this, [this] { take(-1); });
+    connect(TxtTargetGround, &NumberField::edited, this, [this] { take(SiteModel::TargetGround); });
+    connect(TxtPan, &NumberField::edited, this, [this] { take(SiteModel::Pan); });
+    connect(TxtPosX, &NumberField::edited, this, [this] { take(SiteModel::PosX); });
+    connect(TxtPosY, &NumberField::edited, this, [this] { take(SiteModel::PosY); });
+}
+
+void PnlCamera::setCaptions() {
+    auto site = [this](SiteCaption c) { return SiteCaptionText(c, language_); };
+    const QLatin1String unit(Units::lengthUnit(metric_));
+    FraSiteCamera->setTitle(site(SiteCaption::FraSiteCamera));
+    LblCameraName->setText(site(SiteCaption::LblCameraName));
+    LblLensRange->setText(site(SiteCaption::LblLensRange));
+    LblRequiredLevel->setText(site(SiteCaption::LblRequiredLevel));
+    FraPlacement->setTitle(site(SiteCaption::FraPlacement));
+    LblTargetGround->setText(site(SiteCaption::LblTargetGround).arg(unit));
+    LblPan->setText(site(SiteCaption::LblPan));
+    LblPosX->setText(site(SiteCaption::LblPosX).arg(unit));
+    LblPosY->setText(site(SiteCaption::LblPosY).arg(unit));
+    inputs_->setLanguage(language_);
+    mounting_->setLanguage(language_);
+
+    {
+        const QSignalBlocker quiet(CboRequiredLevel);
+        const int current = CboRequiredLevel->currentIndex();
+        CboRequiredLevel->clear();
+        CboRequiredLevel->addItem(site(SiteCaption::NoChoice), -1);
+        for (int i = 0; i < Density::LevelCount; ++i)
+            CboRequiredLevel->addItem(LevelName(static_cast<Density::Level>(i), language_), i);
+        CboRequiredLevel->setCurrentIndex(std::max(current, 0));
+    }
+    fillLensRanges(camera_ ? camera_->lensRangeMm : std::nullopt);
+
+    for (auto [label, box] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
+             {LblCameraName, TxtCameraName},
+             {LblLensRange, CboLensRange},
+             {LblRequiredLevel, CboRequiredLevel},
+             {LblTargetGround, TxtTargetGround},
+             {LblPan, TxtPan},
+             {LblPosX, TxtPosX},
+             {LblPosY, TxtPosY}})
+        box->setAccessibleName(AccessibleText(label->text()));
+    setAccessibleName(site(SiteCaption::AccCameraPanel));
+}
+
+void PnlCamera::setLanguage(Language language) {
+    language_ = language;
+    setCaptions();
+    if (camera_) showFigures(*camera_);
+}
+
+void PnlCamera::setUnits(bool metric) {
+    if (metric == metric_) return;
+    metric_ = metric;
+    mounting_->setUnits(metric);
+    for (auto* box : {TxtTargetGround, TxtPosX, TxtPosY})
+        box->setMetric(metric);
+    setCaptions();
+    if (camera_) showFigures(*camera_);
+}
+
+void PnlCamera::fillLensRanges(const std::optional<Lenses::Range>& fitted) {
+    const QSignalBlocker quiet(CboLensRange);
+    CboLensRange->clear();
+    CboLensRange->addItem(SiteCaptionText(SiteCaption::NoChoice, language_));
+    int current = 0;
+    for (const Lenses::Range& r : Lenses::VarifocalMm) {
+        CboLensRange->addItem(RangeText(r), QVariantList{r.fromMm, r.toMm});
+        if (fitted && *fitted == r) current = CboLensRange->count() - 1;
+    }
+    // A range of the camera's own, from a file, stays on offer.
+    if (fitted && current == 0) {
+        CboLensRange->addItem(RangeText(*fitted), QVariantList{fitted->fromMm, fitted->toMm});
+        current = CboLensRange->count() - 1;
+    }
+    CboLensRange->setCurrentIndex(current);
+}
+
+void PnlCamera::showCamera(const std::optional<Site::Camera>& camera) {
+    setEnabled(camera.has_value());
+    LblSiteMessage->clear();
+    // The edit the user is making came back: the fields already show it.
+    if (camera && camera_ && *camera == *camera_) {
+        showFigures(*camera);
+        return;
+    }
+    camera_ = camera;
+    if (!camera) {
+        const QSignalBlocker quiet(TxtCameraName);
+        TxtCameraName->clear();
+        for (auto* box : {TxtTargetGround, TxtPan, TxtPosX, TxtPosY})
+            box->clearValue();
+        mounting_->clearScene();
+        return;
+    }
+    fill(*camera);
+    showFigures(*camera);
+}
+
+void PnlCamera::fill(const Site::Camera& c) {
+    const QSignalBlocker quietName(TxtCameraName);
+    const QSignalBlocker quietInputs(inputs_);
+    TxtCameraName->setText(c.name);
+    inputs_->setResolution(c.resolution);
+    inputs_->setFormat(c.format);
+    inputs_->focalField()->setValue(c.focalMm);
+    fillLensRanges(c.lensRangeMm);
+    CboRequiredLevel->setCurrentIndex(c.requiredLevel ? static_cast<int>(*c.requiredLevel) + 1 : 0);
+    mounting_->setMount(Site::mountOf(c));
+    TxtTargetGround->setValue(c.targetGroundM);
+    TxtPan->setValue(c.panDeg);
+    TxtPosX->setValue(c.xM);
+    TxtPosY->setValue(c.yM);
+}
+
+void PnlCamera::showFigures(const Site::Camera& c) {
+    const Site::Figures f = Site::figuresOf(c);
+    if (f.problem != Mounting::Problem::None) {
+        mounting_->clearScene();
+        return;
+    }
+    mounting_->showTilt(f.tiltDeg);
+    mounting_->showSceneFor(Site::mountingCamera(c), Site::mountOf(c));
+}
+
+QString PnlCamera::outOfRangeText(Site::Field field) const {
+    using Site::Field;
+    QLabel* label = nullptr;
+    Site::Bounds bounds{0, 0};
+    bool length = false;
+    switch (field) {
+    case Field::Name: return SiteCaptionText(SiteCaption::MsgNameEmpty, language_);
+    case Field::Focal:
+        return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
+            .arg(AccessibleText(ToolCaptionText(ToolCaption::LblDensityFocal, language_)),
+                 NumberFormat::trimmed(Site::FocalBounds.low, "##0.0"),
+                 NumberFormat::trimmed(Site::FocalBounds.high, "##0"));
+    case Field::CameraHeight:
+    case Field::TargetHeight:
+        return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
+            .arg(AccessibleText(ToolCaptionText(field == Field::CameraHeight ? ToolCaption::LblCameraHeight
+                                                                             : ToolCaption::LblTargetHeight,
+                                                language_)
+                                    .arg(QLatin1String(Units::lengthUnit(metric_)))),
+                 QStringLiteral("0"), NumberFormat::trimmed(Units::fromMetres(Site::HeightBounds.high, metric_), "##0"));
+    case Field::Tilt:
+        return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
+            .arg(AccessibleText(ToolCaptionText(ToolCaption::LblTilt, language_)),
+                 NumberFormat::trimmed(Site::TiltBounds.low, "##0"), NumberFormat::trimmed(Site::TiltBounds.high, "##0"));
+    case Field::TargetGround: label = LblTargetGround, bounds = Site::GroundBounds, length = true; break;
+    case Field::Pan: label = LblPan, bounds = Site::PanBounds; break;
+    case Field::X: label = LblPosX, bounds = Site::PositionBounds, length = true; break;
+    case Field::Y: label = LblPosY, bounds = Site::PositionBounds, length = true; break;
+    default: return QString();
+    }
+    auto shown = [&](double v) { return NumberFormat::trimmed(length ? Units::fromMetres(v, metric_) : v, "##0.00"); };
+    return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
+        .arg(AccessibleText(label->text()), shown(bounds.low), shown(bounds.high));
+}
+
+void PnlCamera::take(int column) {
+    if (!camera_) return;
+    Site::Camera c = *camera_;
+    auto site = [this](SiteCaption caption) { return SiteCaptionText(caption, language_); };
+    QString missing;
+    auto read = [&](NumberField* box, QLabel* label, double& into) {
+        const auto value = box->value();
+        if (value)
+            into = *value;
+        else if (missing.isEmpty())
+            missing = AccessibleText(label->text());
+    };
+    c.name = TxtCameraName->text().trimmed();
+    c.resolution = inputs_->resolution();
+    c.format = inputs_->format();
+    if (const auto focal = inputs_->focalField()->value())
+        c.focalMm = *focal;
+    else
+        missing = AccessibleText(ToolCaptionText(ToolCaption::LblDensityFocal, language_));
+    const QVariantList range = CboLensRange->currentData().toList();
+    c.lensRangeMm.reset();
+    if (range.size() == 2) c.lensRangeMm = Lenses::Range{range[0].toDouble(), range[1].toDouble()};
+    const int level = CboRequiredLevel->currentData().toInt();
+    c.requiredLevel.reset();
+    if (level >= 0) c.requiredLevel = static_cast<Density::Level>(level);
+    read(TxtTargetGround, LblTargetGround, c.targetGroundM);
+    read(TxtPan, LblPan, c.panDeg);
+    read(TxtPosX, LblPosX, c.xM);
+    read(TxtPosY, LblPosY, c.yM);
+    const Mounting::Mount m = mounting_->mount(0);
+    c.aim = m.aim;
+    for (auto [value, into] : {std::pair{m.cameraHeight, &c.cameraHeightM}, std::pair{m.targetHeight, &c.targetHeightM}})
+        if (std::isfinite(value))
+            *into = value;
+        else if (missing.isEmpty())
+            missing = ToolCaptionText(into == &c.cameraHeightM ? ToolCaption::LblCameraHeight : ToolCaption::LblTargetHeight,
+                                      language_)
+                          .arg(QLatin1String(Units::lengthUnit(metric_)));
+    if (!c.aim) {
+        if (std::isfinite(m.tilt))
+            c.tiltDeg = m.tilt;
+        else if (missing.isEmpty())
+            missing = ToolCaptionText(ToolCaption::LblTilt, language_);
+    }
+    if (!missing.isEmpty()) {
+        LblSiteMessage->setText(site(SiteCaption::MsgMissing).arg(AccessibleText(missing)));
+        return;
+    }
+    if (c.name.isEmpty()) {
+        LblSiteMessage->setText(site(SiteCaption::MsgNameEmpty));
+        return;
+    }
+    if (const auto field = Site::invalidField(c)) {
+        LblSiteMessage->setText(outOfRangeText(*field));
+        return;
+    }
+    LblSiteMessage->clear();
+    if (column < 0) {
+        const Site::Camera& before = *camera_;
+        column = c.cameraHeightM != before.cameraHeightM   ? SiteModel::CameraHeight
+                 : c.targetHeightM != before.targetHeightM ? SiteModel::TargetHeight
+                 : c.aim != before.aim                     ? SiteModel::Aim
+                                                           : SiteModel::Tilt;
+    }
+    if (c == *camera_) return;
+    camera_ = c;
+    showFigures(c);
+    emit edited(c, column);
+}

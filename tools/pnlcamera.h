@@ -1,0 +1,71 @@
+// The editor of the site's selected camera: the density window's own camera
+// inputs and mounting controls with its side view, plus what only a site
+// knows (name, varifocal fitted, required level, place on the plan). Every
+// change the user makes that gives a camera the site may hold is sent as the
+// whole camera; anything else is told in the panel and sent nowhere.
+#pragma once
+
+#include "i18n/languages.h"
+#include "site/sitecamera.h"
+
+#include <optional>
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class CameraInputs;
+class MountingControls;
+class NumberField;
+
+class PnlCamera : public QWidget {
+    Q_OBJECT
+
+public:
+    PnlCamera(Language language, bool metric, QWidget* parent = nullptr);
+
+    void setLanguage(Language language);
+    void setUnits(bool metric);
+
+    // Shows a camera of the site, or nothing (the panel is then disabled).
+    void showCamera(const std::optional<Site::Camera>& camera);
+
+signals:
+    // column: the schedule's column of the input the user changed.
+    void edited(const Site::Camera& camera, int column);
+
+private:
+    void createUi();
+    void createConnections();
+    void setCaptions();
+    void fill(const Site::Camera& camera);
+    void showFigures(const Site::Camera& camera);
+    void take(int column);
+    QString outOfRangeText(Site::Field field) const;
+    void fillLensRanges(const std::optional<Lenses::Range>& fitted);
+
+    Language language_;
+    bool metric_;
+    std::optional<Site::Camera> camera_;
+
+    QGroupBox* FraSiteCamera = nullptr;
+    QLabel* LblCameraName = nullptr;
+    QLineEdit* TxtCameraName = nullptr;
+    CameraInputs* inputs_ = nullptr;
+    QLabel* LblLensRange = nullptr;
+    QComboBox* CboLensRange = nullptr;
+    QLabel* LblRequiredLevel = nullptr;
+    QComboBox* CboRequiredLevel = nullptr;
+    MountingControls* mounting_ = nullptr;
+    QGroupBox* FraPlacement = nullptr;
+    QLabel* LblTargetGround = nullptr;
+    NumberField* TxtTargetGround = nullptr;
+    QLabel* LblPan = nullptr;
+    NumberField* TxtPan = nullptr;
+    QLabel* LblPosX = nullptr;
+    NumberField* TxtPosX = nullptr;
+    QLabel* LblPosY = nullptr;
+    NumberField* TxtPosY = nullptr;
+    QLabel* LblSiteMessage = nullptr;
+};

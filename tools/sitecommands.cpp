@@ -1,0 +1,56 @@
+#include "tools/sitecommands.h"
+
+#include "site/sitemodel.h"
+
+#include <algorithm>
+
+SetCameraCommand::SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column, const QString& text)
+    : QUndoCommand(text), model_(model), row_(row), column_(column), before_(model.camera(row)),
+      after_(std::move(after)) {}
+
+void SetCameraCommand::undo() {
+    model_.replaceCamera(row_, before_);
+}
+
+void SetCameraCommand::redo() {
+    model_.replaceCamera(row_, after_);
+}
+
+bool SetCameraCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const SetCameraCommand*>(other);
+    if (next->row_ != row_ || next->column_ != column_) return false;
+    after_ = next->after_;
+    // Typed back to where it started: nothing is left to undo.
+    if (after_ == before_) setObsolete(true);
+    return true;
+}
+
+InsertCamerasCommand::InsertCamerasCommand(SiteModel& model, int row, std::vector<Site::Camera> cameras,
+                                           const QString& text)
+    : QUndoCommand(text), model_(model), row_(row), cameras_(std::move(cameras)) {}
+
+void InsertCamerasCommand::undo() {
+    model_.removeCameras(row_, static_cast<int>(cameras_.size()));
+}
+
+void InsertCamerasCommand::redo() {
+    model_.insertCameras(row_, cameras_);
+}
+
+RemoveCamerasCommand::RemoveCamerasCommand(SiteModel& model, std::vector<int> rows, const QString& text)
+    : QUndoCommand(text), model_(model) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows)
+        removed_.emplace_back(row, model.camera(row));
+}
+
+void RemoveCamerasCommand::undo() {
+    for (const auto& [row, camera] : removed_)
+        model_.insertCameras(row, {camera});
+}
+
+void RemoveCamerasCommand::redo() {
+    for (auto it = removed_.rbegin(); it != removed_.rend(); ++it)
+        model_.removeCameras(it->first, 1);
+}

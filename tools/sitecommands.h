@@ -1,0 +1,54 @@
+// The site's edits as undo commands (Qt's undo framework): each change to
+// the schedule, from the table or the camera panel, is one of these, so undo
+// and redo retrace every edit and the stack's clean state is the saved file.
+#pragma once
+
+#include "site/sitecamera.h"
+
+#include <QUndoCommand>
+#include <vector>
+
+class SiteModel;
+
+// One camera's inputs changed. Typing in one box of one camera is one step:
+// the keystrokes merge.
+class SetCameraCommand : public QUndoCommand {
+public:
+    SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column, const QString& text);
+    void undo() override;
+    void redo() override;
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    SiteModel& model_;
+    int row_;
+    int column_;
+    Site::Camera before_;
+    Site::Camera after_;
+};
+
+// Cameras added at a row: Add camera, Duplicate, Add to site.
+class InsertCamerasCommand : public QUndoCommand {
+public:
+    InsertCamerasCommand(SiteModel& model, int row, std::vector<Site::Camera> cameras, const QString& text);
+    void undo() override;
+    void redo() override;
+
+private:
+    SiteModel& model_;
+    int row_;
+    std::vector<Site::Camera> cameras_;
+};
+
+// Cameras removed, wherever they stood; undo puts each back in its row.
+class RemoveCamerasCommand : public QUndoCommand {
+public:
+    RemoveCamerasCommand(SiteModel& model, std::vector<int> rows, const QString& text);
+    void undo() override;
+    void redo() override;
+
+private:
+    SiteModel& model_;
+    std::vector<std::pair<int, Site::Camera>> removed_; // ascending rows
+};
