@@ -12,6 +12,8 @@ inline constexpr std::array<double, 10> FixedMm{2.8, 3.6, 4.0, 6.0, 8.0, 12.0, 1
 struct Range {
     double fromMm;
     double toMm;
+
+    bool operator==(const Range&) const = default;
 };
 inline constexpr std::array<Range, 5> VarifocalMm{{{2.8, 12.0}, {5.0, 50.0}, {6.0, 22.0}, {10.0, 40.0}, {12.0, 50.0}}};
 

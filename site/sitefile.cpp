@@ -29,6 +29,11 @@ QJsonObject unknownKeys(const QJsonObject& object, const char* const (&known)[N]
     return extra;
 }
 
+// As few digits as read back the same, never with an exponent.
+QString shortest(double x) {
+    return QString::number(x, std::fabs(x) < 1e15 ? 'f' : 'g', QLocale::FloatingPointShortest);
+}
+
 // Reads one object's fields in order, keeping the first fault.
 class Reader {
 public:
@@ -88,7 +93,7 @@ public:
     void outOfRange(const char* key, double x, double low, double high,
                     Error::Bound bound = Error::Bound::Value) {
         if (failed_) return;
-        fail(Kind::OutOfRange, key, QString::number(x, 'g', QLocale::FloatingPointShortest));
+        fail(Kind::OutOfRange, key, shortest(x));
         error_.bound = bound;
         error_.value = x;
         error_.low = low;
@@ -180,9 +185,6 @@ Error fileError(Kind kind, const QString& file, const QString& detail = {}) {
     return e;
 }
 
-QString shortest(double x) {
-    return QString::number(x, 'g', QLocale::FloatingPointShortest);
-}
 
 } // namespace
 
@@ -303,7 +305,7 @@ QString errorMessage(const Error& e, Language language) {
                                              ? text(SiteMessage::Camera).arg(number)
                                              : text(SiteMessage::CameraNamed).arg(number, e.cameraName));
     }
-    if (!e.field.isEmpty() && e.kind != Kind::TooManyCameras && e.kind != Kind::NewerVersion)
+    if (!e.field.isEmpty())
         place += QStringLiteral(", ") + text(SiteMessage::Field).arg(e.field);
 
     QString fault;
