@@ -16,14 +16,14 @@ enum class SiteMessage {
     CameraNamed, // %1: number from 1, %2: name
     Field,       // %1: the file's key
     // Faults.
-    Unreadable,      // %1: the system's reason
-    TooLarge,        // %1: megabytes allowed
-    NotJson,         // %1: the parser's reason, %2: line
+    Unreadable, // %1: the system's reason
+    TooLarge,   // %1: megabytes allowed
+    NotJson,    // %1: the parser's reason, %2: line
     NotSite,
-    NewerVersion,    // %1: the file's version, %2: the version read here
-    TooManyCameras,  // %1: cameras in the file, %2: cameras allowed
+    NewerVersion,   // %1: the file's version, %2: the version read here
+    TooManyCameras, // %1: cameras in the file, %2: cameras allowed
     MissingField,
-    WrongType,       // %1: one of the Type texts below
+    WrongType,         // %1: one of the Type texts below
     UnknownResolution, // %1: the value
     UnknownFormat,     // %1: the value
     UnknownLevel,      // %1: the value
@@ -32,7 +32,7 @@ enum class SiteMessage {
     SightOutOfRange, // %1: line of sight, %2: shortest, %3: longest
     NameTooLong,     // %1: characters, %2: characters allowed
     Mounting,
-    Unwritable,      // %1: the system's reason
+    Unwritable, // %1: the system's reason
     // What a field should have held.
     TypeNumber,
     TypeInteger,

@@ -8,19 +8,19 @@ namespace SiteCsv {
 
 namespace {
 
-constexpr const char* Header[] = {
-    "name",           "resolution",         "format",           "focal_mm",      "hfov_deg",
-    "vfov_deg",       "camera_height_m",    "target_height_m",  "tilt_deg",      "target_ground_m",
-    "sight_m",        "px_per_m",           "level",            "required_level", "required_met",
-    "focal_needed_mm", "blind_zone_m",      "far_edge_m",       "detect_to_m",   "observe_to_m",
-    "recognise_to_m", "identify_to_m",      "identify_from_ground_m", "identify_to_ground_m",
-    "stock_fixed_mm", "stock_varifocal_mm", "focal_outside_range"};
+// The keys other programs find the columns by; new ones join at the end.
+constexpr char Header[] = "name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,"
+                          "tilt_deg,target_ground_m,sight_m,px_per_m,level,required_level,required_met,"
+                          "focal_needed_mm,blind_zone_m,far_edge_m,detect_to_m,observe_to_m,recognise_to_m,"
+                          "identify_to_m,identify_from_ground_m,identify_to_ground_m,stock_fixed_mm,"
+                          "stock_varifocal_mm,focal_outside_range\r\n";
 
 // Fixed decimals with a full stop, whatever the locale; a figure that
 // rounds to zero is written without a sign.
 QString fixed(double x, int decimals) {
     QString text = QString::number(x, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2) text.remove(0, 1);
+    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2)
+        text.remove(0, 1);
     return text;
 }
 
@@ -54,7 +54,9 @@ QString quoted(const QString& field) {
 QStringList rowOf(const Site::Camera& c) {
     const Site::Figures f = Site::figuresOf(c);
     const bool solved = f.problem == Mounting::Problem::None;
-    const auto to = [&f](Density::Level level) { return length(f.sightToM[static_cast<std::size_t>(level)]); };
+    const auto to = [&f](Density::Level level) {
+        return length(f.sightToM[static_cast<std::size_t>(level)]);
+    };
     QString farEdge;
     if (f.planeInView) farEdge = f.farEdgeM ? length(f.farEdgeM) : QStringLiteral("horizon");
     QString varifocal;
@@ -103,11 +105,7 @@ void appendRow(QByteArray& csv, const QStringList& fields) {
 } // namespace
 
 QByteArray csvOf(const Site::Document& site) {
-    QByteArray csv;
-    QStringList header;
-    for (const char* key : Header)
-        header << QLatin1String(key);
-    appendRow(csv, header);
+    QByteArray csv = Header;
     for (const Site::Camera& c : site.cameras)
         appendRow(csv, rowOf(c));
     return csv;

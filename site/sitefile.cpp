@@ -17,12 +17,11 @@ using Kind = Error::Kind;
 
 // The keys this version knows; every other key is carried along as it came.
 constexpr const char* SiteKeys[] = {"format", "version", "name", "cameras"};
-constexpr const char* CameraKeys[] = {"name",          "resolution", "format", "focalMm", "lensRangeMm",
-                                      "cameraHeightM", "targetHeightM", "aim", "tiltDeg", "targetGroundM",
-                                      "panDeg",        "xM",            "yM",  "requiredLevel"};
+constexpr const char* CameraKeys[] = {
+    "name",    "resolution",    "format", "focalMm", "lensRangeMm", "cameraHeightM", "targetHeightM", "aim",
+    "tiltDeg", "targetGroundM", "panDeg", "xM",      "yM",          "requiredLevel"};
 
-template <std::size_t N>
-QJsonObject unknownKeys(const QJsonObject& object, const char* const (&known)[N]) {
+template <std::size_t N> QJsonObject unknownKeys(const QJsonObject& object, const char* const (&known)[N]) {
     QJsonObject extra = object;
     for (const char* key : known)
         extra.remove(QLatin1String(key));
@@ -122,12 +121,16 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
         error.cameraName = *name; // from here on, faults name the camera
     }
     if (const auto key = in.string("resolution")) {
-        if (const auto index = Density::resolutionOfKey(*key)) c.resolution = *index;
-        else in.fail(Kind::UnknownResolution, "resolution", *key);
+        if (const auto index = Density::resolutionOfKey(*key))
+            c.resolution = *index;
+        else
+            in.fail(Kind::UnknownResolution, "resolution", *key);
     }
     if (const auto key = in.string("format")) {
-        if (const auto index = Density::formatOfKey(*key)) c.format = *index;
-        else in.fail(Kind::UnknownFormat, "format", *key);
+        if (const auto index = Density::formatOfKey(*key))
+            c.format = *index;
+        else
+            in.fail(Kind::UnknownFormat, "format", *key);
     }
     if (const auto f = in.number("focalMm", Density::MinFocalMm, Density::MaxFocalMm)) c.focalMm = *f;
     if (const auto range = in.value("lensRangeMm", false)) {
@@ -135,8 +138,10 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
         if (!range->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()) {
             in.fail(Kind::WrongType, "lensRangeMm", QStringLiteral("range"));
         } else {
-            const auto from = in.within("lensRangeMm", a[0].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
-            const auto to = in.within("lensRangeMm", a[1].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
+            const auto from =
+                in.within("lensRangeMm", a[0].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
+            const auto to =
+                in.within("lensRangeMm", a[1].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
             // The range's start beyond its end: the start is out of its range.
             if (from && to && *from > *to) in.outOfRange("lensRangeMm", *from, Density::MinFocalMm, *to);
             if (from && to && !in.failed()) c.lensRangeMm = Lenses::Range{*from, *to};
@@ -158,19 +163,30 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
     if (const auto x = in.number("xM", -MaxPlanM, MaxPlanM)) c.xM = *x;
     if (const auto y = in.number("yM", -MaxPlanM, MaxPlanM)) c.yM = *y;
     if (const auto key = in.string("requiredLevel", false)) {
-        if (const auto level = Density::levelOfKey(*key)) c.requiredLevel = *level;
-        else in.fail(Kind::UnknownLevel, "requiredLevel", *key);
+        if (const auto level = Density::levelOfKey(*key))
+            c.requiredLevel = *level;
+        else
+            in.fail(Kind::UnknownLevel, "requiredLevel", *key);
     }
     if (in.failed()) return std::nullopt;
     // The ranges above leave the mounting little to refuse; it is asked all
     // the same, so a file never holds what the density window would not take.
     switch (Mounting::check(Site::mountOf(c))) {
-    case Mounting::Problem::None: break;
+    case Mounting::Problem::None:
+        break;
     case Mounting::Problem::CameraHeight:
-    case Mounting::Problem::HeightTooLarge: in.fail(Kind::Mounting, "cameraHeightM"); break;
-    case Mounting::Problem::TargetHeight: in.fail(Kind::Mounting, "targetHeightM"); break;
-    case Mounting::Problem::Tilt: in.fail(Kind::Mounting, "tiltDeg"); break;
-    case Mounting::Problem::TargetTooClose: in.fail(Kind::Mounting, "targetGroundM"); break;
+    case Mounting::Problem::HeightTooLarge:
+        in.fail(Kind::Mounting, "cameraHeightM");
+        break;
+    case Mounting::Problem::TargetHeight:
+        in.fail(Kind::Mounting, "targetHeightM");
+        break;
+    case Mounting::Problem::Tilt:
+        in.fail(Kind::Mounting, "tiltDeg");
+        break;
+    case Mounting::Problem::TargetTooClose:
+        in.fail(Kind::Mounting, "targetGroundM");
+        break;
     }
     if (in.failed()) return std::nullopt;
     c.extra = unknownKeys(object, CameraKeys);
@@ -184,7 +200,6 @@ Error fileError(Kind kind, const QString& file, const QString& detail = {}) {
     e.detail = detail;
     return e;
 }
-
 
 } // namespace
 
@@ -206,9 +221,12 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
     // The version first: a later one may have changed anything else.
     if (const auto v = in.value("version")) {
         const double version = v->toDouble();
-        if (!v->isDouble() || version != std::trunc(version)) in.fail(Kind::WrongType, "version", "integer");
-        else if (version > Version) in.fail(Kind::NewerVersion, "version", shortest(version));
-        else in.within("version", version, 1, Version);
+        if (!v->isDouble() || version != std::trunc(version))
+            in.fail(Kind::WrongType, "version", "integer");
+        else if (version > Version)
+            in.fail(Kind::NewerVersion, "version", shortest(version));
+        else
+            in.within("version", version, 1, Version);
     }
     Site::Document site;
     if (const auto name = in.name("name")) site.name = *name;
@@ -240,7 +258,8 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
 ReadResult loadSite(const QString& path) {
     QFile file(path);
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) return fileError(Kind::Unreadable, path, QStringLiteral("not a file"));
+    if (info.exists() && !info.isFile())
+        return fileError(Kind::Unreadable, path, QStringLiteral("not a file"));
     if (info.size() > MaxFileBytes) return fileError(Kind::TooLarge, path);
     if (!file.open(QIODevice::ReadOnly)) return fileError(Kind::Unreadable, path, file.errorString());
     // A file that grows while read is still refused past the limit.
@@ -258,10 +277,13 @@ QByteArray siteJson(const Site::Document& site) {
         o.insert(QLatin1String("name"), c.name);
         o.insert(QLatin1String("resolution"),
                  Density::resolutionKey(Density::Resolutions[static_cast<std::size_t>(c.resolution)]));
-        o.insert(QLatin1String("format"), Density::formatKey(Density::Formats[static_cast<std::size_t>(c.format)]));
+        o.insert(QLatin1String("format"),
+                 Density::formatKey(Density::Formats[static_cast<std::size_t>(c.format)]));
         o.insert(QLatin1String("focalMm"), c.focalMm);
-        if (c.lensRangeMm) o.insert(QLatin1String("lensRangeMm"), QJsonArray{c.lensRangeMm->fromMm, c.lensRangeMm->toMm});
-        else o.remove(QLatin1String("lensRangeMm"));
+        if (c.lensRangeMm)
+            o.insert(QLatin1String("lensRangeMm"), QJsonArray{c.lensRangeMm->fromMm, c.lensRangeMm->toMm});
+        else
+            o.remove(QLatin1String("lensRangeMm"));
         o.insert(QLatin1String("cameraHeightM"), c.cameraHeightM);
         o.insert(QLatin1String("targetHeightM"), c.targetHeightM);
         o.insert(QLatin1String("aim"), c.aim);
@@ -273,7 +295,8 @@ QByteArray siteJson(const Site::Document& site) {
         if (c.requiredLevel)
             o.insert(QLatin1String("requiredLevel"),
                      QLatin1String(Density::LevelKeys[static_cast<std::size_t>(*c.requiredLevel)]));
-        else o.remove(QLatin1String("requiredLevel"));
+        else
+            o.remove(QLatin1String("requiredLevel"));
         cameras.append(o);
     }
     QJsonObject root = site.extra;
@@ -305,23 +328,36 @@ QString errorMessage(const Error& e, Language language) {
                                              ? text(SiteMessage::Camera).arg(number)
                                              : text(SiteMessage::CameraNamed).arg(number, e.cameraName));
     }
-    if (!e.field.isEmpty())
-        place += QStringLiteral(", ") + text(SiteMessage::Field).arg(e.field);
+    if (!e.field.isEmpty()) place += QStringLiteral(", ") + text(SiteMessage::Field).arg(e.field);
 
     QString fault;
     switch (e.kind) {
-    case Kind::Unreadable: fault = text(SiteMessage::Unreadable).arg(e.detail); break;
-    case Kind::TooLarge: fault = text(SiteMessage::TooLarge).arg(MaxFileBytes / (1024 * 1024)); break;
-    case Kind::NotJson: fault = text(SiteMessage::NotJson).arg(e.detail, shortest(e.value)); break;
-    case Kind::NotSite: fault = text(SiteMessage::NotSite); break;
-    case Kind::NewerVersion: fault = text(SiteMessage::NewerVersion).arg(e.detail, QString::number(Version)); break;
-    case Kind::TooManyCameras: fault = text(SiteMessage::TooManyCameras).arg(e.detail, QString::number(MaxCameras)); break;
-    case Kind::MissingField: fault = text(SiteMessage::MissingField); break;
+    case Kind::Unreadable:
+        fault = text(SiteMessage::Unreadable).arg(e.detail);
+        break;
+    case Kind::TooLarge:
+        fault = text(SiteMessage::TooLarge).arg(MaxFileBytes / (1024 * 1024));
+        break;
+    case Kind::NotJson:
+        fault = text(SiteMessage::NotJson).arg(e.detail, shortest(e.value));
+        break;
+    case Kind::NotSite:
+        fault = text(SiteMessage::NotSite);
+        break;
+    case Kind::NewerVersion:
+        fault = text(SiteMessage::NewerVersion).arg(e.detail, QString::number(Version));
+        break;
+    case Kind::TooManyCameras:
+        fault = text(SiteMessage::TooManyCameras).arg(e.detail, QString::number(MaxCameras));
+        break;
+    case Kind::MissingField:
+        fault = text(SiteMessage::MissingField);
+        break;
     case Kind::WrongType: {
         static const std::pair<const char*, SiteMessage> Types[] = {
-            {"number", SiteMessage::TypeNumber},   {"integer", SiteMessage::TypeInteger},
-            {"string", SiteMessage::TypeString},   {"boolean", SiteMessage::TypeBoolean},
-            {"array", SiteMessage::TypeArray},     {"object", SiteMessage::TypeObject},
+            {"number", SiteMessage::TypeNumber}, {"integer", SiteMessage::TypeInteger},
+            {"string", SiteMessage::TypeString}, {"boolean", SiteMessage::TypeBoolean},
+            {"array", SiteMessage::TypeArray},   {"object", SiteMessage::TypeObject},
             {"range", SiteMessage::TypeRange}};
         QString wanted = e.detail;
         for (const auto& [key, message] : Types)
@@ -329,25 +365,38 @@ QString errorMessage(const Error& e, Language language) {
         fault = text(SiteMessage::WrongType).arg(wanted);
         break;
     }
-    case Kind::UnknownResolution: fault = text(SiteMessage::UnknownResolution).arg(e.detail); break;
-    case Kind::UnknownFormat: fault = text(SiteMessage::UnknownFormat).arg(e.detail); break;
-    case Kind::UnknownLevel: fault = text(SiteMessage::UnknownLevel).arg(e.detail); break;
-    case Kind::NotFinite: fault = text(SiteMessage::NotFinite); break;
+    case Kind::UnknownResolution:
+        fault = text(SiteMessage::UnknownResolution).arg(e.detail);
+        break;
+    case Kind::UnknownFormat:
+        fault = text(SiteMessage::UnknownFormat).arg(e.detail);
+        break;
+    case Kind::UnknownLevel:
+        fault = text(SiteMessage::UnknownLevel).arg(e.detail);
+        break;
+    case Kind::NotFinite:
+        fault = text(SiteMessage::NotFinite);
+        break;
     case Kind::OutOfRange:
         switch (e.bound) {
         case Error::Bound::Value:
             fault = text(SiteMessage::OutOfRange).arg(shortest(e.value), shortest(e.low), shortest(e.high));
             break;
         case Error::Bound::LineOfSight:
-            fault = text(SiteMessage::SightOutOfRange).arg(shortest(e.value), shortest(e.low), shortest(e.high));
+            fault =
+                text(SiteMessage::SightOutOfRange).arg(shortest(e.value), shortest(e.low), shortest(e.high));
             break;
         case Error::Bound::NameLength:
             fault = text(SiteMessage::NameTooLong).arg(shortest(e.value), shortest(e.high));
             break;
         }
         break;
-    case Kind::Mounting: fault = text(SiteMessage::Mounting); break;
-    case Kind::Unwritable: fault = text(SiteMessage::Unwritable).arg(e.detail); break;
+    case Kind::Mounting:
+        fault = text(SiteMessage::Mounting);
+        break;
+    case Kind::Unwritable:
+        fault = text(SiteMessage::Unwritable).arg(e.detail);
+        break;
     }
     return text(SiteMessage::At).arg(place, fault);
 }

@@ -9,9 +9,9 @@
 #include "site/sitecamera.h"
 
 #include <optional>
-#include <variant>
 #include <QByteArray>
 #include <QString>
+#include <variant>
 
 namespace SiteFile {
 
@@ -31,12 +31,12 @@ inline constexpr double MaxPanDeg = 360.0;
 // is empty for faults of the file as a whole.
 struct Error {
     enum class Kind {
-        Unreadable,        // cannot be opened or read
-        TooLarge,          // over MaxFileBytes
+        Unreadable, // cannot be opened or read
+        TooLarge,   // over MaxFileBytes
         NotJson,
-        NotSite,           // JSON, but not a pellora-site
+        NotSite, // JSON, but not a pellora-site
         NewerVersion,
-        TooManyCameras,    // over MaxCameras
+        TooManyCameras, // over MaxCameras
         MissingField,
         WrongType,
         UnknownResolution,
@@ -44,17 +44,17 @@ struct Error {
         UnknownLevel,
         NotFinite,
         OutOfRange,
-        Mounting,          // a mounting the density window refuses
-        Unwritable,        // saving failed
+        Mounting,   // a mounting the density window refuses
+        Unwritable, // saving failed
     };
     Kind kind = Kind::Unreadable;
-    QString file;        // as given by the caller
+    QString file; // as given by the caller
     std::optional<int> camera;
     QString cameraName;
-    QString field;       // the JSON key at fault
-    QString detail;      // the value, the range allowed or the system's reason;
-                         // for WrongType the type wanted: number, integer,
-                         // string, boolean, array, object or range
+    QString field;  // the JSON key at fault
+    QString detail; // the value, the range allowed or the system's reason;
+                    // for WrongType the type wanted: number, integer,
+                    // string, boolean, array, object or range
     // For OutOfRange: the figure at fault and the bounds it must lie within
     // (for NotJson, `value` is the line of the fault). Which figure: the
     // field's own value, the line of sight the target's place gives, or the

@@ -26,7 +26,8 @@ Site::Document siteOf(const QString& name, int cameras) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const Site::Document sites[2] = {siteOf(QStringLiteral("first"), 3000), siteOf(QStringLiteral("second"), 2000)};
+    const Site::Document sites[2] = {siteOf(QStringLiteral("first"), 3000),
+                                     siteOf(QStringLiteral("second"), 2000)};
     if (SiteFile::saveSite(sites[0], path)) return 1;
     std::puts("ready");
     std::fflush(stdout);

@@ -54,8 +54,10 @@ QByteArray patched(const QByteArray& patchJson, bool inCamera) {
     const QJsonObject patch = QJsonDocument::fromJson(patchJson).object();
     Q_ASSERT(!patch.isEmpty());
     for (auto it = patch.begin(); it != patch.end(); ++it)
-        if (it->isNull()) target.remove(it.key());
-        else target[it.key()] = *it;
+        if (it->isNull())
+            target.remove(it.key());
+        else
+            target[it.key()] = *it;
     if (inCamera) {
         cameras[1] = target;
         root["cameras"] = cameras;
@@ -92,8 +94,10 @@ std::optional<QList<QStringList>> parseCsv(const QByteArray& bytes) {
             for (++i;; ++i) {
                 if (i >= text.size()) return std::nullopt;
                 if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-                    else break;
+                    if (i + 1 < text.size() && text[i + 1] == '"')
+                        field += text[++i];
+                    else
+                        break;
                 } else {
                     field += text[i];
                 }
@@ -165,7 +169,8 @@ void TestSiteFile::roundTripKeepsEveryField() {
     const auto draw = [&rng](double low, double high) { return low + (high - low) * rng.generateDouble(); };
     Site::Document site;
     site.name = QStringLiteral("Entrepôt «Nord» \"B\"\n\t\u00e9\u4e2d");
-    site.extra["drawing"] = QJsonObject{{"scale", 0.1 + 0.2}, {"layers", QJsonArray{"walls", 3, true, QJsonValue()}}};
+    site.extra["drawing"] =
+        QJsonObject{{"scale", 0.1 + 0.2}, {"layers", QJsonArray{"walls", 3, true, QJsonValue()}}};
     site.extra["author"] = "R. Ng";
     for (int i = 0; i < 200; ++i) {
         Site::Camera c;
@@ -264,15 +269,16 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     // The file as a whole.
     row("not JSON", "{\"format\": \"pellora-site\",\n\"version\": 1,\n", Kind::NotJson, 0, "", "line 3");
     row("not UTF-8", "{\"format\": \"pellora-site\", \"name\": \"\xff\"}", Kind::NotJson, 0, "", "JSON");
-    row("number too large for a double", cameraWith(R"({"focalMm": 12345.678})").replace("12345.678", "1e999"),
-        Kind::NotJson, 0, "", "JSON");
+    row("number too large for a double",
+        cameraWith(R"({"focalMm": 12345.678})").replace("12345.678", "1e999"), Kind::NotJson, 0, "", "JSON");
     row("a list", "[1, 2]", Kind::NotSite, 0, "", "pellora-site");
     row("other format", siteWith(R"({"format": "pellora-sites"})"), Kind::NotSite, 0, "", "not a site file");
     row("no format", siteWith(R"({"format": null})"), Kind::NotSite, 0, "", "not a site file");
-    row("newer version", siteWith(R"({"version": 2, "cameras": "changed"})"), Kind::NewerVersion, 0, "version",
-        "file version 2; this one reads up to 1");
+    row("newer version", siteWith(R"({"version": 2, "cameras": "changed"})"), Kind::NewerVersion, 0,
+        "version", "file version 2; this one reads up to 1");
     row("version as text", siteWith(R"({"version": "1"})"), Kind::WrongType, 0, "version", "a whole number");
-    row("fractional version", siteWith(R"({"version": 1.5})"), Kind::WrongType, 0, "version", "a whole number");
+    row("fractional version", siteWith(R"({"version": 1.5})"), Kind::WrongType, 0, "version",
+        "a whole number");
     row("version 0", siteWith(R"({"version": 0})"), Kind::OutOfRange, 0, "version", "0 lies outside 1 to 1");
     row("no version", siteWith(R"({"version": null})"), Kind::MissingField, 0, "version", "missing");
     row("no site name", siteWith(R"({"name": null})"), Kind::MissingField, 0, "name", "missing");
@@ -290,18 +296,19 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
         "resolution", "unknown resolution “1920x1081”");
     row("format with inch sign", cameraWith(R"({"format": "1/3\""})"), Kind::UnknownFormat, 2, "format",
         "unknown sensor format “1/3\"”");
-    row("focal as text", cameraWith(R"({"focalMm": "2.8"})"), Kind::WrongType, 2, "focalMm", "must be a number");
+    row("focal as text", cameraWith(R"({"focalMm": "2.8"})"), Kind::WrongType, 2, "focalMm",
+        "must be a number");
     row("no focal", cameraWith(R"({"focalMm": null})"), Kind::MissingField, 2, "focalMm", "missing");
     row("focal too short", cameraWith(R"({"focalMm": 0.09})"), Kind::OutOfRange, 2, "focalMm",
         "0.09 lies outside 0.1 to 3000");
     row("focal too long", cameraWith(R"({"focalMm": 3000.5})"), Kind::OutOfRange, 2, "focalMm",
         "3000.5 lies outside 0.1 to 3000");
-    row("lens range reversed", cameraWith(R"({"lensRangeMm": [12, 2.8]})"), Kind::OutOfRange, 2, "lensRangeMm",
-        "12 lies outside 0.1 to 2.8");
+    row("lens range reversed", cameraWith(R"({"lensRangeMm": [12, 2.8]})"), Kind::OutOfRange, 2,
+        "lensRangeMm", "12 lies outside 0.1 to 2.8");
     row("lens range of one", cameraWith(R"({"lensRangeMm": [2.8]})"), Kind::WrongType, 2, "lensRangeMm",
         "two numbers");
-    row("lens range of text", cameraWith(R"({"lensRangeMm": ["2.8", 12]})"), Kind::WrongType, 2, "lensRangeMm",
-        "two numbers");
+    row("lens range of text", cameraWith(R"({"lensRangeMm": ["2.8", 12]})"), Kind::WrongType, 2,
+        "lensRangeMm", "two numbers");
     row("lens range too long", cameraWith(R"({"lensRangeMm": [2.8, 3001]})"), Kind::OutOfRange, 2,
         "lensRangeMm", "3001 lies outside 0.1 to 3000");
     row("camera below ground", cameraWith(R"({"cameraHeightM": -0.1})"), Kind::OutOfRange, 2, "cameraHeightM",
@@ -311,17 +318,18 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     row("target below ground", cameraWith(R"({"targetHeightM": -1})"), Kind::OutOfRange, 2, "targetHeightM",
         "-1 lies outside 0 to 1000");
     row("aim as text", cameraWith(R"({"aim": "yes"})"), Kind::WrongType, 2, "aim", "true or false");
-    row("no tilt, not aimed", cameraWith(R"({"aim": false, "tiltDeg": null})"), Kind::MissingField, 2, "tiltDeg",
-        "missing");
+    row("no tilt, not aimed", cameraWith(R"({"aim": false, "tiltDeg": null})"), Kind::MissingField, 2,
+        "tiltDeg", "missing");
     row("tilt past straight down", cameraWith(R"({"aim": false, "tiltDeg": 90.5})"), Kind::OutOfRange, 2,
         "tiltDeg", "90.5 lies outside -90 to 90");
     row("tilt out of range, aimed", cameraWith(R"({"aim": true, "tiltDeg": -91})"), Kind::OutOfRange, 2,
         "tiltDeg", "-91 lies outside -90 to 90");
-    row("target behind the pole", cameraWith(R"({"targetGroundM": -1})"), Kind::OutOfRange, 2, "targetGroundM",
-        "-1 lies outside 0 to 100000");
-    row("sight too short", cameraWith(R"({"cameraHeightM": 1.6, "targetGroundM": 0.005})"), Kind::OutOfRange, 2,
-        "targetGroundM", "line of sight to the target, 0.005 m, lies outside 0.01 to 100000 m");
-    row("sight too long", cameraWith(R"({"cameraHeightM": 1000, "targetHeightM": 0, "targetGroundM": 100000})"),
+    row("target behind the pole", cameraWith(R"({"targetGroundM": -1})"), Kind::OutOfRange, 2,
+        "targetGroundM", "-1 lies outside 0 to 100000");
+    row("sight too short", cameraWith(R"({"cameraHeightM": 1.6, "targetGroundM": 0.005})"), Kind::OutOfRange,
+        2, "targetGroundM", "line of sight to the target, 0.005 m, lies outside 0.01 to 100000 m");
+    row("sight too long",
+        cameraWith(R"({"cameraHeightM": 1000, "targetHeightM": 0, "targetGroundM": 100000})"),
         Kind::OutOfRange, 2, "targetGroundM", "line of sight to the target, 100004.99");
     row("pan past a turn", cameraWith(R"({"panDeg": 360.5})"), Kind::OutOfRange, 2, "panDeg",
         "360.5 lies outside -360 to 360");
@@ -360,7 +368,9 @@ void TestSiteFile::badFileIsRefusedWithItsPlace() {
                  qPrintable(message));
     else
         QVERIFY2(!message.contains("camera "), qPrintable(message));
-    if (!field.isEmpty()) QVERIFY2(message.contains(QString::fromUtf8("field “") + field + QString::fromUtf8("”")), qPrintable(message));
+    if (!field.isEmpty())
+        QVERIFY2(message.contains(QString::fromUtf8("field “") + field + QString::fromUtf8("”")),
+                 qPrintable(message));
 }
 
 void TestSiteFile::messagesInEveryLanguage() {
@@ -384,8 +394,10 @@ void TestSiteFile::messagesInEveryLanguage() {
             const QString where = QString("kind %1, language %2: %3").arg(k).arg(l).arg(message);
             QVERIFY2(message.startsWith("f.pellora"), qPrintable(where));
             QVERIFY2(message.contains("42") && message.contains("Gate %1"), qPrintable(where));
-            QVERIFY2(!QString(message).remove("Gate %1").contains(QRegularExpression("%\\d")), qPrintable(where));
-            if (e.kind == Kind::OutOfRange) QVERIFY2(message.contains("5000") && message.contains("3000"), qPrintable(where));
+            QVERIFY2(!QString(message).remove("Gate %1").contains(QRegularExpression("%\\d")),
+                     qPrintable(where));
+            if (e.kind == Kind::OutOfRange)
+                QVERIFY2(message.contains("5000") && message.contains("3000"), qPrintable(where));
             QVERIFY2(!seen.contains(message), qPrintable(where));
             seen << message;
         }
@@ -404,7 +416,8 @@ void TestSiteFile::messagesInEveryLanguage() {
             for (const auto& match : pattern.globalMatch(text))
                 got << match.captured();
             got.sort();
-            QVERIFY2(!text.isEmpty() && got == want, qPrintable(QString("message %1, language %2").arg(m).arg(l)));
+            QVERIFY2(!text.isEmpty() && got == want,
+                     qPrintable(QString("message %1, language %2").arg(m).arg(l)));
         }
     }
 }
@@ -431,7 +444,8 @@ void TestSiteFile::oversizedFileRefusedBeforeReading() {
     read = SiteFile::loadSite(big);
     QCOMPARE(std::get<SiteFile::Error>(read).kind, Kind::NotJson);
     // Bytes handed over directly meet the same limit.
-    const QByteArray bytes = siteWith(R"({"pad": "x"})").replace("\"x\"", '"' + QByteArray(SiteFile::MaxFileBytes, 'x') + '"');
+    const QByteArray bytes =
+        siteWith(R"({"pad": "x"})").replace("\"x\"", '"' + QByteArray(SiteFile::MaxFileBytes, 'x') + '"');
     QCOMPARE(std::get<SiteFile::Error>(SiteFile::readSite(bytes, "b")).kind, Kind::TooLarge);
     // A file that cannot be opened says so.
     read = SiteFile::loadSite(path("absent.pellora"));
@@ -453,7 +467,8 @@ void TestSiteFile::tooManyCamerasRefused() {
     const auto error = std::get<SiteFile::Error>(SiteFile::readSite(bytes, "many.pellora"));
     QCOMPARE(error.kind, Kind::TooManyCameras);
     QCOMPARE(SiteFile::errorMessage(error, Language::English),
-             QString::fromUtf8("many.pellora, field “cameras”: 10001 cameras, more than the 10000 a site may hold."));
+             QString::fromUtf8(
+                 "many.pellora, field “cameras”: 10001 cameras, more than the 10000 a site may hold."));
     // Exactly the limit, of real cameras, is read.
     Site::Document site = twoCameras();
     site.cameras.resize(SiteFile::MaxCameras, site.cameras[1]);
@@ -568,7 +583,8 @@ void TestSiteFile::csvNumbersIgnoreLocale() {
     QCOMPARE(cell("camera_height_m"), QString("3.00"));
     QCOMPARE(cell("target_ground_m"), QString("1234.57"));
     QCOMPARE(cell("tilt_deg"), QString("0.00")); // -0.001, without a sign once rounded
-    QVERIFY2(QRegularExpression("^\\d+\\.\\d$").match(cell("px_per_m")).hasMatch(), qPrintable(cell("px_per_m")));
+    QVERIFY2(QRegularExpression("^\\d+\\.\\d$").match(cell("px_per_m")).hasMatch(),
+             qPrintable(cell("px_per_m")));
     QVERIFY2(QRegularExpression("^\\d+\\.\\d\\d$").match(cell("focal_needed_mm")).hasMatch(),
              qPrintable(cell("focal_needed_mm")));
     QCOMPARE(cell("required_level"), QString("Inspect"));
@@ -641,8 +657,10 @@ void TestSiteFile::csvFiguresAreTheDensityWindows() {
     QCOMPARE(text("required_met"), f.requiredMet ? QString(*f.requiredMet ? "yes" : "no") : QString());
     check("focal_needed_mm", f.focalNeededMm, 0.01);
     check("blind_zone_m", f.blindZoneM, 0.01);
-    if (f.planeInView && !f.farEdgeM) QCOMPARE(text("far_edge_m"), QString("horizon"));
-    else check("far_edge_m", f.farEdgeM, 0.01);
+    if (f.planeInView && !f.farEdgeM)
+        QCOMPARE(text("far_edge_m"), QString("horizon"));
+    else
+        check("far_edge_m", f.farEdgeM, 0.01);
     check("detect_to_m", f.sightToM[int(Density::Level::Detect)], 0.01);
     check("observe_to_m", f.sightToM[int(Density::Level::Observe)], 0.01);
     check("recognise_to_m", f.sightToM[int(Density::Level::Recognise)], 0.01);
@@ -650,10 +668,10 @@ void TestSiteFile::csvFiguresAreTheDensityWindows() {
     check("identify_from_ground_m", f.identify.met ? std::optional(f.identify.from) : std::nullopt, 0.01);
     check("identify_to_ground_m", f.identify.met ? std::optional(f.identify.to) : std::nullopt, 0.01);
     check("stock_fixed_mm", f.stockFixedMm, 0.01);
-    QCOMPARE(text("stock_varifocal_mm"), f.stockVarifocalMm ? QString("%1-%2")
-                                                                  .arg(f.stockVarifocalMm->fromMm)
-                                                                  .arg(f.stockVarifocalMm->toMm)
-                                                            : QString());
+    QCOMPARE(text("stock_varifocal_mm"),
+             f.stockVarifocalMm
+                 ? QString("%1-%2").arg(f.stockVarifocalMm->fromMm).arg(f.stockVarifocalMm->toMm)
+                 : QString());
     QCOMPARE(text("focal_outside_range"),
              camera.lensRangeMm ? QString(f.focalOutsideRange ? "yes" : "no") : QString());
 }
