@@ -15,7 +15,8 @@ struct Range {
 
     bool operator==(const Range&) const = default;
 };
-inline constexpr std::array<Range, 5> VarifocalMm{{{2.8, 12.0}, {5.0, 50.0}, {6.0, 22.0}, {10.0, 40.0}, {12.0, 50.0}}};
+inline constexpr std::array<Range, 5> VarifocalMm{
+    {{2.8, 12.0}, {5.0, 50.0}, {6.0, 22.0}, {10.0, 40.0}, {12.0, 50.0}}};
 
 // The shortest fixed lens at least as long as the focal length needed, or
 // none when every stock lens is shorter.

@@ -53,9 +53,10 @@ if [ "${PELLORA_SKIP_PACKAGE:-0}" != 1 ]; then
     bash "$root/scripts/check-package.sh"
 fi
 
-# Fuzzing the help-file code: two libFuzzer targets built with clang, each run
-# for a bounded time (PELLORA_FUZZ_SECONDS, 60 by default) on the seeds in
-# tests/fuzz/corpus and the help files just built; any finding fails the run.
+# Fuzzing the help-file code and the site file's reader: libFuzzer targets
+# built with clang, each run for a bounded time (PELLORA_FUZZ_SECONDS, 60 by
+# default) on the seeds in tests/fuzz/corpus and the help files just built;
+# any finding fails the run.
 if [ "${PELLORA_SKIP_FUZZ:-0}" != 1 ]; then
     need_packages clang libclang-rt-14-dev
     CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

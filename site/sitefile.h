@@ -9,9 +9,9 @@
 #include "site/sitecamera.h"
 
 #include <optional>
-#include <variant>
 #include <QByteArray>
 #include <QString>
+#include <variant>
 
 namespace SiteFile {
 
@@ -19,17 +19,24 @@ inline constexpr char Format[] = "pellora-site";
 inline constexpr int Version = 1;
 inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 inline constexpr int MaxCameras = 10000;
+// Names of the site and of its cameras, in UTF-16 code units: enough for any
+// label on a plan, short enough for a table cell.
+inline constexpr int MaxNameLength = 200;
+// Bounds of the plan: a camera's place within a thousand kilometres of the
+// origin, its pan within one turn either way.
+inline constexpr double MaxPlanM = 1.0e6;
+inline constexpr double MaxPanDeg = 360.0;
 
 // What stopped a file from being read or written. `camera` counts from 0 and
 // is empty for faults of the file as a whole.
 struct Error {
     enum class Kind {
-        Unreadable,        // cannot be opened or read
-        TooLarge,          // over MaxFileBytes
+        Unreadable, // cannot be opened or read
+        TooLarge,   // over MaxFileBytes
         NotJson,
-        NotSite,           // JSON, but not a pellora-site
+        NotSite, // JSON, but not a pellora-site
         NewerVersion,
-        TooManyCameras,    // over MaxCameras
+        TooManyCameras, // over MaxCameras
         MissingField,
         WrongType,
         UnknownResolution,
@@ -37,15 +44,26 @@ struct Error {
         UnknownLevel,
         NotFinite,
         OutOfRange,
-        Mounting,          // a mounting the density window refuses
-        Unwritable,        // saving failed
+        Mounting,   // a mounting the density window refuses
+        Unwritable, // saving failed
     };
     Kind kind = Kind::Unreadable;
-    QString file;        // as given by the caller
+    QString file; // as given by the caller
     std::optional<int> camera;
     QString cameraName;
-    QString field;       // the JSON key at fault
-    QString detail;      // the value, the range allowed or the system's reason
+    QString field;  // the JSON key at fault
+    QString detail; // the value, the range allowed or the system's reason;
+                    // for WrongType the type wanted: number, integer,
+                    // string, boolean, array, object or range
+    // For OutOfRange: the figure at fault and the bounds it must lie within
+    // (for NotJson, `value` is the line of the fault). Which figure: the
+    // field's own value, the line of sight the target's place gives, or the
+    // length of a name.
+    enum class Bound { Value, LineOfSight, NameLength };
+    Bound bound = Bound::Value;
+    double value = 0;
+    double low = 0;
+    double high = 0;
 };
 
 using ReadResult = std::variant<Site::Document, Error>;
@@ -58,6 +76,8 @@ ReadResult loadSite(const QString& path);
 QByteArray siteJson(const Site::Document& site);
 // Writes the whole file with QSaveFile; empty on success.
 std::optional<Error> saveSite(const Site::Document& site, const QString& path);
+// The same for any bytes (the CSV, say): replaced whole or left as it was.
+std::optional<Error> saveBytes(const QByteArray& bytes, const QString& path);
 
 // The message a user is shown (and the command line prints), naming the
 // file, the camera by number (from 1) and name, and the field.

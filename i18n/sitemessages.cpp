@@ -1,0 +1,50 @@
+#include "i18n/sitemessages.h"
+
+namespace {
+
+struct SiteMessageRow {
+    SiteMessage message;
+    const char8_t* text[LanguageCount]; // English, Francais, Espanol, Italiano, Deutsch, Portuguese
+};
+
+// French puts a no-break space before a colon and inside its quotes.
+// clang-format off
+constexpr SiteMessageRow Rows[SiteMessageCount] = {
+    {SiteMessage::At, {u8"%1: %2.", u8"%1 : %2.", u8"%1: %2.", u8"%1: %2.", u8"%1: %2.", u8"%1: %2."}},
+    {SiteMessage::Camera, {u8"camera %1", u8"caméra %1", u8"cámara %1", u8"telecamera %1", u8"Kamera %1", u8"câmara %1"}},
+    {SiteMessage::CameraNamed, {u8"camera %1 “%2”", u8"caméra %1 « %2 »", u8"cámara %1 «%2»", u8"telecamera %1 «%2»", u8"Kamera %1 „%2“", u8"câmara %1 «%2»"}},
+    {SiteMessage::Field, {u8"field “%1”", u8"champ « %1 »", u8"campo «%1»", u8"campo «%1»", u8"Feld „%1“", u8"campo «%1»"}},
+    {SiteMessage::Unreadable, {u8"cannot be read (%1)", u8"lecture impossible (%1)", u8"no se puede leer (%1)", u8"impossibile leggere (%1)", u8"kann nicht gelesen werden (%1)", u8"não é possível ler (%1)"}},
+    {SiteMessage::TooLarge, {u8"the file is larger than %1 MB, the most a site file may hold", u8"le fichier dépasse %1 Mo, le maximum pour un fichier de site", u8"el archivo supera los %1 MB, el máximo de un archivo de sitio", u8"il file supera %1 MB, il massimo per un file di sito", u8"die Datei ist größer als %1 MB, das Höchstmaß einer Standortdatei", u8"o ficheiro excede %1 MB, o máximo de um ficheiro de local"}},
+    {SiteMessage::NotJson, {u8"not readable as JSON (%1, line %2)", u8"illisible en JSON (%1, ligne %2)", u8"no se puede leer como JSON (%1, línea %2)", u8"non leggibile come JSON (%1, riga %2)", u8"nicht als JSON lesbar (%1, Zeile %2)", u8"não legível como JSON (%1, linha %2)"}},
+    {SiteMessage::NotSite, {u8"not a site file (its “format” is not “pellora-site”)", u8"pas un fichier de site (son « format » n'est pas « pellora-site »)", u8"no es un archivo de sitio (su «format» no es «pellora-site»)", u8"non è un file di sito (il suo «format» non è «pellora-site»)", u8"keine Standortdatei (ihr „format“ ist nicht „pellora-site“)", u8"não é um ficheiro de local (o seu «format» não é «pellora-site»)"}},
+    {SiteMessage::NewerVersion, {u8"written for a newer version of the program (file version %1; this one reads up to %2)", u8"écrit pour une version plus récente du programme (version de fichier %1 ; celle-ci lit jusqu'à %2)", u8"escrito para una versión más reciente del programa (versión de archivo %1; esta lee hasta la %2)", u8"scritto per una versione più recente del programma (versione del file %1; questa legge fino alla %2)", u8"für eine neuere Version des Programms geschrieben (Dateiversion %1; diese liest bis %2)", u8"escrito para uma versão mais recente do programa (versão de ficheiro %1; esta lê até à %2)"}},
+    {SiteMessage::TooManyCameras, {u8"%1 cameras, more than the %2 a site may hold", u8"%1 caméras, plus que les %2 qu'un site peut contenir", u8"%1 cámaras, más de las %2 que admite un sitio", u8"%1 telecamere, più delle %2 ammesse in un sito", u8"%1 Kameras, mehr als die %2, die ein Standort fassen kann", u8"%1 câmaras, mais do que as %2 que um local admite"}},
+    {SiteMessage::MissingField, {u8"missing", u8"absent", u8"falta", u8"mancante", u8"fehlt", u8"em falta"}},
+    {SiteMessage::WrongType, {u8"must be %1", u8"doit être %1", u8"debe ser %1", u8"deve essere %1", u8"muss %1 sein", u8"deve ser %1"}},
+    {SiteMessage::UnknownResolution, {u8"unknown resolution “%1”", u8"résolution inconnue « %1 »", u8"resolución desconocida «%1»", u8"risoluzione sconosciuta «%1»", u8"unbekannte Auflösung „%1“", u8"resolução desconhecida «%1»"}},
+    {SiteMessage::UnknownFormat, {u8"unknown sensor format “%1”", u8"format de capteur inconnu « %1 »", u8"formato de sensor desconocido «%1»", u8"formato del sensore sconosciuto «%1»", u8"unbekanntes Sensorformat „%1“", u8"formato de sensor desconhecido «%1»"}},
+    {SiteMessage::UnknownLevel, {u8"unknown level “%1”", u8"niveau inconnu « %1 »", u8"nivel desconocido «%1»", u8"livello sconosciuto «%1»", u8"unbekannte Stufe „%1“", u8"nível desconhecido «%1»"}},
+    {SiteMessage::NotFinite, {u8"not a finite number", u8"pas un nombre fini", u8"no es un número finito", u8"non è un numero finito", u8"keine endliche Zahl", u8"não é um número finito"}},
+    {SiteMessage::OutOfRange, {u8"%1 lies outside %2 to %3", u8"%1 est hors de l'intervalle %2 à %3", u8"%1 queda fuera del intervalo de %2 a %3", u8"%1 è fuori dall'intervallo da %2 a %3", u8"%1 liegt außerhalb von %2 bis %3", u8"%1 está fora do intervalo de %2 a %3"}},
+    {SiteMessage::SightOutOfRange, {u8"the line of sight to the target, %1 m, lies outside %2 to %3 m", u8"la ligne de visée jusqu'à la cible, %1 m, est hors de l'intervalle %2 à %3 m", u8"la línea de visión al objetivo, %1 m, queda fuera del intervalo de %2 a %3 m", u8"la linea di vista verso il bersaglio, %1 m, è fuori dall'intervallo da %2 a %3 m", u8"die Sichtlinie zum Ziel, %1 m, liegt außerhalb von %2 bis %3 m", u8"a linha de visão até ao alvo, %1 m, está fora do intervalo de %2 a %3 m"}},
+    {SiteMessage::NameTooLong, {u8"%1 characters long, more than %2", u8"longueur de %1 caractères, plus de %2", u8"%1 caracteres de largo, más de %2", u8"lungo %1 caratteri, più di %2", u8"%1 Zeichen lang, mehr als %2", u8"%1 caracteres de comprimento, mais de %2"}},
+    {SiteMessage::Mounting, {u8"a mounting the pixel density window refuses", u8"un montage que la fenêtre de densité de pixels refuse", u8"un montaje que la ventana de densidad de píxeles rechaza", u8"un montaggio che la finestra di densità di pixel rifiuta", u8"eine Montage, die das Pixeldichte-Fenster ablehnt", u8"uma montagem que a janela de densidade de píxeis recusa"}},
+    {SiteMessage::Unwritable, {u8"cannot be written (%1)", u8"écriture impossible (%1)", u8"no se puede escribir (%1)", u8"impossibile scrivere (%1)", u8"kann nicht geschrieben werden (%1)", u8"não é possível escrever (%1)"}},
+    {SiteMessage::TypeNumber, {u8"a number", u8"un nombre", u8"un número", u8"un numero", u8"eine Zahl", u8"um número"}},
+    {SiteMessage::TypeInteger, {u8"a whole number", u8"un nombre entier", u8"un número entero", u8"un numero intero", u8"eine ganze Zahl", u8"um número inteiro"}},
+    {SiteMessage::TypeString, {u8"text in quotes", u8"un texte entre guillemets", u8"un texto entre comillas", u8"un testo tra virgolette", u8"ein Text in Anführungszeichen", u8"um texto entre aspas"}},
+    {SiteMessage::TypeBoolean, {u8"true or false", u8"true ou false", u8"true o false", u8"true o false", u8"true oder false", u8"true ou false"}},
+    {SiteMessage::TypeArray, {u8"a list [ … ]", u8"une liste [ … ]", u8"una lista [ … ]", u8"un elenco [ … ]", u8"eine Liste [ … ]", u8"uma lista [ … ]"}},
+    {SiteMessage::TypeObject, {u8"an object { … }", u8"un objet { … }", u8"un objeto { … }", u8"un oggetto { … }", u8"ein Objekt { … }", u8"um objeto { … }"}},
+    {SiteMessage::TypeRange, {u8"a list of two numbers [from, to]", u8"une liste de deux nombres [de, à]", u8"una lista de dos números [desde, hasta]", u8"un elenco di due numeri [da, a]", u8"eine Liste aus zwei Zahlen [von, bis]", u8"uma lista de dois números [de, até]"}},
+};
+// clang-format on
+
+} // namespace
+
+QString SiteMessageText(SiteMessage message, Language language) {
+    const auto& row = Rows[static_cast<int>(message)];
+    Q_ASSERT(row.message == message);
+    return QString::fromUtf8(reinterpret_cast<const char*>(row.text[static_cast<int>(language)]));
+}

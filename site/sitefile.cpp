@@ -1,0 +1,404 @@
+#include "site/sitefile.h"
+
+#include "i18n/sitemessages.h"
+
+#include <cmath>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace SiteFile {
+
+namespace {
+
+using Kind = Error::Kind;
+
+// The keys this version knows; every other key is carried along as it came.
+constexpr const char* SiteKeys[] = {"format", "version", "name", "cameras"};
+constexpr const char* CameraKeys[] = {
+    "name",    "resolution",    "format", "focalMm", "lensRangeMm", "cameraHeightM", "targetHeightM", "aim",
+    "tiltDeg", "targetGroundM", "panDeg", "xM",      "yM",          "requiredLevel"};
+
+template <std::size_t N> QJsonObject unknownKeys(const QJsonObject& object, const char* const (&known)[N]) {
+    QJsonObject extra = object;
+    for (const char* key : known)
+        extra.remove(QLatin1String(key));
+    return extra;
+}
+
+// As few digits as read back the same, never with an exponent.
+QString shortest(double x) {
+    return QString::number(x, std::fabs(x) < 1e15 ? 'f' : 'g', QLocale::FloatingPointShortest);
+}
+
+// Reads one object's fields in order, keeping the first fault.
+class Reader {
+public:
+    Reader(const QJsonObject& object, Error& error) : object_(object), error_(error) {}
+
+    bool failed() const { return failed_; }
+
+    std::optional<QJsonValue> value(const char* key, bool required = true) {
+        if (failed_) return std::nullopt;
+        const auto it = object_.constFind(QLatin1String(key));
+        if (it == object_.constEnd()) {
+            if (required) fail(Kind::MissingField, key);
+            return std::nullopt;
+        }
+        return it.value();
+    }
+
+    std::optional<QString> string(const char* key, bool required = true) {
+        const auto v = value(key, required);
+        if (!v) return std::nullopt;
+        if (!v->isString()) return fail(Kind::WrongType, key, QStringLiteral("string")), std::nullopt;
+        return v->toString();
+    }
+
+    std::optional<QString> name(const char* key) {
+        auto text = string(key);
+        if (text && text->size() > MaxNameLength) {
+            fail(Kind::OutOfRange, key, QString::number(text->size()));
+            error_.bound = Error::Bound::NameLength;
+            error_.value = static_cast<double>(text->size());
+            error_.high = MaxNameLength;
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    std::optional<bool> boolean(const char* key) {
+        const auto v = value(key);
+        if (!v) return std::nullopt;
+        if (!v->isBool()) return fail(Kind::WrongType, key, QStringLiteral("boolean")), std::nullopt;
+        return v->toBool();
+    }
+
+    std::optional<double> number(const char* key, double low, double high, bool required = true) {
+        const auto v = value(key, required);
+        if (!v) return std::nullopt;
+        if (!v->isDouble()) return fail(Kind::WrongType, key, QStringLiteral("number")), std::nullopt;
+        return within(key, v->toDouble(), low, high);
+    }
+
+    std::optional<double> within(const char* key, double x, double low, double high) {
+        if (!std::isfinite(x)) return fail(Kind::NotFinite, key, QString::number(x)), std::nullopt;
+        if (!(x >= low && x <= high)) return outOfRange(key, x, low, high), std::nullopt;
+        return x;
+    }
+
+    void outOfRange(const char* key, double x, double low, double high,
+                    Error::Bound bound = Error::Bound::Value) {
+        if (failed_) return;
+        fail(Kind::OutOfRange, key, shortest(x));
+        error_.bound = bound;
+        error_.value = x;
+        error_.low = low;
+        error_.high = high;
+    }
+
+    void fail(Kind kind, const char* key, const QString& detail = {}) {
+        if (failed_) return;
+        failed_ = true;
+        error_.kind = kind;
+        error_.field = QLatin1String(key);
+        error_.detail = detail;
+    }
+
+private:
+    const QJsonObject& object_;
+    Error& error_;
+    bool failed_ = false;
+};
+
+std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) {
+    Reader in(object, error);
+    Site::Camera c;
+    if (const auto name = in.name("name")) {
+        c.name = *name;
+        error.cameraName = *name; // from here on, faults name the camera
+    }
+    if (const auto key = in.string("resolution")) {
+        if (const auto index = Density::resolutionOfKey(*key))
+            c.resolution = *index;
+        else
+            in.fail(Kind::UnknownResolution, "resolution", *key);
+    }
+    if (const auto key = in.string("format")) {
+        if (const auto index = Density::formatOfKey(*key))
+            c.format = *index;
+        else
+            in.fail(Kind::UnknownFormat, "format", *key);
+    }
+    if (const auto f = in.number("focalMm", Density::MinFocalMm, Density::MaxFocalMm)) c.focalMm = *f;
+    if (const auto range = in.value("lensRangeMm", false)) {
+        const QJsonArray a = range->toArray();
+        if (!range->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()) {
+            in.fail(Kind::WrongType, "lensRangeMm", QStringLiteral("range"));
+        } else {
+            const auto from =
+                in.within("lensRangeMm", a[0].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
+            const auto to =
+                in.within("lensRangeMm", a[1].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
+            // The range's start beyond its end: the start is out of its range.
+            if (from && to && *from > *to) in.outOfRange("lensRangeMm", *from, Density::MinFocalMm, *to);
+            if (from && to && !in.failed()) c.lensRangeMm = Lenses::Range{*from, *to};
+        }
+    }
+    if (const auto h = in.number("cameraHeightM", 0, Mounting::MaxHeight)) c.cameraHeightM = *h;
+    if (const auto h = in.number("targetHeightM", 0, Mounting::MaxHeight)) c.targetHeightM = *h;
+    if (const auto aim = in.boolean("aim")) c.aim = *aim;
+    // The tilt counts only when not aiming, so an aimed camera may leave it out.
+    if (const auto t = in.number("tiltDeg", -Mounting::MaxTilt, Mounting::MaxTilt, !c.aim)) c.tiltDeg = *t;
+    if (const auto g = in.number("targetGroundM", 0, Density::MaxDistanceM)) {
+        c.targetGroundM = *g;
+        const double sight = Site::sightDistanceM(c);
+        if (!(sight >= Density::MinDistanceM && sight <= Density::MaxDistanceM))
+            in.outOfRange("targetGroundM", sight, Density::MinDistanceM, Density::MaxDistanceM,
+                          Error::Bound::LineOfSight);
+    }
+    if (const auto p = in.number("panDeg", -MaxPanDeg, MaxPanDeg)) c.panDeg = *p;
+    if (const auto x = in.number("xM", -MaxPlanM, MaxPlanM)) c.xM = *x;
+    if (const auto y = in.number("yM", -MaxPlanM, MaxPlanM)) c.yM = *y;
+    if (const auto key = in.string("requiredLevel", false)) {
+        if (const auto level = Density::levelOfKey(*key))
+            c.requiredLevel = *level;
+        else
+            in.fail(Kind::UnknownLevel, "requiredLevel", *key);
+    }
+    if (in.failed()) return std::nullopt;
+    // The ranges above leave the mounting little to refuse; it is asked all
+    // the same, so a file never holds what the density window would not take.
+    switch (Mounting::check(Site::mountOf(c))) {
+    case Mounting::Problem::None:
+        break;
+    case Mounting::Problem::CameraHeight:
+    case Mounting::Problem::HeightTooLarge:
+        in.fail(Kind::Mounting, "cameraHeightM");
+        break;
+    case Mounting::Problem::TargetHeight:
+        in.fail(Kind::Mounting, "targetHeightM");
+        break;
+    case Mounting::Problem::Tilt:
+        in.fail(Kind::Mounting, "tiltDeg");
+        break;
+    case Mounting::Problem::TargetTooClose:
+        in.fail(Kind::Mounting, "targetGroundM");
+        break;
+    }
+    if (in.failed()) return std::nullopt;
+    c.extra = unknownKeys(object, CameraKeys);
+    return c;
+}
+
+Error fileError(Kind kind, const QString& file, const QString& detail = {}) {
+    Error e;
+    e.kind = kind;
+    e.file = file;
+    e.detail = detail;
+    return e;
+}
+
+} // namespace
+
+ReadResult readSite(const QByteArray& bytes, const QString& file) {
+    if (bytes.size() > MaxFileBytes) return fileError(Kind::TooLarge, file);
+    QJsonParseError parse;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        Error e = fileError(Kind::NotJson, file, parse.errorString());
+        e.value = 1 + static_cast<double>(bytes.left(parse.offset).count('\n'));
+        return e;
+    }
+    if (!json.isObject()) return fileError(Kind::NotSite, file);
+    const QJsonObject root = json.object();
+    if (root.value(QLatin1String("format")) != QLatin1String(Format)) return fileError(Kind::NotSite, file);
+
+    Error error = fileError(Kind::Unreadable, file);
+    Reader in(root, error);
+    // The version first: a later one may have changed anything else.
+    if (const auto v = in.value("version")) {
+        const double version = v->toDouble();
+        if (!v->isDouble() || version != std::trunc(version))
+            in.fail(Kind::WrongType, "version", "integer");
+        else if (version > Version)
+            in.fail(Kind::NewerVersion, "version", shortest(version));
+        else
+            in.within("version", version, 1, Version);
+    }
+    Site::Document site;
+    if (const auto name = in.name("name")) site.name = *name;
+    const auto cameras = in.value("cameras");
+    if (cameras && !cameras->isArray()) in.fail(Kind::WrongType, "cameras", QStringLiteral("array"));
+    if (in.failed()) return error;
+    const QJsonArray list = cameras->toArray();
+    if (list.size() > MaxCameras) {
+        in.fail(Kind::TooManyCameras, "cameras", QString::number(list.size()));
+        return error;
+    }
+    site.cameras.reserve(static_cast<std::size_t>(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        error.camera = static_cast<int>(i);
+        error.cameraName.clear();
+        if (!list[i].isObject()) {
+            error.kind = Kind::WrongType;
+            error.detail = QStringLiteral("object");
+            return error;
+        }
+        auto camera = readCamera(list[i].toObject(), error);
+        if (!camera) return error;
+        site.cameras.push_back(std::move(*camera));
+    }
+    site.extra = unknownKeys(root, SiteKeys);
+    return site;
+}
+
+ReadResult loadSite(const QString& path) {
+    QFile file(path);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fileError(Kind::Unreadable, path, QStringLiteral("not a file"));
+    if (info.size() > MaxFileBytes) return fileError(Kind::TooLarge, path);
+    if (!file.open(QIODevice::ReadOnly)) return fileError(Kind::Unreadable, path, file.errorString());
+    // A file that grows while read is still refused past the limit.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) return fileError(Kind::Unreadable, path, file.errorString());
+    return readSite(bytes, path);
+}
+
+QByteArray siteJson(const Site::Document& site) {
+    // Known keys win over unknown ones of the same name, which a reader
+    // would not have kept anyway.
+    QJsonArray cameras;
+    for (const Site::Camera& c : site.cameras) {
+        QJsonObject o = c.extra;
+        o.insert(QLatin1String("name"), c.name);
+        o.insert(QLatin1String("resolution"),
+                 Density::resolutionKey(Density::Resolutions[static_cast<std::size_t>(c.resolution)]));
+        o.insert(QLatin1String("format"),
+                 Density::formatKey(Density::Formats[static_cast<std::size_t>(c.format)]));
+        o.insert(QLatin1String("focalMm"), c.focalMm);
+        if (c.lensRangeMm)
+            o.insert(QLatin1String("lensRangeMm"), QJsonArray{c.lensRangeMm->fromMm, c.lensRangeMm->toMm});
+        else
+            o.remove(QLatin1String("lensRangeMm"));
+        o.insert(QLatin1String("cameraHeightM"), c.cameraHeightM);
+        o.insert(QLatin1String("targetHeightM"), c.targetHeightM);
+        o.insert(QLatin1String("aim"), c.aim);
+        o.insert(QLatin1String("tiltDeg"), c.tiltDeg);
+        o.insert(QLatin1String("targetGroundM"), c.targetGroundM);
+        o.insert(QLatin1String("panDeg"), c.panDeg);
+        o.insert(QLatin1String("xM"), c.xM);
+        o.insert(QLatin1String("yM"), c.yM);
+        if (c.requiredLevel)
+            o.insert(QLatin1String("requiredLevel"),
+                     QLatin1String(Density::LevelKeys[static_cast<std::size_t>(*c.requiredLevel)]));
+        else
+            o.remove(QLatin1String("requiredLevel"));
+        cameras.append(o);
+    }
+    QJsonObject root = site.extra;
+    root.insert(QLatin1String("format"), QLatin1String(Format));
+    root.insert(QLatin1String("version"), Version);
+    root.insert(QLatin1String("name"), site.name);
+    root.insert(QLatin1String("cameras"), cameras);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<Error> saveBytes(const QByteArray& bytes, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return fileError(Kind::Unwritable, path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return fileError(Kind::Unwritable, path, file.errorString());
+    return std::nullopt;
+}
+
+std::optional<Error> saveSite(const Site::Document& site, const QString& path) {
+    return saveBytes(siteJson(site), path);
+}
+
+QString errorMessage(const Error& e, Language language) {
+    const auto text = [language](SiteMessage m) { return SiteMessageText(m, language); };
+    QString place = e.file;
+    if (e.camera) {
+        const QString number = QString::number(*e.camera + 1);
+        place += QStringLiteral(", ") + (e.cameraName.isEmpty()
+                                             ? text(SiteMessage::Camera).arg(number)
+                                             : text(SiteMessage::CameraNamed).arg(number, e.cameraName));
+    }
+    if (!e.field.isEmpty()) place += QStringLiteral(", ") + text(SiteMessage::Field).arg(e.field);
+
+    QString fault;
+    switch (e.kind) {
+    case Kind::Unreadable:
+        fault = text(SiteMessage::Unreadable).arg(e.detail);
+        break;
+    case Kind::TooLarge:
+        fault = text(SiteMessage::TooLarge).arg(MaxFileBytes / (1024 * 1024));
+        break;
+    case Kind::NotJson:
+        fault = text(SiteMessage::NotJson).arg(e.detail, shortest(e.value));
+        break;
+    case Kind::NotSite:
+        fault = text(SiteMessage::NotSite);
+        break;
+    case Kind::NewerVersion:
+        fault = text(SiteMessage::NewerVersion).arg(e.detail, QString::number(Version));
+        break;
+    case Kind::TooManyCameras:
+        fault = text(SiteMessage::TooManyCameras).arg(e.detail, QString::number(MaxCameras));
+        break;
+    case Kind::MissingField:
+        fault = text(SiteMessage::MissingField);
+        break;
+    case Kind::WrongType: {
+        static const std::pair<const char*, SiteMessage> Types[] = {
+            {"number", SiteMessage::TypeNumber}, {"integer", SiteMessage::TypeInteger},
+            {"string", SiteMessage::TypeString}, {"boolean", SiteMessage::TypeBoolean},
+            {"array", SiteMessage::TypeArray},   {"object", SiteMessage::TypeObject},
+            {"range", SiteMessage::TypeRange}};
+        QString wanted = e.detail;
+        for (const auto& [key, message] : Types)
+            if (e.detail == QLatin1String(key)) wanted = text(message);
+        fault = text(SiteMessage::WrongType).arg(wanted);
+        break;
+    }
+    case Kind::UnknownResolution:
+        fault = text(SiteMessage::UnknownResolution).arg(e.detail);
+        break;
+    case Kind::UnknownFormat:
+        fault = text(SiteMessage::UnknownFormat).arg(e.detail);
+        break;
+    case Kind::UnknownLevel:
+        fault = text(SiteMessage::UnknownLevel).arg(e.detail);
+        break;
+    case Kind::NotFinite:
+        fault = text(SiteMessage::NotFinite);
+        break;
+    case Kind::OutOfRange:
+        switch (e.bound) {
+        case Error::Bound::Value:
+            fault = text(SiteMessage::OutOfRange).arg(shortest(e.value), shortest(e.low), shortest(e.high));
+            break;
+        case Error::Bound::LineOfSight:
+            fault =
+                text(SiteMessage::SightOutOfRange).arg(shortest(e.value), shortest(e.low), shortest(e.high));
+            break;
+        case Error::Bound::NameLength:
+            fault = text(SiteMessage::NameTooLong).arg(shortest(e.value), shortest(e.high));
+            break;
+        }
+        break;
+    case Kind::Mounting:
+        fault = text(SiteMessage::Mounting);
+        break;
+    case Kind::Unwritable:
+        fault = text(SiteMessage::Unwritable).arg(e.detail);
+        break;
+    }
+    return text(SiteMessage::At).arg(place, fault);
+}
+
+} // namespace SiteFile

@@ -1,0 +1,680 @@
+// The site project file and the CSV schedule: what is saved reads back the
+// same, every fault of a file is refused with a message that finds it, a
+// killed save leaves a whole file, and the CSV carries the density window's
+// figures in the shape spreadsheets and other programs read.
+#include "i18n/sitemessages.h"
+#include "site/sitecsv.h"
+#include "site/sitefigures.h"
+#include "site/sitefile.h"
+
+#include <bit>
+#include <cmath>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Kind = SiteFile::Error::Kind;
+
+namespace {
+
+Site::Camera camera(const QString& name, double focalMm, double cameraHeightM, double targetHeightM, bool aim,
+                    double tiltDeg, double targetGroundM) {
+    Site::Camera c;
+    c.name = name;
+    c.focalMm = focalMm;
+    c.cameraHeightM = cameraHeightM;
+    c.targetHeightM = targetHeightM;
+    c.aim = aim;
+    c.tiltDeg = tiltDeg;
+    c.targetGroundM = targetGroundM;
+    return c;
+}
+
+// Two cameras, the second with a name a message must quote whole.
+Site::Document twoCameras() {
+    Site::Document site;
+    site.name = QStringLiteral("Warehouse");
+    site.cameras.push_back(camera("Gate", 2.8, 3.0, 1.6, true, 0, 9.9));
+    site.cameras.push_back(camera("Dock, east", 8, 4.0, 1.6, false, 12, 20));
+    return site;
+}
+
+// The two-camera file with keys set (null: removed) at the top level or in
+// the second camera.
+QByteArray patched(const QByteArray& patchJson, bool inCamera) {
+    QJsonObject root = QJsonDocument::fromJson(SiteFile::siteJson(twoCameras())).object();
+    QJsonArray cameras = root["cameras"].toArray();
+    QJsonObject target = inCamera ? cameras[1].toObject() : root;
+    const QJsonObject patch = QJsonDocument::fromJson(patchJson).object();
+    Q_ASSERT(!patch.isEmpty());
+    for (auto it = patch.begin(); it != patch.end(); ++it)
+        if (it->isNull())
+            target.remove(it.key());
+        else
+            target[it.key()] = *it;
+    if (inCamera) {
+        cameras[1] = target;
+        root["cameras"] = cameras;
+    } else {
+        root = target;
+    }
+    return QJsonDocument(root).toJson();
+}
+
+QByteArray siteWith(const QByteArray& patch) {
+    return patched(patch, false);
+}
+QByteArray cameraWith(const QByteArray& patch) {
+    return patched(patch, true);
+}
+QByteArray secondCameraIs(const QJsonValue& value) {
+    QJsonObject root = QJsonDocument::fromJson(SiteFile::siteJson(twoCameras())).object();
+    QJsonArray cameras = root["cameras"].toArray();
+    cameras[1] = value;
+    root["cameras"] = cameras;
+    return QJsonDocument(root).toJson();
+}
+
+// An RFC 4180 reader, as strict as the writer should be: records end in
+// CRLF, quoted fields double their quotes.
+std::optional<QList<QStringList>> parseCsv(const QByteArray& bytes) {
+    const QString text = QString::fromUtf8(bytes);
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= text.size()) return std::nullopt;
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"')
+                        field += text[++i];
+                    else
+                        break;
+                } else {
+                    field += text[i];
+                }
+            }
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                if (text[i] == '"') return std::nullopt;
+                field += text[i++];
+            }
+        }
+        record << field;
+        field.clear();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+        } else if (text.mid(i, 2) == "\r\n") {
+            records << record;
+            record.clear();
+            i += 2;
+        } else {
+            return std::nullopt; // a bare LF or CR, or stray text after a quote
+        }
+    }
+    if (!record.isEmpty()) return std::nullopt; // the last record must end in CRLF too
+    return records;
+}
+
+const QStringList Header =
+    QString("name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,tilt_deg,"
+            "target_ground_m,sight_m,px_per_m,level,required_level,required_met,focal_needed_mm,blind_zone_m,"
+            "far_edge_m,detect_to_m,observe_to_m,recognise_to_m,identify_to_m,identify_from_ground_m,"
+            "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range")
+        .split(',');
+
+} // namespace
+
+Q_DECLARE_METATYPE(Site::Camera)
+
+class TestSiteFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private slots:
+    void roundTripKeepsEveryField();
+    void exampleFileReads();
+    void badFileIsRefusedWithItsPlace_data();
+    void badFileIsRefusedWithItsPlace();
+    void messagesInEveryLanguage();
+    void oversizedFileRefusedBeforeReading();
+    void tooManyCamerasRefused();
+    void unwritableSaveReported();
+    void killedSaveLeavesOldOrNewFile();
+    void csvHeaderAndShape();
+    void csvQuotesNames_data();
+    void csvQuotesNames();
+    void csvNumbersIgnoreLocale();
+    void csvFiguresAreTheDensityWindows_data();
+    void csvFiguresAreTheDensityWindows();
+};
+
+void TestSiteFile::roundTripKeepsEveryField() {
+    // Every number drawn at full precision across its range, optional keys
+    // present and absent, unknown keys at both levels: the file reads back
+    // equal, and writes the same bytes again.
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator rng(seed);
+    const auto draw = [&rng](double low, double high) { return low + (high - low) * rng.generateDouble(); };
+    Site::Document site;
+    site.name = QStringLiteral("Entrepôt «Nord» \"B\"\n\t\u00e9\u4e2d");
+    site.extra["drawing"] =
+        QJsonObject{{"scale", 0.1 + 0.2}, {"layers", QJsonArray{"walls", 3, true, QJsonValue()}}};
+    site.extra["author"] = "R. Ng";
+    for (int i = 0; i < 200; ++i) {
+        Site::Camera c;
+        c.name = QString("Camera %1 \u2013 \"%2\"").arg(i).arg(rng.generate());
+        c.resolution = rng.bounded(static_cast<int>(Density::Resolutions.size()));
+        c.format = rng.bounded(static_cast<int>(Density::Formats.size()));
+        c.focalMm = draw(Density::MinFocalMm, 100);
+        if (i % 2) c.lensRangeMm = Lenses::Range{draw(0.1, 5), draw(5, 3000)};
+        c.cameraHeightM = draw(0, Mounting::MaxHeight / 10);
+        c.targetHeightM = draw(0, 3);
+        c.aim = i % 3 != 0;
+        c.tiltDeg = draw(-Mounting::MaxTilt, Mounting::MaxTilt);
+        c.targetGroundM = draw(0.5, 1000);
+        c.panDeg = draw(-SiteFile::MaxPanDeg, SiteFile::MaxPanDeg);
+        c.xM = draw(-SiteFile::MaxPlanM, SiteFile::MaxPlanM);
+        c.yM = draw(-1, 1) * 1e-9;
+        if (i % 4) c.requiredLevel = static_cast<Density::Level>(rng.bounded(Density::LevelCount));
+        if (i % 5 == 0) c.extra["mountType"] = QJsonObject{{"pole", i}, {"note", "é"}};
+        site.cameras.push_back(c);
+    }
+    // The edges of the ranges, and numbers with no short decimal form.
+    site.cameras.push_back(camera("edges", Density::MaxFocalMm, 0, Mounting::MaxHeight, false, -90, 0));
+    site.cameras.back().lensRangeMm = Lenses::Range{Density::MinFocalMm, Density::MaxFocalMm};
+    site.cameras.push_back(camera("", 1.0 / 3, 2.0 / 3, std::nextafter(1.6, 2.0), false, 90, 5e-3));
+
+    const QString file = path("roundtrip.pellora");
+    QVERIFY(!SiteFile::saveSite(site, file));
+    const SiteFile::ReadResult read = SiteFile::loadSite(file);
+    if (const auto* error = std::get_if<SiteFile::Error>(&read))
+        QFAIL(qPrintable(SiteFile::errorMessage(*error, Language::English)));
+    const auto& back = std::get<Site::Document>(read);
+    QCOMPARE(back.cameras.size(), site.cameras.size());
+    for (std::size_t i = 0; i < site.cameras.size(); ++i) {
+        const Site::Camera &a = site.cameras[i], &b = back.cameras[i];
+        const QString where = QString("seed %1, camera %2").arg(seed).arg(i);
+        // Bit for bit, not merely ==, so a sign or a last digit lost shows.
+        QVERIFY2(std::bit_cast<quint64>(a.focalMm) == std::bit_cast<quint64>(b.focalMm), qPrintable(where));
+        QVERIFY2(std::bit_cast<quint64>(a.xM) == std::bit_cast<quint64>(b.xM), qPrintable(where));
+        QVERIFY2(std::bit_cast<quint64>(a.yM) == std::bit_cast<quint64>(b.yM), qPrintable(where));
+        QVERIFY2(a == b, qPrintable(where));
+    }
+    QCOMPARE(back.name, site.name);
+    QCOMPARE(back.extra, site.extra);
+    QVERIFY(back == site);
+    QCOMPARE(SiteFile::siteJson(back), SiteFile::siteJson(site));
+    // An aimed camera need not carry a tilt.
+    const auto noTilt = SiteFile::readSite(
+        siteWith(R"({"cameras": [{"name": "x", "resolution": "1280x720", "format": "1/3", "focalMm": 4,
+                    "cameraHeightM": 3, "targetHeightM": 1.6, "aim": true, "targetGroundM": 5,
+                    "panDeg": 0, "xM": 0, "yM": 0}]})"),
+        "t");
+    QVERIFY(std::holds_alternative<Site::Document>(noTilt));
+}
+
+void TestSiteFile::exampleFileReads() {
+    // The example docs/site-file.md shows, read field by field.
+    const QByteArray example = R"({ "format": "pellora-site", "version": 1, "name": "Warehouse",
+  "cameras": [
+    { "name": "Gate", "resolution": "1920x1080", "format": "1/2.8", "focalMm": 2.8,
+      "lensRangeMm": [2.8, 12], "cameraHeightM": 3.0, "targetHeightM": 1.6,
+      "aim": true, "tiltDeg": 8.0, "targetGroundM": 9.9, "panDeg": 90,
+      "xM": 12.5, "yM": 4.0, "requiredLevel": "Identify" } ] })";
+    const auto read = SiteFile::readSite(example, "example.pellora");
+    QVERIFY(std::holds_alternative<Site::Document>(read));
+    const auto& site = std::get<Site::Document>(read);
+    QCOMPARE(site.name, QString("Warehouse"));
+    QCOMPARE(site.cameras.size(), std::size_t(1));
+    const Site::Camera& c = site.cameras[0];
+    QCOMPARE(c.name, QString("Gate"));
+    QCOMPARE(Density::Resolutions[c.resolution].width, 1920);
+    QCOMPARE(Density::Formats[c.format].diagonalMm, 6.46);
+    QCOMPARE(c.focalMm, 2.8);
+    QVERIFY(c.lensRangeMm && c.lensRangeMm->fromMm == 2.8 && c.lensRangeMm->toMm == 12);
+    QCOMPARE(c.cameraHeightM, 3.0);
+    QCOMPARE(c.targetHeightM, 1.6);
+    QVERIFY(c.aim);
+    QCOMPARE(c.tiltDeg, 8.0);
+    QCOMPARE(c.targetGroundM, 9.9);
+    QCOMPARE(c.panDeg, 90.0);
+    QCOMPARE(c.xM, 12.5);
+    QCOMPARE(c.yM, 4.0);
+    QCOMPARE(c.requiredLevel, std::optional(Density::Level::Identify));
+    QVERIFY(c.extra.isEmpty() && site.extra.isEmpty());
+}
+
+void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("camera"); // from 1, 0 for the file as a whole
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("says");
+    const auto row = [](const char* name, const QByteArray& bytes, Kind kind, int camera, const char* field,
+                        const char* says) {
+        QTest::newRow(name) << bytes << int(kind) << camera << QString(field) << QString::fromUtf8(says);
+    };
+    // The file as a whole.
+    row("not JSON", "{\"format\": \"pellora-site\",\n\"version\": 1,\n", Kind::NotJson, 0, "", "line 3");
+    row("not UTF-8", "{\"format\": \"pellora-site\", \"name\": \"\xff\"}", Kind::NotJson, 0, "", "JSON");
+    row("number too large for a double",
+        cameraWith(R"({"focalMm": 12345.678})").replace("12345.678", "1e999"), Kind::NotJson, 0, "", "JSON");
+    row("a list", "[1, 2]", Kind::NotSite, 0, "", "pellora-site");
+    row("other format", siteWith(R"({"format": "pellora-sites"})"), Kind::NotSite, 0, "", "not a site file");
+    row("no format", siteWith(R"({"format": null})"), Kind::NotSite, 0, "", "not a site file");
+    row("newer version", siteWith(R"({"version": 2, "cameras": "changed"})"), Kind::NewerVersion, 0,
+        "version", "file version 2; this one reads up to 1");
+    row("version as text", siteWith(R"({"version": "1"})"), Kind::WrongType, 0, "version", "a whole number");
+    row("fractional version", siteWith(R"({"version": 1.5})"), Kind::WrongType, 0, "version",
+        "a whole number");
+    row("version 0", siteWith(R"({"version": 0})"), Kind::OutOfRange, 0, "version", "0 lies outside 1 to 1");
+    row("no version", siteWith(R"({"version": null})"), Kind::MissingField, 0, "version", "missing");
+    row("no site name", siteWith(R"({"name": null})"), Kind::MissingField, 0, "name", "missing");
+    row("site name too long", siteWith(QByteArray(R"({"name": ")") + QByteArray(201, 'n') + "\"}"),
+        Kind::OutOfRange, 0, "name", "201 characters long, more than 200");
+    row("no cameras", siteWith(R"({"cameras": null})"), Kind::MissingField, 0, "cameras", "missing");
+    row("cameras not a list", siteWith(R"({"cameras": {}})"), Kind::WrongType, 0, "cameras", "a list");
+    // One camera, the second; its name is known once read.
+    row("camera not an object", secondCameraIs(5), Kind::WrongType, 2, "", "must be an object");
+    row("no camera name", cameraWith(R"({"name": null})"), Kind::MissingField, 2, "name", "missing");
+    row("camera name a number", cameraWith(R"({"name": 7})"), Kind::WrongType, 2, "name", "text in quotes");
+    row("camera name too long", cameraWith(QByteArray(R"({"name": ")") + QByteArray(300, 'c') + "\"}"),
+        Kind::OutOfRange, 2, "name", "300 characters long");
+    row("unknown resolution", cameraWith(R"({"resolution": "1920x1081"})"), Kind::UnknownResolution, 2,
+        "resolution", "unknown resolution “1920x1081”");
+    row("format with inch sign", cameraWith(R"({"format": "1/3\""})"), Kind::UnknownFormat, 2, "format",
+        "unknown sensor format “1/3\"”");
+    row("focal as text", cameraWith(R"({"focalMm": "2.8"})"), Kind::WrongType, 2, "focalMm",
+        "must be a number");
+    row("no focal", cameraWith(R"({"focalMm": null})"), Kind::MissingField, 2, "focalMm", "missing");
+    row("focal too short", cameraWith(R"({"focalMm": 0.09})"), Kind::OutOfRange, 2, "focalMm",
+        "0.09 lies outside 0.1 to 3000");
+    row("focal too long", cameraWith(R"({"focalMm": 3000.5})"), Kind::OutOfRange, 2, "focalMm",
+        "3000.5 lies outside 0.1 to 3000");
+    row("lens range reversed", cameraWith(R"({"lensRangeMm": [12, 2.8]})"), Kind::OutOfRange, 2,
+        "lensRangeMm", "12 lies outside 0.1 to 2.8");
+    row("lens range of one", cameraWith(R"({"lensRangeMm": [2.8]})"), Kind::WrongType, 2, "lensRangeMm",
+        "two numbers");
+    row("lens range of text", cameraWith(R"({"lensRangeMm": ["2.8", 12]})"), Kind::WrongType, 2,
+        "lensRangeMm", "two numbers");
+    row("lens range too long", cameraWith(R"({"lensRangeMm": [2.8, 3001]})"), Kind::OutOfRange, 2,
+        "lensRangeMm", "3001 lies outside 0.1 to 3000");
+    row("camera below ground", cameraWith(R"({"cameraHeightM": -0.1})"), Kind::OutOfRange, 2, "cameraHeightM",
+        "-0.1 lies outside 0 to 1000");
+    row("camera too high", cameraWith(R"({"cameraHeightM": 1000.5})"), Kind::OutOfRange, 2, "cameraHeightM",
+        "1000.5 lies outside 0 to 1000");
+    row("target below ground", cameraWith(R"({"targetHeightM": -1})"), Kind::OutOfRange, 2, "targetHeightM",
+        "-1 lies outside 0 to 1000");
+    row("aim as text", cameraWith(R"({"aim": "yes"})"), Kind::WrongType, 2, "aim", "true or false");
+    row("no tilt, not aimed", cameraWith(R"({"aim": false, "tiltDeg": null})"), Kind::MissingField, 2,
+        "tiltDeg", "missing");
+    row("tilt past straight down", cameraWith(R"({"aim": false, "tiltDeg": 90.5})"), Kind::OutOfRange, 2,
+        "tiltDeg", "90.5 lies outside -90 to 90");
+    row("tilt out of range, aimed", cameraWith(R"({"aim": true, "tiltDeg": -91})"), Kind::OutOfRange, 2,
+        "tiltDeg", "-91 lies outside -90 to 90");
+    row("target behind the pole", cameraWith(R"({"targetGroundM": -1})"), Kind::OutOfRange, 2,
+        "targetGroundM", "-1 lies outside 0 to 100000");
+    row("sight too short", cameraWith(R"({"cameraHeightM": 1.6, "targetGroundM": 0.005})"), Kind::OutOfRange,
+        2, "targetGroundM", "line of sight to the target, 0.005 m, lies outside 0.01 to 100000 m");
+    row("sight too long",
+        cameraWith(R"({"cameraHeightM": 1000, "targetHeightM": 0, "targetGroundM": 100000})"),
+        Kind::OutOfRange, 2, "targetGroundM", "line of sight to the target, 100004.99");
+    row("pan past a turn", cameraWith(R"({"panDeg": 360.5})"), Kind::OutOfRange, 2, "panDeg",
+        "360.5 lies outside -360 to 360");
+    row("x off the plan", cameraWith(R"({"xM": 1e7})"), Kind::OutOfRange, 2, "xM",
+        "10000000 lies outside -1000000 to 1000000");
+    row("no y", cameraWith(R"({"yM": null})"), Kind::MissingField, 2, "yM", "missing");
+    row("level in lower case", cameraWith(R"({"requiredLevel": "identify"})"), Kind::UnknownLevel, 2,
+        "requiredLevel", "unknown level “identify”");
+    row("level as a number", cameraWith(R"({"requiredLevel": 4})"), Kind::WrongType, 2, "requiredLevel",
+        "must be text in quotes");
+}
+
+void TestSiteFile::badFileIsRefusedWithItsPlace() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(int, camera);
+    QFETCH(QString, field);
+    QFETCH(QString, says);
+    const QString file = QStringLiteral("/plans/north site.pellora");
+    const auto read = SiteFile::readSite(bytes, file);
+    QVERIFY2(std::holds_alternative<SiteFile::Error>(read), bytes.constData());
+    const auto& error = std::get<SiteFile::Error>(read);
+    const QString message = SiteFile::errorMessage(error, Language::English);
+    QCOMPARE(int(error.kind), kind);
+    QCOMPARE(error.camera.has_value(), camera > 0);
+    if (camera) QCOMPARE(*error.camera + 1, camera);
+    QCOMPARE(error.field, field);
+    QVERIFY2(message.startsWith(file + (camera || !field.isEmpty() ? ", " : ": ")), qPrintable(message));
+    QVERIFY2(message.contains(says), qPrintable(message));
+    QVERIFY2(message.endsWith('.'), qPrintable(message));
+    if (camera == 2 && !field.isEmpty() && field != "name")
+        QVERIFY2(message.contains(QString::fromUtf8("camera 2 “Dock, east”")), qPrintable(message));
+    else if (camera)
+        QVERIFY2(message.contains(QString("camera %1, ").arg(camera)) ||
+                     message.contains(QString("camera %1:").arg(camera)),
+                 qPrintable(message));
+    else
+        QVERIFY2(!message.contains("camera "), qPrintable(message));
+    if (!field.isEmpty())
+        QVERIFY2(message.contains(QString::fromUtf8("field “") + field + QString::fromUtf8("”")),
+                 qPrintable(message));
+}
+
+void TestSiteFile::messagesInEveryLanguage() {
+    // Each fault in each language: a whole sentence with the file, camera,
+    // name, field and figures put in, and no pattern left unfilled. Two
+    // languages giving the same text means one was never translated.
+    SiteFile::Error e;
+    e.file = "f.pellora";
+    e.camera = 41;
+    e.cameraName = "Gate %1"; // a name that looks like a pattern stays as typed
+    e.field = "focalMm";
+    e.detail = "number";
+    e.value = 5000;
+    e.low = 0.1;
+    e.high = 3000;
+    for (int k = 0; k <= int(Kind::Unwritable); ++k) {
+        e.kind = Kind(k);
+        QStringList seen;
+        for (int l = 0; l < LanguageCount; ++l) {
+            const QString message = SiteFile::errorMessage(e, Language(l));
+            const QString where = QString("kind %1, language %2: %3").arg(k).arg(l).arg(message);
+            QVERIFY2(message.startsWith("f.pellora"), qPrintable(where));
+            QVERIFY2(message.contains("42") && message.contains("Gate %1"), qPrintable(where));
+            QVERIFY2(!QString(message).remove("Gate %1").contains(QRegularExpression("%\\d")),
+                     qPrintable(where));
+            if (e.kind == Kind::OutOfRange)
+                QVERIFY2(message.contains("5000") && message.contains("3000"), qPrintable(where));
+            QVERIFY2(!seen.contains(message), qPrintable(where));
+            seen << message;
+        }
+    }
+    // Every table entry filled, with the same patterns as the English.
+    for (int m = 0; m < SiteMessageCount; ++m) {
+        const QString english = SiteMessageText(SiteMessage(m), Language::English);
+        QRegularExpression pattern("%\\d");
+        QStringList want;
+        for (const auto& match : pattern.globalMatch(english))
+            want << match.captured();
+        want.sort();
+        for (int l = 0; l < LanguageCount; ++l) {
+            const QString text = SiteMessageText(SiteMessage(m), Language(l));
+            QStringList got;
+            for (const auto& match : pattern.globalMatch(text))
+                got << match.captured();
+            got.sort();
+            QVERIFY2(!text.isEmpty() && got == want,
+                     qPrintable(QString("message %1, language %2").arg(m).arg(l)));
+        }
+    }
+}
+
+void TestSiteFile::oversizedFileRefusedBeforeReading() {
+    // A sparse file one byte over the limit, which cannot even be opened:
+    // refused as too large, from its size alone.
+    const QString big = path("big.pellora");
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(SiteFile::MaxFileBytes + 1));
+    }
+    QFile::setPermissions(big, QFile::Permissions());
+    auto read = SiteFile::loadSite(big);
+    QVERIFY(std::holds_alternative<SiteFile::Error>(read));
+    auto error = std::get<SiteFile::Error>(read);
+    QCOMPARE(error.kind, Kind::TooLarge);
+    QCOMPARE(SiteFile::errorMessage(error, Language::English),
+             big + ": the file is larger than 16 MB, the most a site file may hold.");
+    // At the limit it is read, and refused for what it holds.
+    QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(QFile(big).resize(SiteFile::MaxFileBytes));
+    read = SiteFile::loadSite(big);
+    QCOMPARE(std::get<SiteFile::Error>(read).kind, Kind::NotJson);
+    // Bytes handed over directly meet the same limit.
+    const QByteArray bytes =
+        siteWith(R"({"pad": "x"})").replace("\"x\"", '"' + QByteArray(SiteFile::MaxFileBytes, 'x') + '"');
+    QCOMPARE(std::get<SiteFile::Error>(SiteFile::readSite(bytes, "b")).kind, Kind::TooLarge);
+    // A file that cannot be opened says so.
+    read = SiteFile::loadSite(path("absent.pellora"));
+    QCOMPARE(std::get<SiteFile::Error>(read).kind, Kind::Unreadable);
+    read = SiteFile::loadSite(dir_.path());
+    QCOMPARE(std::get<SiteFile::Error>(read).kind, Kind::Unreadable);
+}
+
+void TestSiteFile::tooManyCamerasRefused() {
+    // Empty camera objects, so a count checked only after reading them would
+    // fault on the first camera instead.
+    const auto cameras = [](int count) {
+        QByteArray list = "[";
+        for (int i = 0; i < count; ++i)
+            list += i ? ",{}" : "{}";
+        return list + "]";
+    };
+    QByteArray bytes = siteWith(R"({"cameras": "x"})").replace("\"x\"", cameras(SiteFile::MaxCameras + 1));
+    const auto error = std::get<SiteFile::Error>(SiteFile::readSite(bytes, "many.pellora"));
+    QCOMPARE(error.kind, Kind::TooManyCameras);
+    QCOMPARE(SiteFile::errorMessage(error, Language::English),
+             QString::fromUtf8(
+                 "many.pellora, field “cameras”: 10001 cameras, more than the 10000 a site may hold."));
+    // Exactly the limit, of real cameras, is read.
+    Site::Document site = twoCameras();
+    site.cameras.resize(SiteFile::MaxCameras, site.cameras[1]);
+    const auto read = SiteFile::readSite(SiteFile::siteJson(site), "full.pellora");
+    QVERIFY(std::holds_alternative<Site::Document>(read));
+    QCOMPARE(std::get<Site::Document>(read).cameras.size(), std::size_t(SiteFile::MaxCameras));
+}
+
+void TestSiteFile::unwritableSaveReported() {
+    const QString file = path("no such folder/site.pellora");
+    const auto error = SiteFile::saveSite(twoCameras(), file);
+    QVERIFY(error);
+    QCOMPARE(error->kind, Kind::Unwritable);
+    const QString message = SiteFile::errorMessage(*error, Language::English);
+    QVERIFY2(message.startsWith(file + ": cannot be written ("), qPrintable(message));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestSiteFile::killedSaveLeavesOldOrNewFile() {
+    // A child saves two sites by turns until killed at a random moment; the
+    // file must then hold one of them whole.
+    const QString writer = QCoreApplication::applicationDirPath() + "/site_writer";
+    QVERIFY2(QFile::exists(writer), qPrintable(writer));
+    QTemporaryDir folder;
+    const QString file = folder.filePath("site.pellora");
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator rng(seed);
+    int firstSeen = 0, secondSeen = 0;
+    for (int round = 0; round < 40; ++round) {
+        const QString where = QString("seed %1, round %2").arg(seed).arg(round);
+        QProcess child;
+        child.start(writer, {file});
+        QVERIFY2(child.waitForReadyRead(30000), qPrintable(where)); // its first save is done
+        QTest::qSleep(rng.bounded(30));
+        child.kill();
+        QVERIFY(child.waitForFinished(30000));
+        QFile saved(file);
+        QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(where));
+        const QByteArray bytes = saved.readAll();
+        const auto read = SiteFile::readSite(bytes, file);
+        QVERIFY2(std::holds_alternative<Site::Document>(read), qPrintable(where));
+        const QString name = std::get<Site::Document>(read).name;
+        QVERIFY2(name == "first" || name == "second", qPrintable(where));
+        // Whole: every camera of the site it says it is.
+        QCOMPARE(std::get<Site::Document>(read).cameras.size(), std::size_t(name == "first" ? 3000 : 2000));
+        (name == "first" ? firstSeen : secondSeen)++;
+    }
+    qInfo("40 kills: %d left the first site, %d the second", firstSeen, secondSeen);
+}
+
+void TestSiteFile::csvHeaderAndShape() {
+    const QByteArray csv = SiteCsv::csvOf(twoCameras());
+    QVERIFY(csv.startsWith(Header.join(',').toUtf8() + "\r\n"));
+    const auto records = parseCsv(csv);
+    QVERIFY(records);
+    QCOMPARE(records->size(), 3);
+    for (const QStringList& r : *records)
+        QCOMPARE(r.size(), Header.size());
+    QCOMPARE(records->at(0), Header);
+    QCOMPARE(SiteCsv::csvOf(Site::Document{}), Header.join(',').toUtf8() + "\r\n");
+}
+
+void TestSiteFile::csvQuotesNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("written");
+    const auto row = [](const char* tag, const char* name, const char* written) {
+        QTest::newRow(tag) << QString::fromUtf8(name) << QByteArray(written);
+    };
+    row("plain", "Gate", "Gate");
+    row("comma", "Dock, east", "\"Dock, east\"");
+    row("quotes", "The \"old\" gate", "\"The \"\"old\"\" gate\"");
+    row("quote first", "\"A\"", "\"\"\"A\"\"\"");
+    row("line feed", "Gate\nnorth", "\"Gate\nnorth\"");
+    row("CR LF", "Gate\r\nnorth", "\"Gate\r\nnorth\"");
+    row("lone CR", "Gate\rnorth", "\"Gate\rnorth\"");
+    row("letters and a comma", "Café Ñandú, Größe 北門", "\"Café Ñandú, Größe 北門\"");
+    row("letters", "Entrée Øst", "Entrée Øst");
+    row("formula kept as typed", "=1+2", "=1+2");
+    row("empty", "", "");
+}
+
+void TestSiteFile::csvQuotesNames() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, written);
+    Site::Document site = twoCameras();
+    site.cameras[0].name = name;
+    const QByteArray csv = SiteCsv::csvOf(site);
+    const QByteArray row = csv.mid(csv.indexOf("\r\n") + 2);
+    QVERIFY2(row.startsWith(written + ",1920x1080,"), row.constData());
+    const auto records = parseCsv(csv);
+    QVERIFY(records);
+    QCOMPARE(records->size(), 3);
+    QCOMPARE(records->at(1).size(), Header.size());
+    QCOMPARE(records->at(1)[0], name);
+    QCOMPARE(records->at(2)[0], QString("Dock, east"));
+}
+
+void TestSiteFile::csvNumbersIgnoreLocale() {
+    // German writes a decimal comma and groups thousands; the CSV never does.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Site::Document site;
+    Site::Camera c = camera("n", 12.3456, 3, 1.6, false, -0.001, 1234.5678);
+    c.requiredLevel = Density::Level::Inspect;
+    site.cameras.push_back(c);
+    const auto records = parseCsv(SiteCsv::csvOf(site));
+    QLocale::setDefault(before);
+    QVERIFY(records);
+    const QStringList& r = records->at(1);
+    const auto cell = [&r](const char* key) { return r[Header.indexOf(key)]; };
+    QCOMPARE(cell("focal_mm"), QString("12.35"));
+    QCOMPARE(cell("camera_height_m"), QString("3.00"));
+    QCOMPARE(cell("target_ground_m"), QString("1234.57"));
+    QCOMPARE(cell("tilt_deg"), QString("0.00")); // -0.001, without a sign once rounded
+    QVERIFY2(QRegularExpression("^\\d+\\.\\d$").match(cell("px_per_m")).hasMatch(),
+             qPrintable(cell("px_per_m")));
+    QVERIFY2(QRegularExpression("^\\d+\\.\\d\\d$").match(cell("focal_needed_mm")).hasMatch(),
+             qPrintable(cell("focal_needed_mm")));
+    QCOMPARE(cell("required_level"), QString("Inspect"));
+    QCOMPARE(cell("required_met"), QString("no"));
+}
+
+void TestSiteFile::csvFiguresAreTheDensityWindows_data() {
+    QTest::addColumn<Site::Camera>("camera");
+    QTest::addColumn<QString>("shows"); // what the case is there for, checked on figuresOf
+    Site::Camera aimed = camera("aimed", 2.8, 3, 1.6, true, 0, 9.9);
+    aimed.requiredLevel = Density::Level::Identify;
+    aimed.lensRangeMm = Lenses::Range{2.8, 12};
+    QTest::newRow("aimed, Identify wanted") << aimed << "aimed";
+    Site::Camera typed = camera("typed", 12, 6, 1.6, false, 20, 15);
+    typed.requiredLevel = Density::Level::Detect;
+    typed.lensRangeMm = Lenses::Range{2.8, 8};
+    QTest::newRow("typed tilt, far edge") << typed << "far edge";
+    QTest::newRow("horizon in view") << camera("level", 4, 3, 1.6, false, 0, 20) << "horizon";
+    Site::Camera behind = camera("behind", 4, 5, 1.6, false, -80, 10);
+    behind.requiredLevel = Density::Level::Observe;
+    QTest::newRow("target behind the camera") << behind << "behind";
+    QTest::newRow("straight down") << camera("down", 2.8, 3, 1.6, false, 90, 0.5) << "any";
+    QTest::newRow("below Monitor") << camera("far", 2.8, 3, 1.6, true, 0, 5000) << "below";
+}
+
+void TestSiteFile::csvFiguresAreTheDensityWindows() {
+    // Every computed cell read back as a number matches figuresOf to the
+    // cell's last decimal; a cell is empty exactly where the figure is.
+    QFETCH(Site::Camera, camera);
+    QFETCH(QString, shows);
+    const Site::Figures f = Site::figuresOf(camera);
+    QCOMPARE(f.problem, Mounting::Problem::None);
+    if (shows == "aimed") QVERIFY(camera.aim && f.requiredMet == false && f.focalNeededMm);
+    if (shows == "far edge") QVERIFY(f.farEdgeM && f.requiredMet == true && f.focalOutsideRange);
+    if (shows == "horizon") QVERIFY(f.planeInView && !f.farEdgeM);
+    if (shows == "behind") QVERIFY(!f.pxPerMetre && !f.focalNeededMm);
+    if (shows == "any") QVERIFY(std::isinf(*f.sightToM[int(Density::Level::Detect)]));
+    if (shows == "below") QVERIFY(f.pxPerMetre && !f.level);
+
+    Site::Document site;
+    site.cameras.push_back(camera);
+    const auto records = parseCsv(SiteCsv::csvOf(site));
+    QVERIFY(records);
+    const QStringList& r = records->at(1);
+    const auto check = [&r](const char* key, std::optional<double> figure, double step) {
+        const QString cell = r[Header.indexOf(key)];
+        const QString where = QString("%1 = \"%2\"").arg(key, cell);
+        if (!figure) {
+            QVERIFY2(cell.isEmpty(), qPrintable(where));
+            return;
+        }
+        if (std::isinf(*figure)) {
+            QVERIFY2(cell == "any", qPrintable(where));
+            return;
+        }
+        bool ok = false;
+        const double value = cell.toDouble(&ok);
+        QVERIFY2(ok && std::fabs(value - *figure) <= step / 2 * (1 + 1e-9), qPrintable(where));
+        QVERIFY2(cell.indexOf('.') == cell.size() - (step == 0.1 ? 2 : 3), qPrintable(where));
+    };
+    const auto text = [&r](const char* key) { return r[Header.indexOf(key)]; };
+    check("hfov_deg", f.hfovDeg, 0.01);
+    check("vfov_deg", f.vfovDeg, 0.01);
+    check("tilt_deg", f.tiltDeg, 0.01);
+    check("sight_m", f.sightM, 0.01);
+    check("px_per_m", f.pxPerMetre, 0.1);
+    QCOMPARE(text("level"), f.level ? QString(Density::LevelKeys[int(*f.level)]) : QString());
+    QCOMPARE(text("required_level"),
+             camera.requiredLevel ? QString(Density::LevelKeys[int(*camera.requiredLevel)]) : QString());
+    QCOMPARE(text("required_met"), f.requiredMet ? QString(*f.requiredMet ? "yes" : "no") : QString());
+    check("focal_needed_mm", f.focalNeededMm, 0.01);
+    check("blind_zone_m", f.blindZoneM, 0.01);
+    if (f.planeInView && !f.farEdgeM)
+        QCOMPARE(text("far_edge_m"), QString("horizon"));
+    else
+        check("far_edge_m", f.farEdgeM, 0.01);
+    check("detect_to_m", f.sightToM[int(Density::Level::Detect)], 0.01);
+    check("observe_to_m", f.sightToM[int(Density::Level::Observe)], 0.01);
+    check("recognise_to_m", f.sightToM[int(Density::Level::Recognise)], 0.01);
+    check("identify_to_m", f.sightToM[int(Density::Level::Identify)], 0.01);
+    check("identify_from_ground_m", f.identify.met ? std::optional(f.identify.from) : std::nullopt, 0.01);
+    check("identify_to_ground_m", f.identify.met ? std::optional(f.identify.to) : std::nullopt, 0.01);
+    check("stock_fixed_mm", f.stockFixedMm, 0.01);
+    QCOMPARE(text("stock_varifocal_mm"),
+             f.stockVarifocalMm
+                 ? QString("%1-%2").arg(f.stockVarifocalMm->fromMm).arg(f.stockVarifocalMm->toMm)
+                 : QString());
+    QCOMPARE(text("focal_outside_range"),
+             camera.lensRangeMm ? QString(f.focalOutsideRange ? "yes" : "no") : QString());
+}
+
+QTEST_GUILESS_MAIN(TestSiteFile)
+#include "test_sitefile.moc"
