@@ -123,7 +123,7 @@ std::optional<Site::Field> SiteModel::fieldOf(int column) {
 }
 
 QString SiteModel::lengthText(double metres, const char* pattern) const {
-    return figure(Units::fromMetres(metres, metric_), pattern);
+    return NumberFormat::format(Units::fromMetres(metres, metric_), pattern);
 }
 
 QString SiteModel::text(int row, int column) const {
@@ -148,14 +148,14 @@ QString SiteModel::text(int row, int column) const {
     case LensRange:
         if (!c.lensRangeMm) return QString();
         return RangeText(*c.lensRangeMm) + (f.focalOutsideRange ? QStringLiteral(" ⚠") : QString());
-    case CameraHeight: return lengthText(c.cameraHeightM, "##0.00");
-    case TargetHeight: return lengthText(c.targetHeightM, "##0.00");
+    case CameraHeight: return figure(Units::fromMetres(c.cameraHeightM, metric_), "##0.00");
+    case TargetHeight: return figure(Units::fromMetres(c.targetHeightM, metric_), "##0.00");
     case Aim: return QString();
     case Tilt: return c.aim ? QString() : figure(c.tiltDeg, "##0.0");
-    case TargetGround: return lengthText(c.targetGroundM, "##0.00");
+    case TargetGround: return figure(Units::fromMetres(c.targetGroundM, metric_), "##0.00");
     case Pan: return figure(c.panDeg, "##0.0");
-    case PosX: return lengthText(c.xM, "##0.00");
-    case PosY: return lengthText(c.yM, "##0.00");
+    case PosX: return figure(Units::fromMetres(c.xM, metric_), "##0.00");
+    case PosY: return figure(Units::fromMetres(c.yM, metric_), "##0.00");
     case RequiredLevel: return c.requiredLevel ? levelName(*c.requiredLevel, language_) : QString();
     case Hfov: return NumberFormat::format(f.hfovDeg, "##0.0");
     case Vfov: return NumberFormat::format(f.vfovDeg, "##0.0");
@@ -165,7 +165,8 @@ QString SiteModel::text(int row, int column) const {
     if (!solved) return QString();
     switch (column) {
     case TiltInUse: return NumberFormat::format(f.tiltDeg, "##0.0");
-    case PxPerMetre: return f.pxPerMetre ? figure(Units::densityShown(*f.pxPerMetre, metric_), "##0") : QString();
+    case PxPerMetre:
+        return f.pxPerMetre ? NumberFormat::format(Units::densityShown(*f.pxPerMetre, metric_), "##0") : QString();
     case Level:
         if (!f.pxPerMetre) return QString();
         return f.level ? levelName(*f.level, language_) : tool(ToolCaption::BelowMonitor);

@@ -58,7 +58,11 @@ FrmSite::FrmSite(Language language, bool metric, QWidget* owner)
     updateActions();
 }
 
-FrmSite::~FrmSite() = default;
+FrmSite::~FrmSite() {
+    // The stack reports itself clean as it goes: that is no save, and the
+    // recovery file must outlive an end that never asked.
+    disconnect(undo_, nullptr, this, nullptr);
+}
 
 QString FrmSite::caption(SiteCaption c) const {
     return SiteCaptionText(c, language_);
@@ -88,6 +92,8 @@ void FrmSite::createUi() {
     TblCameras->horizontalHeader()->setSectionsMovable(true);
     TblCameras->verticalHeader()->setDefaultSectionSize(TblCameras->fontMetrics().height() + 8);
     TblCameras->setWordWrap(false);
+    // Columns fit what the first rows hold: measuring thousands would stall the opening.
+    TblCameras->horizontalHeader()->setResizeContentsPrecision(50);
 
     panel_ = new PnlCamera(language_, metric_, this);
 
@@ -229,6 +235,7 @@ void FrmSite::setCaptions() {
     setUndo(undo_->undoText());
     setRedo(undo_->redoText());
     TblCameras->setAccessibleName(caption(SiteCaption::AccCameras));
+    TblCameras->resizeColumnsToContents();
     updateRecentMenu();
     updateTitle();
 }
@@ -246,6 +253,7 @@ void FrmSite::setUnits(bool metric) {
     metric_ = metric;
     model_->setMetric(metric);
     panel_->setUnits(metric);
+    TblCameras->resizeColumnsToContents();
 }
 
 void FrmSite::updateTitle() {
@@ -347,6 +355,7 @@ void FrmSite::setDocument(Site::Document site, const QString& path) {
     path_ = path;
     recoveryTimer_->stop();
     updateTitle();
+    TblCameras->resizeColumnsToContents();
     selectRow(0);
 }
 

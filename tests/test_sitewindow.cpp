@@ -1,0 +1,369 @@
+// The site window: its schedule shows the density window's own figures for
+// the same camera, every edit undoes and redoes, unsaved changes are asked
+// about and survive a crash, and the files opened last are remembered.
+#include "uitestfixture.h"
+
+#include "core/units.h"
+#include "site/sitefile.h"
+#include "site/sitemodel.h"
+#include "tools/frmdensity.h"
+#include "tools/frmsite.h"
+#include "ui/toolwindows.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QUndoStack>
+
+namespace {
+
+struct SiteWindow : TestWindow {
+    ToolWindows* tools;
+    FrmSite* site = nullptr;
+
+    SiteWindow() : tools(new ToolWindows(*main)) { action(*this, "MnuEnglish")->trigger(); }
+    FrmSite* openSite() {
+        action(*this, "MnuSite")->trigger();
+        site = tools->site();
+        if (!site) qFatal("the Tools menu opened no site window");
+        return site;
+    }
+    SiteModel& model() const { return *site->model(); }
+    QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
+    void menu(const char* name) const {
+        auto* item = site->findChild<QAction*>(QLatin1String(name));
+        if (!item) qFatal("no site menu item %s", name);
+        item->trigger();
+    }
+};
+
+template <typename T> T* in(QWidget* window, const char* name) {
+    auto* found = window->findChild<T*>(QLatin1String(name));
+    if (!found) qFatal("no control named %s", name);
+    return found;
+}
+
+void type(QWidget* window, const char* box, const QString& text) {
+    auto* edit = in<QLineEdit>(window, box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Clicks the named button of the next dialog, once it is up.
+void answerNextDialog(const char* button) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* b = modal->findChild<QPushButton*>(QLatin1String(button)))
+            b->click();
+        else
+            modal->close();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+// The same figure in both windows: the density window shows it with its unit.
+bool sameFigure(const QString& density, const QString& site, const char* unit) {
+    return density == site || density == site + QLatin1Char(' ') + QLatin1String(unit);
+}
+
+} // namespace
+
+class TestSiteWindow : public UiTest {
+    Q_OBJECT
+
+private slots:
+    void figuresMatchTheDensityWindow_data();
+    void figuresMatchTheDensityWindow();
+    void everyEditUndoes();
+    void unsavedChangesAreAskedAbout();
+    void aBadFileKeepsTheOpenSite();
+    void recoveryAfterACrash();
+    void recentFilesAreRemembered();
+    // Last: once the main window has closed, no nested event loop runs in this process.
+    void closingTheMainWindowSettlesTheSite();
+};
+
+void TestSiteWindow::figuresMatchTheDensityWindow_data() {
+    QTest::addColumn<bool>("imperial");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("focal");
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<QString>("cameraHeight");
+    QTest::addColumn<QString>("targetHeight");
+    QTest::addColumn<QString>("tilt"); // empty: aimed
+    QTest::newRow("aimed") << false << 3 << 3 << "2.8" << "8" << "3" << "1.6" << "";
+    QTest::newRow("typed tilt") << false << 3 << 3 << "2.8" << "8" << "3" << "1.6" << "30";
+    QTest::newRow("horizon in view") << false << 8 << 9 << "6" << "20" << "1.6" << "1.6" << "";
+    QTest::newRow("looking up") << false << 5 << 5 << "4" << "12" << "1" << "2.5" << "-10";
+    QTest::newRow("imperial aimed") << true << 5 << 5 << "12" << "60" << "12" << "5" << "";
+    QTest::newRow("imperial horizon") << true << 9 << 8 << "25" << "150" << "20" << "5" << "2";
+}
+
+void TestSiteWindow::figuresMatchTheDensityWindow() {
+    QFETCH(bool, imperial);
+    QFETCH(int, resolution);
+    QFETCH(int, format);
+    QFETCH(QString, focal);
+    QFETCH(QString, distance);
+    QFETCH(QString, cameraHeight);
+    QFETCH(QString, targetHeight);
+    QFETCH(QString, tilt);
+    SiteWindow w;
+    action(w, imperial ? "MnuImperial" : "MnuMetric")->trigger();
+    action(w, "MnuDensity")->trigger();
+    FrmDensity* d = w.tools->density();
+    in<QCheckBox>(d, "ChkFollow")->setChecked(false);
+    for (auto [name, index] : {std::pair{"CboResolution", resolution}, std::pair{"CboFormat", format}}) {
+        auto* box = in<QComboBox>(d, name);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    type(d, "TxtDensityFocal", focal);
+    type(d, "TxtDensityDistance", distance);
+    type(d, "TxtCameraHeight", cameraHeight);
+    type(d, "TxtTargetHeight", targetHeight);
+    if (!tilt.isEmpty()) type(d, "TxtTilt", tilt);
+    QVERIFY(in<QPushButton>(d, "BtnAddToSite")->isEnabled());
+    in<QPushButton>(d, "BtnAddToSite")->click();
+    w.site = w.tools->site();
+    QVERIFY(w.site && w.site->isVisible());
+    QCOMPARE(w.model().rowCount(), 1);
+    QVERIFY(w.model().setData(w.model().index(0, SiteModel::RequiredLevel), 4)); // Identify
+
+    const char* length = Units::lengthUnit(!imperial);
+    auto check = [&](const QString& density, int column, const char* unit) {
+        const QString site = w.cell(0, column);
+        QVERIFY2(!density.isEmpty() && sameFigure(density, site, unit),
+                 qPrintable(QStringLiteral("%1: density window \"%2\", site \"%3\"")
+                                .arg(w.model().headerData(column, Qt::Horizontal).toString(), density, site)));
+    };
+    check(in<QLineEdit>(d, "TxtPixelDensity")->text(), SiteModel::PxPerMetre, Units::densityUnit(!imperial));
+    check(in<QLabel>(d, "LblLevel")->text(), SiteModel::Level, "");
+    QCOMPARE(in<QLineEdit>(d, "TxtVerticalAngle")->text(), w.cell(0, SiteModel::Vfov) + QStringLiteral("°"));
+    QCOMPARE(in<QLineEdit>(d, "TxtTilt")->text().toDouble(), w.cell(0, SiteModel::TiltInUse).toDouble());
+    QCOMPARE(in<QLineEdit>(d, "TxtDensityDistance")->text().toDouble(), w.cell(0, SiteModel::Sight).toDouble());
+    check(in<QLabel>(d, "LblBlindZone")->text(), SiteModel::BlindZone, length);
+    check(in<QLabel>(d, "LblFarEdge")->text(), SiteModel::FarEdge, length);
+    auto* levels = in<QTableWidget>(d, "TblLevels");
+    const int levelTo[] = {SiteModel::DetectTo, SiteModel::ObserveTo, SiteModel::RecogniseTo, SiteModel::IdentifyTo};
+    for (int level = 1; level <= 4; ++level)
+        check(levels->item(level, 2)->text(), levelTo[level - 1], length);
+    check(levels->item(4, 3)->text(), SiteModel::FocalNeeded, "mm");
+    // The table tells where Identify ends along the ground; the schedule, where it starts and ends.
+    const QString ground = levels->item(4, 4)->text();
+    const QString stretch = w.cell(0, SiteModel::IdentifyStretch);
+    if (ground == QStringLiteral("never met")) {
+        QCOMPARE(stretch, ground);
+    } else {
+        const QString end = ground.section(QLatin1Char(' '), 2, 3); // "up to 9.5 m (…)"
+        QVERIFY2(stretch.endsWith(end.section(QLatin1Char(' '), 0, 0)), qPrintable(ground + " / " + stretch));
+    }
+    w.site->undoStack()->setClean(); // nothing to ask about on the way out
+}
+
+void TestSiteWindow::everyEditUndoes() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    QVERIFY(!s->isWindowModified());
+    w.menu("MnuSiteAddCamera");
+    QCOMPARE(w.model().rowCount(), 1);
+    QVERIFY(s->isWindowModified());
+    w.menu("MnuSiteDuplicate");
+    QCOMPARE(w.model().rowCount(), 2);
+    QVERIFY(w.cell(0, SiteModel::Name) != w.cell(1, SiteModel::Name));
+    // A cell of the table, then a box of the panel: typing "45" is one step.
+    QVERIFY(w.model().setData(w.model().index(1, SiteModel::Focal), 8.0));
+    QCOMPARE(w.model().camera(1).focalMm, 8.0);
+    auto* table = in<QTableView>(s, "TblCameras");
+    table->selectRow(0);
+    type(s, "TxtPan", QStringLiteral("45"));
+    QCOMPARE(w.model().camera(0).panDeg, 45.0);
+    // What no camera may take is refused, and told.
+    auto* pan = in<QLineEdit>(s, "TxtPan");
+    pan->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("400"));
+    QTest::keySequence(pan, QKeySequence::Paste);
+    QCOMPARE(pan->text(), QStringLiteral("400"));
+    QCOMPARE(w.model().camera(0).panDeg, 45.0);
+    QVERIFY(in<QLabel>(s, "LblSiteMessage")->text().contains(QStringLiteral("360")));
+    QVERIFY(!w.model().setData(w.model().index(1, SiteModel::CameraHeight), 5000.0));
+    type(s, "TxtPan", QStringLiteral("45"));
+    table->selectRow(1);
+    w.menu("MnuSiteDelete");
+    QCOMPARE(w.model().rowCount(), 1);
+    const Site::Document edited = w.model().site();
+
+    QUndoStack* undo = s->undoStack();
+    QCOMPARE(undo->count(), 5);
+    undo->undo();
+    QCOMPARE(w.model().rowCount(), 2);
+    QCOMPARE(w.model().camera(1).focalMm, 8.0);
+    undo->undo();
+    QCOMPARE(w.model().camera(0).panDeg, 0.0);
+    undo->undo();
+    QCOMPARE(w.model().camera(1).focalMm, 2.8);
+    undo->undo();
+    QCOMPARE(w.model().rowCount(), 1);
+    undo->undo();
+    QCOMPARE(w.model().rowCount(), 0);
+    QVERIFY(!s->isWindowModified());
+    while (undo->canRedo())
+        undo->redo();
+    QVERIFY(w.model().site() == edited);
+
+    // Saved, then changed and taken back: unmodified again.
+    QTemporaryDir dir;
+    QVERIFY(s->saveTo(dir.filePath(QStringLiteral("a.pellora"))));
+    QVERIFY(!s->isWindowModified());
+    QVERIFY(s->windowTitle().startsWith(QStringLiteral("a.pellora")));
+    w.menu("MnuSiteAddCamera");
+    QVERIFY(s->isWindowModified());
+    undo->undo();
+    QVERIFY(!s->isWindowModified());
+}
+
+void TestSiteWindow::unsavedChangesAreAskedAbout() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    w.menu("MnuSiteAddCamera");
+    watchdog.expect(true);
+    // Cancel keeps the window, its site and the main window.
+    answerNextDialog("BtnSiteCancel");
+    s->close();
+    QVERIFY(s->isVisible());
+    QCOMPARE(w.model().rowCount(), 1);
+    // Saved through the question: the file holds the site.
+    QTemporaryDir dir;
+    QVERIFY(s->saveTo(dir.filePath(QStringLiteral("b.pellora"))));
+    w.menu("MnuSiteDuplicate");
+    answerNextDialog("BtnSiteSave");
+    s->close();
+    QVERIFY(!s->isVisible());
+    const auto saved = SiteFile::loadSite(dir.filePath(QStringLiteral("b.pellora")));
+    QCOMPARE(std::get<Site::Document>(saved).cameras.size(), std::size_t(2));
+    watchdog.expect(false);
+    s->undoStack()->setClean();
+}
+
+void TestSiteWindow::closingTheMainWindowSettlesTheSite() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    w.menu("MnuSiteAddCamera");
+    watchdog.expect(true);
+    answerNextDialog("BtnSiteCancel");
+    w.main->close();
+    QVERIFY(w.main->isVisible());
+    QVERIFY(!w.main->isEnding());
+    // Discarded: the program ends, with nothing left to recover.
+    s->saveRecovery();
+    QVERIFY(QFile::exists(FrmSite::recoveryPath()));
+    answerNextDialog("BtnSiteDiscard");
+    w.main->close();
+    watchdog.expect(false);
+    QVERIFY(w.main->isEnding());
+    QVERIFY(!QFile::exists(FrmSite::recoveryPath()));
+}
+
+void TestSiteWindow::aBadFileKeepsTheOpenSite() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    w.menu("MnuSiteAddCamera");
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.pellora"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format": "pellora-site", "version": 1, "name": "x", "cameras": [{"name": "Gate"}]})");
+    f.close();
+    watchdog.expect(true);
+    QString shown;
+    auto* timer = new QTimer(s);
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, timer, [&shown, timer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->close();
+            timer->stop();
+        }
+    });
+    timer->start();
+    QVERIFY(!s->openFile(bad));
+    watchdog.expect(false);
+    QVERIFY2(shown.contains(QStringLiteral("bad.pellora")) && shown.contains(QStringLiteral("Gate")), qPrintable(shown));
+    QCOMPARE(w.model().rowCount(), 1);
+    QVERIFY(s->isWindowModified());
+    s->undoStack()->setClean();
+}
+
+void TestSiteWindow::recoveryAfterACrash() {
+    QFile::remove(FrmSite::recoveryPath());
+    {
+        SiteWindow w;
+        FrmSite* s = w.openSite();
+        w.menu("MnuSiteAddCamera");
+        type(s, "TxtCameraName", QStringLiteral("Gate, north"));
+        s->saveRecovery();
+        // While this run holds it, it is no crash's.
+        QVERIFY(QFile::exists(FrmSite::recoveryPath()));
+        QVERIFY(!FrmSite::recoveryPending());
+        // The run ends without the question, as a kill or a crash ends it.
+        delete s;
+    }
+    QVERIFY(FrmSite::recoveryPending());
+    SiteWindow w;
+    watchdog.expect(true);
+    answerNextDialog("BtnSiteRecover");
+    w.tools->startSite(QString());
+    watchdog.expect(false);
+    FrmSite* s = w.tools->site();
+    QVERIFY(s && s->isVisible());
+    QCOMPARE(s->model()->rowCount(), 1);
+    QCOMPARE(s->model()->camera(0).name, QStringLiteral("Gate, north"));
+    QVERIFY(s->isModified());
+    QVERIFY(s->model()->site().extra.isEmpty());
+    s->undoStack()->resetClean();
+    // Declined, it is gone.
+    delete s;
+    QVERIFY(FrmSite::recoveryPending());
+    SiteWindow again;
+    watchdog.expect(true);
+    answerNextDialog("BtnSiteDiscard");
+    again.tools->startSite(QString());
+    watchdog.expect(false);
+    QVERIFY(!QFile::exists(FrmSite::recoveryPath()));
+}
+
+void TestSiteWindow::recentFilesAreRemembered() {
+    QTemporaryDir dir;
+    {
+        SiteWindow w;
+        FrmSite* s = w.openSite();
+        w.menu("MnuSiteAddCamera");
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(s->saveTo(dir.filePath(QStringLiteral("site%1.pellora").arg(i))));
+        w.main->SaveSettings();
+    }
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    auto* latest = s->findChild<QAction*>(QStringLiteral("MnuSiteRecent1"));
+    QVERIFY(latest && latest->text().endsWith(QStringLiteral("site6.pellora")));
+    QVERIFY(s->findChild<QAction*>(QStringLiteral("MnuSiteRecent5"))->text().endsWith(QStringLiteral("site2.pellora")));
+    QVERIFY(!s->findChild<QAction*>(QStringLiteral("MnuSiteRecent6")));
+    latest->trigger();
+    QCOMPARE(s->filePath(), dir.filePath(QStringLiteral("site6.pellora")));
+    QCOMPARE(s->model()->rowCount(), 1);
+}
+
+PELLORA_UI_TEST_MAIN(TestSiteWindow)
+#include "test_sitewindow.moc"
