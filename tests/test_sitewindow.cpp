@@ -4,6 +4,8 @@
 #include "uitestfixture.h"
 
 #include "core/units.h"
+#include "i18n/sitecaptions.h"
+#include "i18n/toolcaptions.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 #include "tools/frmdensity.h"
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -85,6 +88,8 @@ class TestSiteWindow : public UiTest {
 private slots:
     void figuresMatchTheDensityWindow_data();
     void figuresMatchTheDensityWindow();
+    void captionsFollowTheLanguage_data();
+    void captionsFollowTheLanguage();
     void everyEditUndoes();
     void unsavedChangesAreAskedAbout();
     void aBadFileKeepsTheOpenSite();
@@ -171,6 +176,43 @@ void TestSiteWindow::figuresMatchTheDensityWindow() {
         QVERIFY2(stretch.endsWith(end.section(QLatin1Char(' '), 0, 0)), qPrintable(ground + " / " + stretch));
     }
     w.site->undoStack()->setClean(); // nothing to ask about on the way out
+}
+
+void TestSiteWindow::captionsFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    for (int i = 0; i < LanguageCount; ++i)
+        QTest::newRow(qPrintable(LanguageName(static_cast<Language>(i)))) << i;
+}
+
+void TestSiteWindow::captionsFollowTheLanguage() {
+    QFETCH(int, language);
+    const auto lang = static_cast<Language>(language);
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    w.menu("MnuSiteAddCamera");
+    // Changed while the window is open, as when it was made.
+    action(w, qPrintable("Mnu" + LanguageName(lang)))->trigger();
+    QCOMPARE(action(w, "MnuSite")->text(), SiteCaptionText(SiteCaption::MnuSite, lang));
+    QCOMPARE(in<QMenu>(s, "MnuSiteFile")->title(), SiteCaptionText(SiteCaption::MnuSiteFile, lang));
+    QCOMPARE(s->findChild<QAction*>(QStringLiteral("MnuSiteExportCsv"))->text(),
+             SiteCaptionText(SiteCaption::MnuSiteExportCsv, lang));
+    QVERIFY(s->windowTitle().contains(SiteCaptionText(SiteCaption::FrmSite, lang)));
+    QCOMPARE(w.model().headerData(SiteModel::Level, Qt::Horizontal).toString(),
+             SiteCaptionText(SiteCaption::ColLevel, lang));
+    QCOMPARE(w.cell(0, SiteModel::Level), LevelName(Density::Level::Observe, lang));
+    QCOMPARE(in<QLabel>(s, "LblCameraName")->text(), SiteCaptionText(SiteCaption::LblCameraName, lang));
+    // Every control of the panel is named for screen readers, in the language in force.
+    for (const char* name : {"TblCameras", "TxtCameraName", "CboResolution", "CboFormat", "TxtDensityFocal",
+                             "CboLensRange", "CboRequiredLevel", "TxtCameraHeight", "TxtTargetHeight", "ChkAim",
+                             "TxtTilt", "TxtTargetGround", "TxtPan", "TxtPosX", "TxtPosY"})
+        QVERIFY2(!in<QWidget>(s, name)->accessibleName().isEmpty(), name);
+    QCOMPARE(in<QWidget>(s, "TxtPan")->accessibleName(),
+             AccessibleText(SiteCaptionText(SiteCaption::LblPan, lang)));
+    // Its least size fits a 1366 x 768 screen with room for a title bar and a panel.
+    const QSize least = s->minimumSizeHint().expandedTo(s->minimumSize());
+    QVERIFY2(least.width() <= 1366 - 20 && least.height() <= 768 - 60,
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    s->undoStack()->setClean();
 }
 
 void TestSiteWindow::everyEditUndoes() {
