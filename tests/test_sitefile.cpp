@@ -125,6 +125,12 @@ std::optional<QList<QStringList>> parseCsv(const QByteArray& bytes) {
     return records;
 }
 
+// The kind of fault a read ended with, or -1 when it gave a site.
+int kindOf(const SiteFile::ReadResult& read) {
+    const auto* error = std::get_if<SiteFile::Error>(&read);
+    return error ? int(error->kind) : -1;
+}
+
 const QStringList Header =
     QString("name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,tilt_deg,"
             "target_ground_m,sight_m,px_per_m,level,required_level,required_met,focal_needed_mm,blind_zone_m,"
@@ -442,16 +448,16 @@ void TestSiteFile::oversizedFileRefusedBeforeReading() {
     QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(QFile(big).resize(SiteFile::MaxFileBytes));
     read = SiteFile::loadSite(big);
-    QCOMPARE(std::get<SiteFile::Error>(read).kind, Kind::NotJson);
+    QCOMPARE(kindOf(read), int(Kind::NotJson));
     // Bytes handed over directly meet the same limit.
     const QByteArray bytes =
         siteWith(R"({"pad": "x"})").replace("\"x\"", '"' + QByteArray(SiteFile::MaxFileBytes, 'x') + '"');
-    QCOMPARE(std::get<SiteFile::Error>(SiteFile::readSite(bytes, "b")).kind, Kind::TooLarge);
+    QCOMPARE(kindOf(SiteFile::readSite(bytes, "b")), int(Kind::TooLarge));
     // A file that cannot be opened says so.
     read = SiteFile::loadSite(path("absent.pellora"));
-    QCOMPARE(std::get<SiteFile::Error>(read).kind, Kind::Unreadable);
+    QCOMPARE(kindOf(read), int(Kind::Unreadable));
     read = SiteFile::loadSite(dir_.path());
-    QCOMPARE(std::get<SiteFile::Error>(read).kind, Kind::Unreadable);
+    QCOMPARE(kindOf(read), int(Kind::Unreadable));
 }
 
 void TestSiteFile::tooManyCamerasRefused() {
@@ -464,8 +470,9 @@ void TestSiteFile::tooManyCamerasRefused() {
         return list + "]";
     };
     QByteArray bytes = siteWith(R"({"cameras": "x"})").replace("\"x\"", cameras(SiteFile::MaxCameras + 1));
-    const auto error = std::get<SiteFile::Error>(SiteFile::readSite(bytes, "many.pellora"));
-    QCOMPARE(error.kind, Kind::TooManyCameras);
+    const auto tooMany = SiteFile::readSite(bytes, "many.pellora");
+    QCOMPARE(kindOf(tooMany), int(Kind::TooManyCameras));
+    const auto error = std::get<SiteFile::Error>(tooMany);
     QCOMPARE(SiteFile::errorMessage(error, Language::English),
              QString::fromUtf8(
                  "many.pellora, field “cameras”: 10001 cameras, more than the 10000 a site may hold."));
