@@ -31,6 +31,7 @@ enum class SiteMessage {
     OutOfRange,      // %1: value, %2: lowest, %3: highest
     SightOutOfRange, // %1: line of sight, %2: shortest, %3: longest
     NameTooLong,     // %1: characters, %2: characters allowed
+    NameBlank,
     Mounting,
     Unwritable, // %1: the system's reason
     // What a field should have held.

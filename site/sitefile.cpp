@@ -117,8 +117,13 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
     Reader in(object, error);
     Site::Camera c;
     if (const auto name = in.name("name")) {
+        // The site window finds, lists and names its cameras by name.
+        if (name->trimmed().isEmpty()) {
+            in.fail(Kind::OutOfRange, "name", *name);
+            error.bound = Error::Bound::BlankName;
+        }
         c.name = *name;
-        error.cameraName = *name; // from here on, faults name the camera
+        if (!in.failed()) error.cameraName = *name; // from here on, faults name the camera
     }
     if (const auto key = in.string("resolution")) {
         if (const auto index = Density::resolutionOfKey(*key))
@@ -132,7 +137,7 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
         else
             in.fail(Kind::UnknownFormat, "format", *key);
     }
-    if (const auto f = in.number("focalMm", Density::MinFocalMm, Density::MaxFocalMm)) c.focalMm = *f;
+    if (const auto f = in.number("focalMm", Site::FocalBounds.low, Site::FocalBounds.high)) c.focalMm = *f;
     if (const auto range = in.value("lensRangeMm", false)) {
         const QJsonArray a = range->toArray();
         if (!range->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()) {
@@ -147,21 +152,24 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
             if (from && to && !in.failed()) c.lensRangeMm = Lenses::Range{*from, *to};
         }
     }
-    if (const auto h = in.number("cameraHeightM", 0, Mounting::MaxHeight)) c.cameraHeightM = *h;
-    if (const auto h = in.number("targetHeightM", 0, Mounting::MaxHeight)) c.targetHeightM = *h;
+    if (const auto h = in.number("cameraHeightM", Site::HeightBounds.low, Site::HeightBounds.high))
+        c.cameraHeightM = *h;
+    if (const auto h = in.number("targetHeightM", Site::HeightBounds.low, Site::HeightBounds.high))
+        c.targetHeightM = *h;
     if (const auto aim = in.boolean("aim")) c.aim = *aim;
     // The tilt counts only when not aiming, so an aimed camera may leave it out.
-    if (const auto t = in.number("tiltDeg", -Mounting::MaxTilt, Mounting::MaxTilt, !c.aim)) c.tiltDeg = *t;
-    if (const auto g = in.number("targetGroundM", 0, Density::MaxDistanceM)) {
+    if (const auto t = in.number("tiltDeg", Site::TiltBounds.low, Site::TiltBounds.high, !c.aim))
+        c.tiltDeg = *t;
+    if (const auto g = in.number("targetGroundM", Site::GroundBounds.low, Site::GroundBounds.high)) {
         c.targetGroundM = *g;
         const double sight = Site::sightDistanceM(c);
         if (!(sight >= Density::MinDistanceM && sight <= Density::MaxDistanceM))
             in.outOfRange("targetGroundM", sight, Density::MinDistanceM, Density::MaxDistanceM,
                           Error::Bound::LineOfSight);
     }
-    if (const auto p = in.number("panDeg", -MaxPanDeg, MaxPanDeg)) c.panDeg = *p;
-    if (const auto x = in.number("xM", -MaxPlanM, MaxPlanM)) c.xM = *x;
-    if (const auto y = in.number("yM", -MaxPlanM, MaxPlanM)) c.yM = *y;
+    if (const auto p = in.number("panDeg", Site::PanBounds.low, Site::PanBounds.high)) c.panDeg = *p;
+    if (const auto x = in.number("xM", Site::PositionBounds.low, Site::PositionBounds.high)) c.xM = *x;
+    if (const auto y = in.number("yM", Site::PositionBounds.low, Site::PositionBounds.high)) c.yM = *y;
     if (const auto key = in.string("requiredLevel", false)) {
         if (const auto level = Density::levelOfKey(*key))
             c.requiredLevel = *level;
@@ -287,7 +295,11 @@ QByteArray siteJson(const Site::Document& site) {
         o.insert(QLatin1String("cameraHeightM"), c.cameraHeightM);
         o.insert(QLatin1String("targetHeightM"), c.targetHeightM);
         o.insert(QLatin1String("aim"), c.aim);
-        o.insert(QLatin1String("tiltDeg"), c.tiltDeg);
+        // Aimed, the tilt does not count; one a reader would refuse is left out.
+        if (!c.aim || (c.tiltDeg >= Site::TiltBounds.low && c.tiltDeg <= Site::TiltBounds.high))
+            o.insert(QLatin1String("tiltDeg"), c.tiltDeg);
+        else
+            o.remove(QLatin1String("tiltDeg"));
         o.insert(QLatin1String("targetGroundM"), c.targetGroundM);
         o.insert(QLatin1String("panDeg"), c.panDeg);
         o.insert(QLatin1String("xM"), c.xM);
@@ -385,6 +397,9 @@ QString errorMessage(const Error& e, Language language) {
         case Error::Bound::LineOfSight:
             fault =
                 text(SiteMessage::SightOutOfRange).arg(shortest(e.value), shortest(e.low), shortest(e.high));
+            break;
+        case Error::Bound::BlankName:
+            fault = text(SiteMessage::NameBlank);
             break;
         case Error::Bound::NameLength:
             fault = text(SiteMessage::NameTooLong).arg(shortest(e.value), shortest(e.high));

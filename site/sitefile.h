@@ -19,13 +19,12 @@ inline constexpr char Format[] = "pellora-site";
 inline constexpr int Version = 1;
 inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 inline constexpr int MaxCameras = 10000;
-// Names of the site and of its cameras, in UTF-16 code units: enough for any
-// label on a plan, short enough for a table cell.
-inline constexpr int MaxNameLength = 200;
-// Bounds of the plan: a camera's place within a thousand kilometres of the
-// origin, its pan within one turn either way.
-inline constexpr double MaxPlanM = 1.0e6;
-inline constexpr double MaxPanDeg = 360.0;
+// The bounds a file is held to are the site's own (site/sitecamera.h), so a
+// file never holds a camera the site window would refuse. Names of the site
+// and of its cameras are counted in UTF-16 code units.
+inline constexpr int MaxNameLength = Site::MaxNameChars;
+inline constexpr double MaxPlanM = Site::PositionBounds.high;
+inline constexpr double MaxPanDeg = Site::PanBounds.high;
 
 // What stopped a file from being read or written. `camera` counts from 0 and
 // is empty for faults of the file as a whole.
@@ -57,9 +56,9 @@ struct Error {
                     // string, boolean, array, object or range
     // For OutOfRange: the figure at fault and the bounds it must lie within
     // (for NotJson, `value` is the line of the fault). Which figure: the
-    // field's own value, the line of sight the target's place gives, or the
-    // length of a name.
-    enum class Bound { Value, LineOfSight, NameLength };
+    // field's own value, the line of sight the target's place gives, the
+    // length of a name, or a camera's name that is empty or only spaces.
+    enum class Bound { Value, LineOfSight, NameLength, BlankName };
     Bound bound = Bound::Value;
     double value = 0;
     double low = 0;

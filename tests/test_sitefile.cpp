@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -200,7 +201,7 @@ void TestSiteFile::roundTripKeepsEveryField() {
     // The edges of the ranges, and numbers with no short decimal form.
     site.cameras.push_back(camera("edges", Density::MaxFocalMm, 0, Mounting::MaxHeight, false, -90, 0));
     site.cameras.back().lensRangeMm = Lenses::Range{Density::MinFocalMm, Density::MaxFocalMm};
-    site.cameras.push_back(camera("", 1.0 / 3, 2.0 / 3, std::nextafter(1.6, 2.0), false, 90, 5e-3));
+    site.cameras.push_back(camera(" spaced ", 1.0 / 3, 2.0 / 3, std::nextafter(1.6, 2.0), false, 90, 5e-3));
 
     const QString file = path("roundtrip.pellora");
     QVERIFY(!SiteFile::saveSite(site, file));
@@ -229,6 +230,15 @@ void TestSiteFile::roundTripKeepsEveryField() {
                     "panDeg": 0, "xM": 0, "yM": 0}]})"),
         "t");
     QVERIFY(std::holds_alternative<Site::Document>(noTilt));
+    // An aimed camera's tilt does not count, and one a reader would refuse is
+    // not written, so the file still opens.
+    Site::Document aimed = twoCameras();
+    aimed.cameras[0].tiltDeg = std::numeric_limits<double>::quiet_NaN();
+    aimed.cameras[1].aim = true;
+    aimed.cameras[1].tiltDeg = 135;
+    const auto reread = SiteFile::readSite(SiteFile::siteJson(aimed), "aimed");
+    QCOMPARE(kindOf(reread), -1);
+    QCOMPARE(std::get<Site::Document>(reread).cameras[1].tiltDeg, 0.0);
 }
 
 void TestSiteFile::exampleFileReads() {
@@ -298,6 +308,8 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     row("camera name a number", cameraWith(R"({"name": 7})"), Kind::WrongType, 2, "name", "text in quotes");
     row("camera name too long", cameraWith(QByteArray(R"({"name": ")") + QByteArray(300, 'c') + "\"}"),
         Kind::OutOfRange, 2, "name", "300 characters long");
+    row("blank camera name", cameraWith(R"({"name": " \t "})"), Kind::OutOfRange, 2, "name",
+        "empty; every camera needs a name");
     row("unknown resolution", cameraWith(R"({"resolution": "1920x1081"})"), Kind::UnknownResolution, 2,
         "resolution", "unknown resolution “1920x1081”");
     row("format with inch sign", cameraWith(R"({"format": "1/3\""})"), Kind::UnknownFormat, 2, "format",
