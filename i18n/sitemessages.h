@@ -42,6 +42,12 @@ enum class SiteMessage {
     TypeArray,
     TypeObject,
     TypeRange,
+    // Level sets.
+    UnknownLevelSet,     // %1: the name
+    LevelSetName,        // the set's own name
+    LevelSetLevelCount,  // %1: most levels
+    LevelSetLevelName,   // %1: level number from 1
+    LevelSetDensity,     // %1: level number from 1
     // New messages join above this line and in the table, in the same order.
     Count
 };

@@ -35,7 +35,7 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::LevelRecognise, {u8"Recognise", u8"Reconnaître", u8"Reconocer", u8"Riconoscere", u8"Erkennen", u8"Reconhecer"}},
     {ToolCaption::LevelIdentify, {u8"Identify", u8"Identifier", u8"Identificar", u8"Identificare", u8"Identifizieren", u8"Identificar"}},
     {ToolCaption::LevelInspect, {u8"Inspect", u8"Inspecter", u8"Inspeccionar", u8"Ispezionare", u8"Inspizieren", u8"Inspecionar"}},
-    {ToolCaption::BelowMonitor, {u8"below Monitor", u8"sous Surveiller", u8"por debajo de Monitorizar", u8"sotto Monitorare", u8"unter Überwachen", u8"abaixo de Monitorizar"}},
+    {ToolCaption::BelowLevel, {u8"below %1", u8"sous %1", u8"por debajo de %1", u8"sotto %1", u8"unter %1", u8"abaixo de %1"}},
     {ToolCaption::MsgFocalMissing, {u8"Type the focal length in millimetres.", u8"Saisissez la focale en millimètres.", u8"Escriba la distancia focal en milímetros.", u8"Scrivere la lunghezza focale in millimetri.", u8"Geben Sie die Brennweite in Millimetern ein.", u8"Escreva a distância focal em milímetros."}},
     {ToolCaption::MsgFocalNotPositive, {u8"The focal length must be above 0 mm.", u8"La focale doit dépasser 0 mm.", u8"La distancia focal debe ser mayor que 0 mm.", u8"La lunghezza focale deve superare 0 mm.", u8"Die Brennweite muss über 0 mm liegen.", u8"A distância focal deve ser maior que 0 mm."}},
     {ToolCaption::MsgFocalTooLarge, {u8"The focal length must be at most %1.", u8"La focale ne doit pas dépasser %1.", u8"La distancia focal no debe superar %1.", u8"La lunghezza focale non deve superare %1.", u8"Die Brennweite darf höchstens %1 betragen.", u8"A distância focal não deve passar de %1."}},
@@ -74,12 +74,43 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::MsgTargetBehind, {u8"The target lies behind the camera: tilt the camera towards it.", u8"La cible est derrière la caméra : inclinez la caméra vers elle.", u8"El objetivo queda detrás de la cámara: incline la cámara hacia él.", u8"Il bersaglio è dietro la telecamera: inclinare la telecamera verso di esso.", u8"Das Ziel liegt hinter der Kamera: Neigen Sie die Kamera zum Ziel.", u8"O alvo fica atrás da câmara: incline a câmara na direção dele."}},
     {ToolCaption::BlindZoneMark, {u8"Blind zone", u8"Zone aveugle", u8"Zona ciega", u8"Zona cieca", u8"Toter Bereich", u8"Zona cega"}},
     {ToolCaption::LblHeightsStretched, {u8"heights ×%1", u8"hauteurs ×%1", u8"alturas ×%1", u8"altezze ×%1", u8"Höhen ×%1", u8"alturas ×%1"}},
+    {ToolCaption::LevelOverview, {u8"Overview", u8"Vue d'ensemble", u8"Vista general", u8"Panoramica", u8"Übersicht", u8"Visão geral"}},
+    {ToolCaption::LevelOutline, {u8"Outline", u8"Silhouette", u8"Silueta", u8"Sagoma", u8"Umriss", u8"Contorno"}},
+    {ToolCaption::LevelDiscern, {u8"Discern", u8"Discerner", u8"Discernir", u8"Discernere", u8"Unterscheiden", u8"Discernir"}},
+    {ToolCaption::LevelPerceive, {u8"Perceive", u8"Percevoir", u8"Percibir", u8"Percepire", u8"Wahrnehmen", u8"Perceber"}},
+    {ToolCaption::LevelCharacterise, {u8"Characterise", u8"Caractériser", u8"Caracterizar", u8"Caratterizzare", u8"Charakterisieren", u8"Caracterizar"}},
+    {ToolCaption::LevelVerify, {u8"Verify", u8"Vérifier", u8"Verificar", u8"Verificare", u8"Verifizieren", u8"Verificar"}},
+    {ToolCaption::LevelScrutinise, {u8"Scrutinise", u8"Scruter", u8"Escrutar", u8"Scrutare", u8"Genau prüfen", u8"Escrutinar"}},
+    {ToolCaption::LblLevelSet, {u8"Level &set:", u8"&Jeu de niveaux :", u8"&Juego de niveles:", u8"&Set di livelli:", u8"&Stufensatz:", u8"&Conjunto de níveis:"}},
+    {ToolCaption::MnuToolSettings, {u8"&Settings", u8"&Paramètres", u8"&Configuración", u8"&Impostazioni", u8"&Einstellungen", u8"&Definições"}},
+    {ToolCaption::MnuLevelSets, {u8"&Level sets…", u8"&Jeux de niveaux…", u8"&Juegos de niveles…", u8"&Set di livelli…", u8"&Stufensätze…", u8"&Conjuntos de níveis…"}},
 };
 // clang-format on
 
 constexpr ToolCaption LevelCaptions[Density::LevelCount] = {
     ToolCaption::LevelMonitor,   ToolCaption::LevelDetect,   ToolCaption::LevelObserve,
     ToolCaption::LevelRecognise, ToolCaption::LevelIdentify, ToolCaption::LevelInspect,
+};
+
+// The built-in sets' levels by the English names the sets give them.
+struct BuiltInLevel {
+    const char* key;
+    ToolCaption caption;
+};
+constexpr BuiltInLevel BuiltInLevels[] = {
+    {"Monitor", ToolCaption::LevelMonitor},
+    {"Detect", ToolCaption::LevelDetect},
+    {"Observe", ToolCaption::LevelObserve},
+    {"Recognise", ToolCaption::LevelRecognise},
+    {"Identify", ToolCaption::LevelIdentify},
+    {"Inspect", ToolCaption::LevelInspect},
+    {"Overview", ToolCaption::LevelOverview},
+    {"Outline", ToolCaption::LevelOutline},
+    {"Discern", ToolCaption::LevelDiscern},
+    {"Perceive", ToolCaption::LevelPerceive},
+    {"Characterise", ToolCaption::LevelCharacterise},
+    {"Verify", ToolCaption::LevelVerify},
+    {"Scrutinise", ToolCaption::LevelScrutinise},
 };
 
 } // namespace
@@ -96,6 +127,15 @@ Language ToolLanguage(const QString& currentLanguage) {
 
 QString LevelName(Density::Level level, Language language) {
     return ToolCaptionText(LevelCaptions[static_cast<int>(level)], language);
+}
+
+QString LevelText(const LevelSets::LevelSet& set, int index, Language language) {
+    if (index < 0 || index >= static_cast<int>(set.levels.size())) return QString();
+    const QString& name = set.levels[static_cast<std::size_t>(index)].name;
+    if (LevelSets::isBuiltIn(set.name))
+        for (const BuiltInLevel& level : BuiltInLevels)
+            if (name == QLatin1String(level.key)) return ToolCaptionText(level.caption, language);
+    return name;
 }
 
 QString AccessibleText(const QString& caption) {

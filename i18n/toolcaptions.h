@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/density.h"
+#include "core/levelset.h"
 #include "i18n/languages.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ enum class ToolCaption {
     LevelRecognise,
     LevelIdentify,
     LevelInspect,
-    BelowMonitor,
+    BelowLevel,
     MsgFocalMissing,
     MsgFocalNotPositive,
     MsgFocalTooLarge,
@@ -79,6 +80,17 @@ enum class ToolCaption {
     BlindZoneMark,
     // Side view of the pixel density window.
     LblHeightsStretched,
+    // Level sets.
+    LevelOverview,
+    LevelOutline,
+    LevelDiscern,
+    LevelPerceive,
+    LevelCharacterise,
+    LevelVerify,
+    LevelScrutinise,
+    LblLevelSet,
+    MnuToolSettings,
+    MnuLevelSets,
     // New captions join above this line and in the table, in the same order.
     Count
 };
@@ -89,8 +101,11 @@ QString ToolCaptionText(ToolCaption caption, Language language);
 // The language of a CurrentLanguage name, English when the name is unknown.
 Language ToolLanguage(const QString& currentLanguage);
 
-// The name of an observation level.
+// The name of an observation level of the 2015 ladder.
 QString LevelName(Density::Level level, Language language);
+// The name of a level of a set as shown: a built-in set's from the table, in
+// the language in force; a user's as typed.
+QString LevelText(const LevelSets::LevelSet& set, int index, Language language);
 
 // A caption as an accessible name: without its access-key marker and the
 // colon that ties it to its field.

@@ -33,7 +33,7 @@ const char* fieldKey(Field field) {
     return "";
 }
 
-std::optional<Field> invalidField(const Camera& c) {
+std::optional<Field> invalidField(const Camera& c, const LevelSets::LevelSet& set) {
     auto within = [](double value, Bounds b) { return std::isfinite(value) && value >= b.low && value <= b.high; };
     if (c.name.trimmed().isEmpty() || c.name.size() > MaxNameChars) return Field::Name;
     if (c.resolution < 0 || c.resolution >= static_cast<int>(Density::Resolutions.size())) return Field::Resolution;
@@ -49,8 +49,7 @@ std::optional<Field> invalidField(const Camera& c) {
     if (!within(c.panDeg, PanBounds)) return Field::Pan;
     if (!within(c.xM, PositionBounds)) return Field::X;
     if (!within(c.yM, PositionBounds)) return Field::Y;
-    if (c.requiredLevel && (static_cast<int>(*c.requiredLevel) < 0 ||
-                            static_cast<int>(*c.requiredLevel) >= Density::LevelCount))
+    if (c.requiredLevel && (*c.requiredLevel < 0 || *c.requiredLevel >= static_cast<int>(set.levels.size())))
         return Field::RequiredLevel;
     // The line of sight is what the density window holds to its range.
     const double sight = sightDistanceM(c);

@@ -6,6 +6,7 @@
 
 #include "core/density.h"
 #include "core/lenses.h"
+#include "core/levelset.h"
 #include "core/mounting.h"
 
 #include <optional>
@@ -32,7 +33,7 @@ struct Camera {
     double panDeg = 0;
     double xM = 0;
     double yM = 0;
-    std::optional<Density::Level> requiredLevel;
+    std::optional<int> requiredLevel; // a level of the site's set, by index
     QJsonObject extra; // keys of the file this version does not know
 
     bool operator==(const Camera&) const = default;
@@ -40,6 +41,7 @@ struct Camera {
 
 struct Document {
     QString name;
+    LevelSets::LevelSet levelSet = LevelSets::en2015(); // the levels every camera is held to
     std::vector<Camera> cameras;
     QJsonObject extra;
 
@@ -82,7 +84,7 @@ const char* fieldKey(Field field);
 // The first input that breaks its bounds (not finite, out of range, an empty
 // or overlong name, an index off its table), or whose mounting the density
 // window refuses; none for a camera the site may hold.
-std::optional<Field> invalidField(const Camera& camera);
+std::optional<Field> invalidField(const Camera& camera, const LevelSets::LevelSet& set);
 
 // The sensor a camera's resolution and format give, as the density window
 // works it out.

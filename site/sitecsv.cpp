@@ -13,7 +13,7 @@ constexpr char Header[] = "name,resolution,format,focal_mm,hfov_deg,vfov_deg,cam
                           "tilt_deg,target_ground_m,sight_m,px_per_m,level,required_level,required_met,"
                           "focal_needed_mm,blind_zone_m,far_edge_m,detect_to_m,observe_to_m,recognise_to_m,"
                           "identify_to_m,identify_from_ground_m,identify_to_ground_m,stock_fixed_mm,"
-                          "stock_varifocal_mm,focal_outside_range\r\n";
+                          "stock_varifocal_mm,focal_outside_range";
 
 // Fixed decimals with a full stop, whatever the locale; a figure that
 // rounds to zero is written without a sign.
@@ -35,9 +35,15 @@ QString yesNo(std::optional<bool> b) {
     return *b ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-QString levelKey(std::optional<Density::Level> level) {
-    if (!level) return {};
-    return QLatin1String(Density::LevelKeys[static_cast<std::size_t>(*level)]);
+// A level as the site's set names it (a built-in set's English name).
+QString levelKey(const LevelSets::LevelSet& set, std::optional<int> level) {
+    if (!level || *level < 0 || *level >= static_cast<int>(set.levels.size())) return {};
+    return set.levels[static_cast<std::size_t>(*level)].name;
+}
+
+// "<level>_to_m", in lower case, spaces as underscores.
+QString reachKey(const LevelSets::Level& level) {
+    return level.name.toLower().simplified().replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral("_to_m");
 }
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its
@@ -51,11 +57,12 @@ QString quoted(const QString& field) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QStringList rowOf(const Site::Camera& c) {
-    const Site::Figures f = Site::figuresOf(c);
+QStringList rowOf(const Site::Camera& c, const LevelSets::LevelSet& set, bool ownReach) {
+    const Site::Figures f = Site::figuresOf(c, set);
     const bool solved = f.problem == Mounting::Problem::None;
+    // The fixed columns keep the 2015 ladder whatever the site's set.
     const auto to = [&f](Density::Level level) {
-        return length(f.sightToM[static_cast<std::size_t>(level)]);
+        return length(f.ladderSightToM[static_cast<std::size_t>(level)]);
     };
     QString farEdge;
     if (f.planeInView) farEdge = f.farEdgeM ? length(f.farEdgeM) : QStringLiteral("horizon");
@@ -63,7 +70,7 @@ QStringList rowOf(const Site::Camera& c) {
     if (f.stockVarifocalMm)
         varifocal = QString::number(f.stockVarifocalMm->fromMm) + QLatin1Char('-') +
                     QString::number(f.stockVarifocalMm->toMm);
-    return {
+    QStringList row{
         c.name,
         Density::resolutionKey(Density::Resolutions[static_cast<std::size_t>(c.resolution)]),
         Density::formatKey(Density::Formats[static_cast<std::size_t>(c.format)]),
@@ -76,8 +83,8 @@ QStringList rowOf(const Site::Camera& c) {
         fixed(c.targetGroundM, 2),
         fixed(f.sightM, 2),
         f.pxPerMetre ? fixed(*f.pxPerMetre, 1) : QString(),
-        levelKey(f.level),
-        levelKey(c.requiredLevel),
+        levelKey(set, f.level),
+        levelKey(set, c.requiredLevel),
         yesNo(f.requiredMet),
         length(f.focalNeededMm),
         length(f.blindZoneM),
@@ -92,6 +99,10 @@ QStringList rowOf(const Site::Camera& c) {
         varifocal,
         c.lensRangeMm && solved ? yesNo(f.focalOutsideRange) : QString(),
     };
+    if (ownReach)
+        for (std::size_t i = 0; i < set.levels.size(); ++i)
+            row << (i < f.sightToM.size() ? length(f.sightToM[i]) : QString());
+    return row;
 }
 
 void appendRow(QByteArray& csv, const QStringList& fields) {
@@ -106,8 +117,14 @@ void appendRow(QByteArray& csv, const QStringList& fields) {
 
 QByteArray csvOf(const Site::Document& site) {
     QByteArray csv = Header;
+    // A site held to another set says how far each of its levels reaches too.
+    const bool ownReach = site.levelSet != LevelSets::en2015();
+    if (ownReach)
+        for (const LevelSets::Level& level : site.levelSet.levels)
+            csv += ',' + quoted(reachKey(level)).toUtf8();
+    csv += "\r\n";
     for (const Site::Camera& c : site.cameras)
-        appendRow(csv, rowOf(c));
+        appendRow(csv, rowOf(c, site.levelSet, ownReach));
     return csv;
 }
 

@@ -18,21 +18,24 @@ struct Figures {
     double tiltDeg = 0; // in use: aimed or typed
     std::optional<double> pxPerMetre; // at the target; empty behind the camera
     std::optional<double> fieldWidthM;
-    std::optional<Density::Level> level;
+    std::optional<int> level; // of the site's set
     std::optional<bool> requiredMet; // empty when no level is required
     std::optional<double> focalNeededMm; // for the required level, at the target
     bool planeInView = false;
     std::optional<double> blindZoneM;  // near edge along the ground
     std::optional<double> farEdgeM;    // empty with the plane in view: the horizon
-    // The farthest line of sight at which each level is met (infinite: any).
-    std::array<std::optional<double>, Density::LevelCount> sightToM;
-    Mounting::Zone identify; // the stretch of ground where Identify is met
+    // The farthest line of sight at which each level of the site's set is met (infinite: any).
+    std::vector<std::optional<double>> sightToM;
+    // The same on the 2015 ladder, which the CSV's fixed columns keep whatever the set,
+    // and the stretch of ground where its Identify is met.
+    std::array<std::optional<double>, Density::LevelCount> ladderSightToM;
+    Mounting::Zone identify;
     // Stock lens suggestion for the required level.
     std::optional<double> stockFixedMm;
     std::optional<Lenses::Range> stockVarifocalMm;
     bool focalOutsideRange = false; // the focal length lies outside the fitted varifocal
 };
 
-Figures figuresOf(const Camera& camera);
+Figures figuresOf(const Camera& camera, const LevelSets::LevelSet& set);
 
 } // namespace Site

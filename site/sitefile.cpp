@@ -16,7 +16,7 @@ namespace {
 using Kind = Error::Kind;
 
 // The keys this version knows; every other key is carried along as it came.
-constexpr const char* SiteKeys[] = {"format", "version", "name", "cameras"};
+constexpr const char* SiteKeys[] = {"format", "version", "name", "levelSet", "cameras"};
 constexpr const char* CameraKeys[] = {
     "name",    "resolution",    "format", "focalMm", "lensRangeMm", "cameraHeightM", "targetHeightM", "aim",
     "tiltDeg", "targetGroundM", "panDeg", "xM",      "yM",          "requiredLevel"};
@@ -113,7 +113,7 @@ private:
     bool failed_ = false;
 };
 
-std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) {
+std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSets::LevelSet& set, Error& error) {
     Reader in(object, error);
     Site::Camera c;
     if (const auto name = in.name("name")) {
@@ -171,7 +171,8 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
     if (const auto x = in.number("xM", Site::PositionBounds.low, Site::PositionBounds.high)) c.xM = *x;
     if (const auto y = in.number("yM", Site::PositionBounds.low, Site::PositionBounds.high)) c.yM = *y;
     if (const auto key = in.string("requiredLevel", false)) {
-        if (const auto level = Density::levelOfKey(*key))
+        // Named as the site's own set names it.
+        if (const auto level = LevelSets::levelIndex(set, *key))
             c.requiredLevel = *level;
         else
             in.fail(Kind::UnknownLevel, "requiredLevel", *key);
@@ -199,6 +200,71 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, Error& error) 
     if (in.failed()) return std::nullopt;
     c.extra = unknownKeys(object, CameraKeys);
     return c;
+}
+
+// "#rrggbb", as colours are written on the web.
+std::optional<std::uint32_t> rgbOf(const QString& text) {
+    if (text.size() != 7 || text[0] != QLatin1Char('#')) return std::nullopt;
+    bool ok = false;
+    const uint rgb = text.mid(1).toUInt(&ok, 16);
+    if (!ok) return std::nullopt;
+    return rgb;
+}
+
+// A built-in set by its name, or a user's written out in full so the file stands alone.
+std::optional<LevelSets::LevelSet> readLevelSet(const QJsonValue& value, Error& error) {
+    auto fail = [&error](Kind kind, const QString& detail, double level = 0) {
+        error.kind = kind;
+        error.field = QStringLiteral("levelSet");
+        error.detail = detail;
+        error.value = level;
+        return std::nullopt;
+    };
+    if (value.isString()) {
+        if (const LevelSets::LevelSet* set = LevelSets::findBuiltIn(value.toString())) return *set;
+        return fail(Kind::UnknownLevelSet, value.toString());
+    }
+    if (!value.isObject()) return fail(Kind::WrongType, QStringLiteral("object"));
+    const QJsonObject object = value.toObject();
+    if (!object.value(QLatin1String("name")).isString() || !object.value(QLatin1String("levels")).isArray())
+        return fail(Kind::WrongType, QStringLiteral("object"));
+    LevelSets::LevelSet set;
+    set.name = object.value(QLatin1String("name")).toString();
+    const QJsonArray levels = object.value(QLatin1String("levels")).toArray();
+    if (levels.size() > LevelSets::MaxLevels) return fail(Kind::BadLevelSet, QStringLiteral("count"));
+    for (const QJsonValue& entry : levels) {
+        const QJsonObject level = entry.toObject();
+        const QJsonValue name = level.value(QLatin1String("name"));
+        const QJsonValue density = level.value(QLatin1String("pxPerMetre"));
+        const auto colour = rgbOf(level.value(QLatin1String("colour")).toString());
+        if (!entry.isObject() || !name.isString() || !density.isDouble() || !colour)
+            return fail(Kind::WrongType, QStringLiteral("object"));
+        set.levels.push_back({name.toString(), density.toDouble(), *colour});
+    }
+    if (LevelSets::isBuiltIn(set.name)) return fail(Kind::BadLevelSet, QStringLiteral("name"));
+    if (const auto fault = LevelSets::check(set)) {
+        using F = LevelSets::Fault::Kind;
+        switch (fault->kind) {
+        case F::SetName: return fail(Kind::BadLevelSet, QStringLiteral("name"));
+        case F::NoLevels:
+        case F::TooManyLevels: return fail(Kind::BadLevelSet, QStringLiteral("count"));
+        case F::LevelName:
+        case F::DuplicateName: return fail(Kind::BadLevelSet, QStringLiteral("levelName"), fault->level + 1);
+        case F::Density:
+        case F::DuplicateDensity: return fail(Kind::BadLevelSet, QStringLiteral("density"), fault->level + 1);
+        }
+    }
+    return LevelSets::sorted(std::move(set));
+}
+
+QJsonValue levelSetJson(const LevelSets::LevelSet& set) {
+    if (LevelSets::isBuiltIn(set.name)) return set.name;
+    QJsonArray levels;
+    for (const LevelSets::Level& level : set.levels)
+        levels.append(QJsonObject{{QStringLiteral("name"), level.name},
+                                  {QStringLiteral("pxPerMetre"), level.pxPerMetre},
+                                  {QStringLiteral("colour"), QString::asprintf("#%06x", level.rgb & 0xffffffu)}});
+    return QJsonObject{{QStringLiteral("name"), set.name}, {QStringLiteral("levels"), levels}};
 }
 
 Error fileError(Kind kind, const QString& file, const QString& detail = {}) {
@@ -238,6 +304,10 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
     }
     Site::Document site;
     if (const auto name = in.name("name")) site.name = *name;
+    if (root.contains(QLatin1String("levelSet"))) {
+        if (auto set = readLevelSet(root.value(QLatin1String("levelSet")), error)) site.levelSet = std::move(*set);
+        if (error.kind != Kind::Unreadable) return error;
+    }
     const auto cameras = in.value("cameras");
     if (cameras && !cameras->isArray()) in.fail(Kind::WrongType, "cameras", QStringLiteral("array"));
     if (in.failed()) return error;
@@ -255,7 +325,7 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
             error.detail = QStringLiteral("object");
             return error;
         }
-        auto camera = readCamera(list[i].toObject(), error);
+        auto camera = readCamera(list[i].toObject(), site.levelSet, error);
         if (!camera) return error;
         site.cameras.push_back(std::move(*camera));
     }
@@ -304,9 +374,9 @@ QByteArray siteJson(const Site::Document& site) {
         o.insert(QLatin1String("panDeg"), c.panDeg);
         o.insert(QLatin1String("xM"), c.xM);
         o.insert(QLatin1String("yM"), c.yM);
-        if (c.requiredLevel)
+        if (c.requiredLevel && *c.requiredLevel < static_cast<int>(site.levelSet.levels.size()))
             o.insert(QLatin1String("requiredLevel"),
-                     QLatin1String(Density::LevelKeys[static_cast<std::size_t>(*c.requiredLevel)]));
+                     site.levelSet.levels[static_cast<std::size_t>(*c.requiredLevel)].name);
         else
             o.remove(QLatin1String("requiredLevel"));
         cameras.append(o);
@@ -315,6 +385,7 @@ QByteArray siteJson(const Site::Document& site) {
     root.insert(QLatin1String("format"), QLatin1String(Format));
     root.insert(QLatin1String("version"), Version);
     root.insert(QLatin1String("name"), site.name);
+    root.insert(QLatin1String("levelSet"), levelSetJson(site.levelSet));
     root.insert(QLatin1String("cameras"), cameras);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -385,6 +456,19 @@ QString errorMessage(const Error& e, Language language) {
         break;
     case Kind::UnknownLevel:
         fault = text(SiteMessage::UnknownLevel).arg(e.detail);
+        break;
+    case Kind::UnknownLevelSet:
+        fault = text(SiteMessage::UnknownLevelSet).arg(e.detail);
+        break;
+    case Kind::BadLevelSet:
+        if (e.detail == QLatin1String("name"))
+            fault = text(SiteMessage::LevelSetName);
+        else if (e.detail == QLatin1String("count"))
+            fault = text(SiteMessage::LevelSetLevelCount).arg(LevelSets::MaxLevels);
+        else
+            fault = text(e.detail == QLatin1String("density") ? SiteMessage::LevelSetDensity
+                                                              : SiteMessage::LevelSetLevelName)
+                        .arg(shortest(e.value));
         break;
     case Kind::NotFinite:
         fault = text(SiteMessage::NotFinite);

@@ -15,10 +15,6 @@ QString figure(double value, const char* pattern) {
     return NumberFormat::trimmed(value, pattern);
 }
 
-QString levelName(Density::Level level, Language language) {
-    return LevelName(level, language);
-}
-
 } // namespace
 
 QString RangeText(const Lenses::Range& range) {
@@ -41,11 +37,35 @@ const Site::Figures& SiteModel::figures(int row) const {
 void SiteModel::setSite(Site::Document site) {
     beginResetModel();
     site_ = std::move(site);
+    refigure();
+    endResetModel();
+}
+
+void SiteModel::setLevelSet(const LevelSets::LevelSet& set) {
+    beginResetModel();
+    site_.levelSet = set;
+    refigure();
+    endResetModel();
+}
+
+void SiteModel::setLevelSet(const LevelSets::LevelSet& set, const std::vector<std::optional<int>>& required) {
+    beginResetModel();
+    site_.levelSet = set;
+    for (std::size_t i = 0; i < site_.cameras.size() && i < required.size(); ++i)
+        site_.cameras[i].requiredLevel = required[i];
+    refigure();
+    endResetModel();
+}
+
+void SiteModel::refigure() {
     figures_.clear();
     figures_.reserve(site_.cameras.size());
     for (const Camera& c : site_.cameras)
-        figures_.push_back(Site::figuresOf(c));
-    endResetModel();
+        figures_.push_back(Site::figuresOf(c, site_.levelSet));
+}
+
+QString SiteModel::levelText(int level) const {
+    return LevelText(site_.levelSet, level, language_);
 }
 
 void SiteModel::setSiteName(const QString& name) {
@@ -55,8 +75,8 @@ void SiteModel::setSiteName(const QString& name) {
 void SiteModel::replaceCamera(int row, const Camera& camera) {
     const auto i = static_cast<std::size_t>(row);
     site_.cameras.at(i) = camera;
-    figures_.at(i) = Site::figuresOf(camera);
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    figures_.at(i) = Site::figuresOf(camera, site_.levelSet);
+    emit dataChanged(index(row, 0), index(row, lastColumn()));
 }
 
 void SiteModel::insertCameras(int row, const std::vector<Camera>& cameras) {
@@ -66,7 +86,7 @@ void SiteModel::insertCameras(int row, const std::vector<Camera>& cameras) {
     std::vector<Site::Figures> figures;
     figures.reserve(cameras.size());
     for (const Camera& c : cameras)
-        figures.push_back(Site::figuresOf(c));
+        figures.push_back(Site::figuresOf(c, site_.levelSet));
     figures_.insert(figures_.begin() + row, figures.begin(), figures.end());
     endInsertRows();
 }
@@ -82,15 +102,15 @@ void SiteModel::removeCameras(int row, int count) {
 void SiteModel::setLanguage(Language language) {
     if (language == language_) return;
     language_ = language;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    if (!site_.cameras.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, lastColumn());
+    if (!site_.cameras.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, lastColumn()));
 }
 
 void SiteModel::setMetric(bool metric) {
     if (metric == metric_) return;
     metric_ = metric;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    if (!site_.cameras.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, lastColumn());
+    if (!site_.cameras.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, lastColumn()));
 }
 
 int SiteModel::rowCount(const QModelIndex& parent) const {
@@ -98,7 +118,7 @@ int SiteModel::rowCount(const QModelIndex& parent) const {
 }
 
 int SiteModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : lastColumn() + 1;
 }
 
 std::optional<Site::Field> SiteModel::fieldOf(int column) {
@@ -131,7 +151,8 @@ QString SiteModel::text(int row, int column) const {
     const Site::Figures& f = figures(row);
     auto tool = [this](ToolCaption caption) { return ToolCaptionText(caption, language_); };
     auto site = [this](SiteCaption caption) { return SiteCaptionText(caption, language_); };
-    auto levelTo = [&](Density::Level level) -> QString {
+    auto levelTo = [&](int level) -> QString {
+        if (level >= static_cast<int>(f.sightToM.size())) return QString();
         const auto& to = f.sightToM[static_cast<std::size_t>(level)];
         if (!to) return tool(ToolCaption::ZoneNever);
         return std::isinf(*to) ? tool(ToolCaption::AnyDistance) : lengthText(*to, "##0.0");
@@ -156,7 +177,7 @@ QString SiteModel::text(int row, int column) const {
     case Pan: return figure(c.panDeg, "##0.0");
     case PosX: return figure(Units::fromMetres(c.xM, metric_), "##0.00");
     case PosY: return figure(Units::fromMetres(c.yM, metric_), "##0.00");
-    case RequiredLevel: return c.requiredLevel ? levelName(*c.requiredLevel, language_) : QString();
+    case RequiredLevel: return c.requiredLevel ? levelText(*c.requiredLevel) : QString();
     case Hfov: return NumberFormat::format(f.hfovDeg, "##0.0");
     case Vfov: return NumberFormat::format(f.vfovDeg, "##0.0");
     case Sight: return lengthText(f.sightM, "##0.00");
@@ -169,7 +190,7 @@ QString SiteModel::text(int row, int column) const {
         return f.pxPerMetre ? NumberFormat::format(Units::densityShown(*f.pxPerMetre, metric_), "##0") : QString();
     case Level:
         if (!f.pxPerMetre) return QString();
-        return f.level ? levelName(*f.level, language_) : tool(ToolCaption::BelowMonitor);
+        return f.level ? levelText(*f.level) : tool(ToolCaption::BelowLevel).arg(levelText(0));
     case RequiredMet:
         if (!f.requiredMet) return QString();
         return site(*f.requiredMet ? SiteCaption::Yes : SiteCaption::No);
@@ -178,21 +199,21 @@ QString SiteModel::text(int row, int column) const {
     case FarEdge:
         if (!f.planeInView) return tool(ToolCaption::PlaneOutOfView);
         return f.farEdgeM ? lengthText(*f.farEdgeM, "##0.0") : tool(ToolCaption::HorizonInView);
-    case DetectTo: return levelTo(Density::Level::Detect);
-    case ObserveTo: return levelTo(Density::Level::Observe);
-    case RecogniseTo: return levelTo(Density::Level::Recognise);
-    case IdentifyTo: return levelTo(Density::Level::Identify);
-    case IdentifyStretch:
+    default: break;
+    }
+    if (column >= FirstReach && column < stretchColumn()) return levelTo(column - FirstReach);
+    if (column == stretchColumn()) {
         if (!f.identify.met) return tool(ToolCaption::ZoneNever);
         return site(SiteCaption::Stretch).arg(lengthText(f.identify.from, "##0.0"), lengthText(f.identify.to, "##0.0"));
-    case StockLens:
+    }
+    if (column == stockColumn()) {
         if (!f.focalNeededMm) return QString();
         if (!f.stockFixedMm && !f.stockVarifocalMm) return site(SiteCaption::StockNone);
         return site(SiteCaption::StockLens)
             .arg(f.stockFixedMm ? figure(*f.stockFixedMm, "##0.0") : QStringLiteral("–"),
                  f.stockVarifocalMm ? RangeText(*f.stockVarifocalMm) : QStringLiteral("–"));
-    default: return QString();
     }
+    return QString();
 }
 
 QVariant SiteModel::sortKey(int row, int column) const {
@@ -213,25 +234,24 @@ QVariant SiteModel::sortKey(int row, int column) const {
     case Pan: return c.panDeg;
     case PosX: return c.xM;
     case PosY: return c.yM;
-    case RequiredLevel: return c.requiredLevel ? static_cast<int>(*c.requiredLevel) : -1;
+    case RequiredLevel: return c.requiredLevel ? *c.requiredLevel : -1;
     case Hfov: return f.hfovDeg;
     case Vfov: return f.vfovDeg;
     case Sight: return f.sightM;
     case TiltInUse: return f.tiltDeg;
     case PxPerMetre: return number(f.pxPerMetre);
-    case Level: return f.level ? static_cast<int>(*f.level) : -1;
+    case Level: return f.level ? *f.level : -1;
     case RequiredMet: return f.requiredMet ? int(*f.requiredMet) : -1;
     case FocalNeeded: return number(f.focalNeededMm);
     case BlindZone: return number(f.blindZoneM);
     case FarEdge: return f.planeInView ? (f.farEdgeM ? *f.farEdgeM : INFINITY) : -INFINITY;
-    case DetectTo: return number(f.sightToM[1]);
-    case ObserveTo: return number(f.sightToM[2]);
-    case RecogniseTo: return number(f.sightToM[3]);
-    case IdentifyTo: return number(f.sightToM[4]);
-    case IdentifyStretch: return f.identify.met ? f.identify.to - f.identify.from : -INFINITY;
-    case StockLens: return number(f.stockFixedMm);
-    default: return {};
+    default: break;
     }
+    if (column >= FirstReach && column < stretchColumn())
+        return number(f.sightToM.at(static_cast<std::size_t>(column - FirstReach)));
+    if (column == stretchColumn()) return f.identify.met ? f.identify.to - f.identify.from : -INFINITY;
+    if (column == stockColumn()) return number(f.stockFixedMm);
+    return {};
 }
 
 QVariant SiteModel::editValue(int row, int column) const {
@@ -252,7 +272,7 @@ QVariant SiteModel::editValue(int row, int column) const {
     case Pan: return c.panDeg;
     case PosX: return Units::fromMetres(c.xM, metric_);
     case PosY: return Units::fromMetres(c.yM, metric_);
-    case RequiredLevel: return c.requiredLevel ? static_cast<int>(*c.requiredLevel) : -1;
+    case RequiredLevel: return c.requiredLevel ? *c.requiredLevel : -1;
     default: return {};
     }
 }
@@ -269,7 +289,7 @@ QVariant SiteModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         if (column == Name || column == Resolution || column == Format || column == RequiredLevel ||
-            column == Level || column == RequiredMet || column == IdentifyStretch || column == StockLens ||
+            column == Level || column == RequiredMet || column == stretchColumn() || column == stockColumn() ||
             column == LensRange)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -295,9 +315,7 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Vertical) return section + 1;
     auto site = [this](SiteCaption caption) { return SiteCaptionText(caption, language_); };
     const QLatin1String unit(Units::lengthUnit(metric_));
-    auto levelTo = [&](Density::Level level) {
-        return site(SiteCaption::ColLevelTo).arg(levelName(level, language_), unit);
-    };
+    auto levelTo = [&](int level) { return site(SiteCaption::ColLevelTo).arg(levelText(level), unit); };
     switch (section) {
     case Name: return site(SiteCaption::ColName);
     case Resolution: return site(SiteCaption::ColResolution);
@@ -323,15 +341,18 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
     case FocalNeeded: return site(SiteCaption::ColFocalNeeded);
     case BlindZone: return site(SiteCaption::ColBlindZone).arg(unit);
     case FarEdge: return site(SiteCaption::ColFarEdge).arg(unit);
-    case DetectTo: return levelTo(Density::Level::Detect);
-    case ObserveTo: return levelTo(Density::Level::Observe);
-    case RecogniseTo: return levelTo(Density::Level::Recognise);
-    case IdentifyTo: return levelTo(Density::Level::Identify);
-    case IdentifyStretch:
-        return site(SiteCaption::ColIdentifyStretch).arg(levelName(Density::Level::Identify, language_), unit);
-    case StockLens: return site(SiteCaption::ColStockLens);
-    default: return {};
+    default: break;
     }
+    if (section >= FirstReach && section < stretchColumn()) return levelTo(section - FirstReach);
+    if (section == stretchColumn()) {
+        // Always the 2015 ladder's Identify; named with its set where the site keeps another.
+        QString identify = LevelName(Density::Level::Identify, language_);
+        if (site_.levelSet != LevelSets::en2015())
+            identify += QStringLiteral(", ") + QLatin1String(LevelSets::En2015Name);
+        return site(SiteCaption::ColIdentifyStretch).arg(identify, unit);
+    }
+    if (section == stockColumn()) return site(SiteCaption::ColStockLens);
+    return {};
 }
 
 Qt::ItemFlags SiteModel::flags(const QModelIndex& index) const {
@@ -374,15 +395,15 @@ std::optional<Camera> SiteModel::withValue(const Camera& before, int column, con
     case PosY: c.yM = length(); break;
     case RequiredLevel: {
         const int level = value.toInt(&ok);
-        if (level >= 0 && level < Density::LevelCount)
-            c.requiredLevel = static_cast<Density::Level>(level);
+        if (level >= 0 && level < levelCount())
+            c.requiredLevel = level;
         else
             c.requiredLevel.reset();
         break;
     }
     default: return std::nullopt;
     }
-    if (!ok || Site::invalidField(c)) return std::nullopt;
+    if (!ok || Site::invalidField(c, site_.levelSet)) return std::nullopt;
     return c;
 }
 

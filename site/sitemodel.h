@@ -43,13 +43,9 @@ public:
         FocalNeeded,
         BlindZone,
         FarEdge,
-        DetectTo,
-        ObserveTo,
-        RecogniseTo,
-        IdentifyTo,
-        IdentifyStretch,
-        StockLens,
-        ColumnCount
+        // Then one column per level of the site's set: how far it reaches;
+        // the stretch of ground where Identify is met; the stock lens.
+        FirstReach
     };
     static constexpr int FirstFigure = Hfov;
     // Sorting reads numbers as numbers; a missing figure sorts first.
@@ -82,6 +78,18 @@ public:
     std::optional<Site::Camera> withValue(const Site::Camera& camera, int column, const QVariant& value) const;
 
     static bool isInput(int column) { return column < FirstFigure; }
+    int levelCount() const { return static_cast<int>(site_.levelSet.levels.size()); }
+    int reachColumn(int level) const { return FirstReach + level; }
+    int stretchColumn() const { return FirstReach + levelCount(); }
+    int stockColumn() const { return stretchColumn() + 1; }
+    int lastColumn() const { return stockColumn(); }
+
+    // Another set for the site: its columns change, and required levels keep
+    // their index (the caller maps them first).
+    void setLevelSet(const LevelSets::LevelSet& set);
+    // With each camera's required level given anew (one per camera, in order).
+    void setLevelSet(const LevelSets::LevelSet& set, const std::vector<std::optional<int>>& required);
+    QString levelText(int level) const;
     static std::optional<Site::Field> fieldOf(int column);
     // The header's caption without its unit, for undo texts.
     QString columnName(int column) const;
@@ -96,6 +104,7 @@ public:
 private:
     QString text(int row, int column) const;
     QVariant sortKey(int row, int column) const;
+    void refigure();
     QVariant editValue(int row, int column) const;
     QString lengthText(double metres, const char* pattern) const;
 

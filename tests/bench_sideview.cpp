@@ -26,7 +26,7 @@ private slots:
         const Mounting::Camera camera{1920, 2.8, Density::sensorWidthMm(6.46, 16, 9),
                                       Density::sensorHeightMm(6.46, 16, 9)};
         SideScene scene =
-            SideSceneFor(camera, {cameraHeight, 1.6, distance, true, 0.0}, Density::LevelPxPerMetre);
+            SideSceneFor(camera, {cameraHeight, 1.6, distance, true, 0.0}, LevelSets::en2015());
         scene.levelNames = {"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
         scene.blindZone = "Blind zone";
         ViewSide view;

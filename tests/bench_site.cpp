@@ -43,7 +43,7 @@ Site::Document generated(int count) {
         c.panDeg = draw(-180, 180);
         c.xM = draw(0, 500);
         c.yM = draw(0, 300);
-        if (i % 4) c.requiredLevel = static_cast<Density::Level>(rng.bounded(Density::LevelCount));
+        if (i % 4) c.requiredLevel = rng.bounded(Density::LevelCount);
         site.cameras.push_back(c);
     }
     return site;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     clock.restart();
     double sum = 0; // kept, so the work is not optimised away
     for (const Site::Camera& c : site.cameras)
-        sum += Site::figuresOf(c).pxPerMetre.value_or(0);
+        sum += Site::figuresOf(c, LevelSets::en2015()).pxPerMetre.value_or(0);
     const qint64 figuresNs = clock.nsecsElapsed();
     clock.restart();
     const QByteArray csv = SiteCsv::csvOf(site);

@@ -28,7 +28,7 @@ inline Site::Document generated(int count) {
         c.panDeg = draw(-180, 180);
         c.xM = draw(0, 500);
         c.yM = draw(0, 300);
-        if (i % 4) c.requiredLevel = static_cast<Density::Level>(rng.bounded(Density::LevelCount));
+        if (i % 4) c.requiredLevel = rng.bounded(Density::LevelCount);
         site.cameras.push_back(c);
     }
     return site;

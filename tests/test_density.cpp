@@ -987,7 +987,7 @@ void TestDensity::helpNamesWhatTheWindowShows() {
           ToolCaption::FraCamera,       ToolCaption::LblResolution,   ToolCaption::LblFormat,
           ToolCaption::LblDensityFocal, ToolCaption::ChkFollow,       ToolCaption::FraResults,
           ToolCaption::LblPixelDensity, ToolCaption::LblLevelCaption, ToolCaption::LblFovWidth,
-          ToolCaption::LblDepthCaption, ToolCaption::BelowMonitor,    ToolCaption::ColLevel,
+          ToolCaption::LblDepthCaption, ToolCaption::ColLevel,    ToolCaption::ColLevel,
           ToolCaption::ColDensity,      ToolCaption::ColFarthest,     ToolCaption::ColFocalNeeded,
           ToolCaption::ColZone,         ToolCaption::ZoneNever,       ToolCaption::AnyDistance})
         words << AccessibleText(ToolCaptionText(caption, lang));

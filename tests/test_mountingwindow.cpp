@@ -593,7 +593,7 @@ void TestMountingWindow::copiesTheSideView() {
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), w.view()->size() * w.view()->devicePixelRatio());
     // The copy is the picture: the Identify band is in it.
-    const QRgb identify = ViewSide::levelColor(static_cast<int>(Level::Identify)).rgb();
+    const QRgb identify = w.view()->scene().levelColors[static_cast<std::size_t>(Level::Identify)].rgb();
     int found = 0;
     const QImage rgb = copied.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < rgb.height(); ++y)

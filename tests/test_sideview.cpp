@@ -42,8 +42,7 @@ SideScene sceneFor(const Row& r) {
     c.focalMm = r.optics.focal;
     c.sensorWidthMm = Density::sensorWidthMm(r.optics.diagonal, r.optics.aspectW, r.optics.aspectH);
     c.sensorHeightMm = Density::sensorHeightMm(r.optics.diagonal, r.optics.aspectW, r.optics.aspectH);
-    SideScene s = SideSceneFor(c, {r.cameraHeight, r.targetHeight, r.distance, r.aim, r.tilt},
-                               Density::LevelPxPerMetre);
+    SideScene s = SideSceneFor(c, {r.cameraHeight, r.targetHeight, r.distance, r.aim, r.tilt}, LevelSets::en2015());
     s.levelNames = {"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
     s.blindZone = "Blind zone";
     s.metric = r.metric;
@@ -225,15 +224,15 @@ void TestSideView::picture() {
     // covers it; a level met nowhere shows nowhere.
     const double planeY = f.at(0, row.targetHeight).y();
     const double shown = (f.plot.right() - 30 - f.originX) / f.scaleX; // clear of the edge's arrow
-    for (int i = 0; i < SideLevelCount; ++i) {
-        const QColor colour = ViewSide::levelColor(i);
+    for (int i = 0; i < int(scene.levelColors.size()); ++i) {
+        const QColor colour = scene.levelColors[std::size_t(i)];
         const Mounting::Zone& z = r.levels[std::size_t(i)].zone;
         if (!z.met) {
             QVERIFY2(extent(image, colour, plotTop).count == 0, qPrintable(scene.levelNames[i]));
             continue;
         }
         double from = z.from;
-        for (int j = i + 1; j < SideLevelCount; ++j)
+        for (int j = i + 1; j < int(scene.levelColors.size()); ++j)
             if (r.levels[std::size_t(j)].zone.met) from = std::max(from, r.levels[std::size_t(j)].zone.to);
         const double to = std::min(z.to, shown);
         if ((to - from) * f.scaleX < 4) continue;

@@ -194,7 +194,7 @@ void TestSiteFile::roundTripKeepsEveryField() {
         c.panDeg = draw(-SiteFile::MaxPanDeg, SiteFile::MaxPanDeg);
         c.xM = draw(-SiteFile::MaxPlanM, SiteFile::MaxPlanM);
         c.yM = draw(-1, 1) * 1e-9;
-        if (i % 4) c.requiredLevel = static_cast<Density::Level>(rng.bounded(Density::LevelCount));
+        if (i % 4) c.requiredLevel = rng.bounded(Density::LevelCount);
         if (i % 5 == 0) c.extra["mountType"] = QJsonObject{{"pole", i}, {"note", "é"}};
         site.cameras.push_back(c);
     }
@@ -268,7 +268,7 @@ void TestSiteFile::exampleFileReads() {
     QCOMPARE(c.panDeg, 90.0);
     QCOMPARE(c.xM, 12.5);
     QCOMPARE(c.yM, 4.0);
-    QCOMPARE(c.requiredLevel, std::optional(Density::Level::Identify));
+    QCOMPARE(c.requiredLevel, std::optional(int(Density::Level::Identify)));
     QVERIFY(c.extra.isEmpty() && site.extra.isEmpty());
 }
 
@@ -591,7 +591,7 @@ void TestSiteFile::csvNumbersIgnoreLocale() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Site::Document site;
     Site::Camera c = camera("n", 12.3456, 3, 1.6, false, -0.001, 1234.5678);
-    c.requiredLevel = Density::Level::Inspect;
+    c.requiredLevel = int(Density::Level::Inspect);
     site.cameras.push_back(c);
     const auto records = parseCsv(SiteCsv::csvOf(site));
     QLocale::setDefault(before);
@@ -614,16 +614,16 @@ void TestSiteFile::csvFiguresAreTheDensityWindows_data() {
     QTest::addColumn<Site::Camera>("camera");
     QTest::addColumn<QString>("shows"); // what the case is there for, checked on figuresOf
     Site::Camera aimed = camera("aimed", 2.8, 3, 1.6, true, 0, 9.9);
-    aimed.requiredLevel = Density::Level::Identify;
+    aimed.requiredLevel = int(Density::Level::Identify);
     aimed.lensRangeMm = Lenses::Range{2.8, 12};
     QTest::newRow("aimed, Identify wanted") << aimed << "aimed";
     Site::Camera typed = camera("typed", 12, 6, 1.6, false, 20, 15);
-    typed.requiredLevel = Density::Level::Detect;
+    typed.requiredLevel = int(Density::Level::Detect);
     typed.lensRangeMm = Lenses::Range{2.8, 8};
     QTest::newRow("typed tilt, far edge") << typed << "far edge";
     QTest::newRow("horizon in view") << camera("level", 4, 3, 1.6, false, 0, 20) << "horizon";
     Site::Camera behind = camera("behind", 4, 5, 1.6, false, -80, 10);
-    behind.requiredLevel = Density::Level::Observe;
+    behind.requiredLevel = int(Density::Level::Observe);
     QTest::newRow("target behind the camera") << behind << "behind";
     QTest::newRow("straight down") << camera("down", 2.8, 3, 1.6, false, 90, 0.5) << "any";
     QTest::newRow("below Monitor") << camera("far", 2.8, 3, 1.6, true, 0, 5000) << "below";
@@ -634,13 +634,13 @@ void TestSiteFile::csvFiguresAreTheDensityWindows() {
     // cell's last decimal; a cell is empty exactly where the figure is.
     QFETCH(Site::Camera, camera);
     QFETCH(QString, shows);
-    const Site::Figures f = Site::figuresOf(camera);
+    const Site::Figures f = Site::figuresOf(camera, LevelSets::en2015());
     QCOMPARE(f.problem, Mounting::Problem::None);
     if (shows == "aimed") QVERIFY(camera.aim && f.requiredMet == false && f.focalNeededMm);
     if (shows == "far edge") QVERIFY(f.farEdgeM && f.requiredMet == true && f.focalOutsideRange);
     if (shows == "horizon") QVERIFY(f.planeInView && !f.farEdgeM);
     if (shows == "behind") QVERIFY(!f.pxPerMetre && !f.focalNeededMm);
-    if (shows == "any") QVERIFY(std::isinf(*f.sightToM[int(Density::Level::Detect)]));
+    if (shows == "any") QVERIFY(std::isinf(*f.ladderSightToM[int(Density::Level::Detect)]));
     if (shows == "below") QVERIFY(f.pxPerMetre && !f.level);
 
     Site::Document site;
@@ -680,10 +680,10 @@ void TestSiteFile::csvFiguresAreTheDensityWindows() {
         QCOMPARE(text("far_edge_m"), QString("horizon"));
     else
         check("far_edge_m", f.farEdgeM, 0.01);
-    check("detect_to_m", f.sightToM[int(Density::Level::Detect)], 0.01);
-    check("observe_to_m", f.sightToM[int(Density::Level::Observe)], 0.01);
-    check("recognise_to_m", f.sightToM[int(Density::Level::Recognise)], 0.01);
-    check("identify_to_m", f.sightToM[int(Density::Level::Identify)], 0.01);
+    check("detect_to_m", f.ladderSightToM[int(Density::Level::Detect)], 0.01);
+    check("observe_to_m", f.ladderSightToM[int(Density::Level::Observe)], 0.01);
+    check("recognise_to_m", f.ladderSightToM[int(Density::Level::Recognise)], 0.01);
+    check("identify_to_m", f.ladderSightToM[int(Density::Level::Identify)], 0.01);
     check("identify_from_ground_m", f.identify.met ? std::optional(f.identify.from) : std::nullopt, 0.01);
     check("identify_to_ground_m", f.identify.met ? std::optional(f.identify.to) : std::nullopt, 0.01);
     check("stock_fixed_mm", f.stockFixedMm, 0.01);

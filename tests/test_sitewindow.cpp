@@ -162,13 +162,12 @@ void TestSiteWindow::figuresMatchTheDensityWindow() {
     check(in<QLabel>(d, "LblBlindZone")->text(), SiteModel::BlindZone, length);
     check(in<QLabel>(d, "LblFarEdge")->text(), SiteModel::FarEdge, length);
     auto* levels = in<QTableWidget>(d, "TblLevels");
-    const int levelTo[] = {SiteModel::DetectTo, SiteModel::ObserveTo, SiteModel::RecogniseTo, SiteModel::IdentifyTo};
-    for (int level = 1; level <= 4; ++level)
-        check(levels->item(level, 2)->text(), levelTo[level - 1], length);
+    for (int level = 0; level < Density::LevelCount; ++level)
+        check(levels->item(level, 2)->text(), w.model().reachColumn(level), length);
     check(levels->item(4, 3)->text(), SiteModel::FocalNeeded, "mm");
     // The table tells where Identify ends along the ground; the schedule, where it starts and ends.
     const QString ground = levels->item(4, 4)->text();
-    const QString stretch = w.cell(0, SiteModel::IdentifyStretch);
+    const QString stretch = w.cell(0, w.model().stretchColumn());
     if (ground == QStringLiteral("never met")) {
         QCOMPARE(stretch, ground);
     } else {

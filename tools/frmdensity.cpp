@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -112,6 +113,15 @@ void FrmDensity::createUi() {
     SplDensity->setStretchFactor(1, 0);
     SplDensity->setStretchFactor(2, 1);
     auto* layout = new QVBoxLayout(this);
+    // The tool's own menu: what the main window's menus leave out.
+    auto* bar = new QMenuBar(this);
+    MnuToolSettings = named(bar->addMenu(QString()), "MnuToolSettings");
+    MnuToolSettings->menuAction()->setObjectName(QStringLiteral("MnuToolSettings"));
+    MnuLevelSets = named(MnuToolSettings->addAction(QString()), "MnuLevelSets");
+    layout->setMenuBar(bar);
+    // The menu bar already parts the figures from the title: no margin over them too.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins.left(), margins.top() / 3, margins.right(), margins.bottom());
     layout->addWidget(SplDensity);
 }
 
@@ -171,9 +181,15 @@ QGroupBox* FrmDensity::createResultsGroup() {
     LblDensityMessage = makeMessageLabel(FraResults, "LblDensityMessage");
     LblMountingMessage = makeMessageLabel(FraResults, "LblMountingMessage");
 
-    TblLevels = MakeFigureTable(this, "TblLevels", LevelCount, ColumnCount);
+    TblLevels = MakeFigureTable(this, "TblLevels", levelCount(), ColumnCount);
 
+    // The set the level met and the table are read against, above them.
+    LblLevelSet = named(new QLabel(FraResults), "LblLevelSet");
+    CboLevelSet = named(new QComboBox(FraResults), "CboLevelSet");
+    LblLevelSet->setBuddy(CboLevelSet);
+    refreshLevelSets();
     auto* target = new QFormLayout;
+    target->addRow(LblLevelSet, CboLevelSet);
     target->addRow(LblPixelDensity, TxtPixelDensity);
     target->addRow(LblLevelCaption, LblLevel);
     target->addRow(LblFovWidth, TxtFovWidth);
@@ -205,6 +221,12 @@ void FrmDensity::createConnections() {
     };
     connect(camera_, &CameraInputs::focalEdited, this, typed);
     connect(TxtDensityDistance, &NumberField::edited, this, typed);
+    connect(CboLevelSet, &QComboBox::activated, this, [this](int index) {
+        const QString name = CboLevelSet->itemData(index).toString();
+        for (const LevelSets::LevelSet& set : LevelSets::builtIns())
+            if (set.name == name) useLevelSet(set);
+    });
+    connect(MnuLevelSets, &QAction::triggered, this, &FrmDensity::levelSetsRequested);
     connect(BtnAddToSite, &QPushButton::clicked, this, [this] {
         if (const auto camera = siteCamera()) emit addToSiteRequested(*camera);
     });
@@ -241,8 +263,12 @@ void FrmDensity::setCaptions() {
     TblLevels->setHorizontalHeaderLabels(
         {caption(ToolCaption::ColLevel), caption(ToolCaption::ColDensity), caption(ToolCaption::ColFarthest),
          caption(ToolCaption::ColFocalNeeded), caption(ToolCaption::ColZone)});
-    for (int row = 0; row < LevelCount; ++row)
-        TblLevels->item(row, ColumnLevel)->setText(LevelName(static_cast<Level>(row), language_));
+    for (int row = 0; row < levelCount(); ++row)
+        TblLevels->item(row, ColumnLevel)->setText(LevelText(levelSet_, row, language_));
+    LblLevelSet->setText(caption(ToolCaption::LblLevelSet));
+    CboLevelSet->setAccessibleName(AccessibleText(LblLevelSet->text()));
+    MnuToolSettings->setTitle(caption(ToolCaption::MnuToolSettings));
+    MnuLevelSets->setText(caption(ToolCaption::MnuLevelSets));
 
     // Screen readers name each control by what it holds, in the language in force.
     TxtDensityDistance->setAccessibleName(AccessibleText(LblDensityDistance->text()));
@@ -350,6 +376,28 @@ bool FrmDensity::following() const {
     return ChkFollow->isChecked();
 }
 
+void FrmDensity::refreshLevelSets() {
+    const QSignalBlocker quiet(CboLevelSet);
+    CboLevelSet->clear();
+    for (const LevelSets::LevelSet& set : LevelSets::builtIns())
+        CboLevelSet->addItem(set.name, set.name);
+    const int current = CboLevelSet->findData(levelSet_.name);
+    // The set in use went away: back to the default.
+    if (current < 0 && TblLevels) useLevelSet(LevelSets::en2015());
+    CboLevelSet->setCurrentIndex(std::max(current, 0));
+}
+
+void FrmDensity::useLevelSet(const LevelSets::LevelSet& set) {
+    levelSet_ = set;
+    {
+        const QSignalBlocker quiet(CboLevelSet);
+        CboLevelSet->setCurrentIndex(std::max(CboLevelSet->findData(set.name), 0));
+    }
+    SetFigureTableRows(TblLevels, levelCount());
+    setCaptions();
+    recalculate();
+}
+
 std::optional<Site::Camera> FrmDensity::siteCamera() const {
     const auto focal = camera_->focalField()->value();
     const auto distance = TxtDensityDistance->value();
@@ -370,7 +418,7 @@ std::optional<Site::Camera> FrmDensity::siteCamera() const {
     // Aimed, the tilt box may hold anything; the file keeps the tilt in use.
     camera.tiltDeg = mount.aim ? Mounting::aimedTilt(drop, camera.targetGroundM) : mount.tilt;
     camera.name = QStringLiteral("-"); // named by the site it joins
-    if (Site::invalidField(camera)) return std::nullopt;
+    if (Site::invalidField(camera, levelSet_)) return std::nullopt;
     return camera;
 }
 
@@ -412,7 +460,8 @@ QString FrmDensity::densityText(double density, const char* pattern) const {
 }
 
 QString FrmDensity::levelText(std::optional<int> level) const {
-    return level ? LevelName(static_cast<Level>(*level), language_) : caption(ToolCaption::BelowMonitor);
+    return level ? LevelText(levelSet_, *level, language_)
+                 : caption(ToolCaption::BelowLevel).arg(LevelText(levelSet_, 0, language_));
 }
 
 void FrmDensity::recalculate() {
@@ -474,25 +523,26 @@ void FrmDensity::recalculate() {
         showLineOfSight(camera, distance.value);
         return;
     }
-    const Mounting::Result result = Mounting::solve(camera, mount, levelDensities());
+    const Mounting::Result result = Mounting::solve(camera, mount, LevelSets::densities(levelSet_));
     LblMountingMessage->setText(result.depth ? QString() : caption(ToolCaption::MsgTargetBehind));
     showMounted(result);
 
-    mounting_->showSceneFor(camera, mount);
+    mounting_->showSceneFor(camera, mount, levelSet_);
 }
 
 void FrmDensity::showLineOfSight(const Mounting::Camera& camera, double distanceM) {
     // Without a mounting the target is taken to stand on the axis: its depth is its line of sight.
-    const Figures f = calculate(camera.pixels, camera.sensorWidthMm, camera.focalMm, distanceM);
-    TxtPixelDensity->setText(densityText(f.pxPerMetre, "##0"));
-    const auto level = f.level ? std::optional<int>(static_cast<int>(*f.level)) : std::nullopt;
+    const double density = pxPerMetre(camera.pixels, camera.sensorWidthMm, camera.focalMm, distanceM);
+    TxtPixelDensity->setText(densityText(density, "##0"));
+    const auto level = LevelSets::highestLevel(levelSet_, density);
     LblLevel->setText(levelText(level));
-    TxtFovWidth->setText(lengthText(f.fieldWidthM, "##0.00"));
+    TxtFovWidth->setText(lengthText(fieldWidthM(distanceM, camera.sensorWidthMm, camera.focalMm), "##0.00"));
     LblDepth->setText(caption(ToolCaption::DepthFromSight).arg(lengthText(distanceM, "##0.00")));
-    for (int row = 0; row < LevelCount; ++row) {
-        const LevelFigures& figures = f.levels[static_cast<std::size_t>(row)];
-        showLevelRow(row, figures.farthestM, figures.focalNeededMm, QString(), level && row <= *level,
-                     level == row);
+    for (int row = 0; row < levelCount(); ++row) {
+        const double needed = levelSet_.levels[static_cast<std::size_t>(row)].pxPerMetre;
+        showLevelRow(row, farthestDistanceM(camera.pixels, camera.sensorWidthMm, camera.focalMm, needed),
+                     focalNeededMm(camera.pixels, camera.sensorWidthMm, distanceM, needed), QString(),
+                     level && row <= *level, level == row);
     }
     clearMountingFigures();
 }
@@ -515,7 +565,7 @@ void FrmDensity::showMounted(const Mounting::Result& r) {
     LblTargetView->setText(
         caption(r.targetInView ? ToolCaption::TargetInView : ToolCaption::TargetOutOfView));
 
-    for (int row = 0; row < LevelCount; ++row) {
+    for (int row = 0; row < levelCount(); ++row) {
         const Mounting::LevelReach& reach = r.levels[static_cast<std::size_t>(row)];
         // The stretch always starts at the near edge, shown once above: only its end is told.
         QString ground = caption(ToolCaption::ZoneNever);
@@ -535,7 +585,7 @@ void FrmDensity::showLevelRow(int row, const std::optional<double>& sightTo,
     if (sightTo)
         reach = std::isinf(*sightTo) ? caption(ToolCaption::AnyDistance) : lengthText(*sightTo, "##0.0");
     TblLevels->item(row, ColumnDensity)
-        ->setText(densityText(LevelPxPerMetre[static_cast<std::size_t>(row)], "##0.0"));
+        ->setText(densityText(levelSet_.levels[static_cast<std::size_t>(row)].pxPerMetre, "##0.0"));
     TblLevels->item(row, ColumnSightTo)->setText(reach);
     TblLevels->item(row, ColumnFocal)
         ->setText(focalMm ? withUnit(NumberFormat::format(*focalMm, "##0.0"), Millimetres) : QString());
@@ -555,7 +605,7 @@ void FrmDensity::clearFigures() {
         box->clear();
     for (auto* label : {LblLevel, LblDepth})
         label->clear();
-    for (int row = 0; row < LevelCount; ++row)
+    for (int row = 0; row < levelCount(); ++row)
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = TblLevels->item(row, column);
             if (column != ColumnLevel) item->setText(QString());
@@ -569,7 +619,7 @@ void FrmDensity::clearMountingFigures() {
     TxtGroundDistance->clear();
     for (auto* label : {LblBlindZone, LblFarEdge, LblTargetView})
         label->clear();
-    for (int row = 0; row < LevelCount; ++row)
+    for (int row = 0; row < levelCount(); ++row)
         TblLevels->item(row, ColumnGround)->setText(QString());
     mounting_->clearTilt();
     mounting_->clearScene();
@@ -586,6 +636,10 @@ void FrmDensity::loadSettings() {
     if (const auto index = resolutionOfKey(resolution)) camera_->setResolution(*index);
     const QString format = stored(DensityKeys::Format).trimmed();
     if (const auto index = formatOfKey(format)) camera_->setFormat(*index);
+    // A set no longer on offer leaves the default.
+    const QString setName = stored(DensityKeys::LevelSet).trimmed();
+    for (const LevelSets::LevelSet& set : LevelSets::builtIns())
+        if (set.name == setName) useLevelSet(set);
     ChkFollow->setChecked(SettingToBool(stored(DensityKeys::Follow)).value_or(true));
     mounting_->loadSettings();
     // Place and size are restored when the window is first shown, on whatever screen is there then.
@@ -607,6 +661,7 @@ SettingsSection FrmDensity::settingsSection() const {
           resolutionKey(Resolutions[static_cast<std::size_t>(camera_->resolution())])},
          {QLatin1String(DensityKeys::Format),
           formatKey(Formats[static_cast<std::size_t>(camera_->format())])},
+         {QLatin1String(DensityKeys::LevelSet), levelSet_.name},
          {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
     section.values += mounting_->settingsValues();
     // Only a window that was shown has a place of its own to keep.

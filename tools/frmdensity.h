@@ -30,6 +30,8 @@ class QLineEdit;
 class QSplitter;
 class QTableWidget;
 class QPushButton;
+class QMenu;
+class QAction;
 class CameraInputs;
 class MountingControls;
 class NumberField;
@@ -61,7 +63,13 @@ public:
     // answer.
     std::optional<Site::Camera> siteCamera() const;
 
+    const LevelSets::LevelSet& levelSet() const { return levelSet_; }
+    // The sets on offer changed (a user's own was made, changed or removed).
+    void refreshLevelSets();
+
 signals:
+    // The user asked to edit the level sets.
+    void levelSetsRequested();
     // Its figures have been worked out afresh.
     void recalculated();
     // The user asked for the camera shown to join the open site.
@@ -74,6 +82,8 @@ private:
     void createConnections();
     void setCaptions();
     void fitTable();
+    void useLevelSet(const LevelSets::LevelSet& set);
+    int levelCount() const { return static_cast<int>(levelSet_.levels.size()); }
     void recalculate();
     void showLineOfSight(const Mounting::Camera& camera, double distanceM);
     void showMounted(const Mounting::Result& result);
@@ -99,6 +109,7 @@ private:
     bool placed_ = false;
     bool updating_ = false; // several inputs change at once; one calculation at the end
     QByteArray storedGeometry_;
+    LevelSets::LevelSet levelSet_ = LevelSets::en2015();
 
     QSplitter* SplDensity = nullptr;
     QGroupBox* FraCamera = nullptr;
@@ -107,6 +118,10 @@ private:
     NumberField* TxtDensityDistance = nullptr;
     QCheckBox* ChkFollow = nullptr;
     QPushButton* BtnAddToSite = nullptr;
+    QLabel* LblLevelSet = nullptr;
+    QComboBox* CboLevelSet = nullptr;
+    QMenu* MnuToolSettings = nullptr;
+    QAction* MnuLevelSets = nullptr;
 
     QGroupBox* FraResults = nullptr;
     QLabel* LblPixelDensity = nullptr;

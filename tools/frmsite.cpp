@@ -12,6 +12,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -103,7 +108,21 @@ void FrmSite::createUi() {
     SplSite->addWidget(panel_);
     SplSite->setStretchFactor(0, 1);
     SplSite->setStretchFactor(1, 0);
-    setCentralWidget(SplSite);
+
+    // The levels every camera of the site is held to, over the schedule.
+    LblSiteLevelSet = named(new QLabel(this), "LblSiteLevelSet");
+    CboSiteLevelSet = named(new QComboBox(this), "CboSiteLevelSet");
+    LblSiteLevelSet->setBuddy(CboSiteLevelSet);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    auto* setRow = new QHBoxLayout;
+    setRow->addWidget(LblSiteLevelSet);
+    setRow->addWidget(CboSiteLevelSet);
+    setRow->addStretch(1);
+    column->addLayout(setRow);
+    column->addWidget(SplSite, 1);
+    setCentralWidget(central);
+    refreshLevelSets();
 }
 
 void FrmSite::createActions() {
@@ -157,6 +176,8 @@ void FrmSite::createMenus() {
     MnuSiteEdit->addActions({MnuSiteUndo, MnuSiteRedo});
     MnuSiteEdit->addSeparator();
     MnuSiteEdit->addActions({MnuSiteAddCamera, MnuSiteDuplicate, MnuSiteDelete});
+    MnuToolSettings = menu("MnuToolSettings");
+    MnuLevelSets = named(MnuToolSettings->addAction(QString()), "MnuLevelSets");
 }
 
 void FrmSite::createConnections() {
@@ -171,6 +192,25 @@ void FrmSite::createConnections() {
         addCamera(camera.value_or(Site::Camera{}));
     });
     connect(MnuSiteDuplicate, &QAction::triggered, this, &FrmSite::duplicateSelected);
+    connect(MnuLevelSets, &QAction::triggered, this, &FrmSite::levelSetsRequested);
+    connect(CboSiteLevelSet, &QComboBox::activated, this, [this](int index) {
+        const QString name = CboSiteLevelSet->itemData(index).toString();
+        if (name == model_->site().levelSet.name) return;
+        for (const LevelSets::LevelSet& set : LevelSets::builtIns())
+            if (set.name == name)
+                undo_->push(new SetLevelSetCommand(*model_, set, AccessibleText(LblSiteLevelSet->text())));
+    });
+    // A new set or a new site: new columns, and the panel's levels follow.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keptRows_ = selectedRows(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        panel_->setLevelSet(model_->site().levelSet);
+        refreshLevelSets();
+        TblCameras->resizeColumnsToContents();
+        for (int row : std::exchange(keptRows_, {}))
+            if (row < model_->rowCount())
+                TblCameras->selectionModel()->select(proxy_->mapFromSource(model_->index(row, 0)),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    });
     connect(MnuSiteDelete, &QAction::triggered, this, &FrmSite::deleteSelected);
 
     // Every edit of a cell is a command on the stack.
@@ -235,6 +275,10 @@ void FrmSite::setCaptions() {
     setUndo(undo_->undoText());
     setRedo(undo_->redoText());
     TblCameras->setAccessibleName(caption(SiteCaption::AccCameras));
+    LblSiteLevelSet->setText(ToolCaptionText(ToolCaption::LblLevelSet, language_));
+    CboSiteLevelSet->setAccessibleName(AccessibleText(LblSiteLevelSet->text()));
+    MnuToolSettings->setTitle(ToolCaptionText(ToolCaption::MnuToolSettings, language_));
+    MnuLevelSets->setText(ToolCaptionText(ToolCaption::MnuLevelSets, language_));
     TblCameras->resizeColumnsToContents();
     updateRecentMenu();
     updateTitle();
@@ -266,6 +310,20 @@ void FrmSite::updateActions() {
     const auto rows = selectedRows();
     MnuSiteDuplicate->setEnabled(!rows.empty());
     MnuSiteDelete->setEnabled(!rows.empty());
+}
+
+void FrmSite::refreshLevelSets() {
+    const QSignalBlocker quiet(CboSiteLevelSet);
+    CboSiteLevelSet->clear();
+    const LevelSets::LevelSet& own = model_->site().levelSet;
+    bool listed = false;
+    for (const LevelSets::LevelSet& set : LevelSets::builtIns()) {
+        CboSiteLevelSet->addItem(set.name, set.name);
+        listed = listed || set.name == own.name;
+    }
+    // A set the file brought stays on offer for this site.
+    if (!listed) CboSiteLevelSet->addItem(own.name, own.name);
+    CboSiteLevelSet->setCurrentIndex(CboSiteLevelSet->findData(own.name));
 }
 
 bool FrmSite::isModified() const {

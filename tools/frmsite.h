@@ -18,6 +18,8 @@
 #include <QMainWindow>
 
 class QAction;
+class QComboBox;
+class QLabel;
 class QLockFile;
 class QMenu;
 class QSortFilterProxyModel;
@@ -64,9 +66,16 @@ public:
     void loadSettings();
     SettingsSection settingsSection() const;
 
+    // The sets on offer changed (a user's own was made, changed or removed).
+    void refreshLevelSets();
+
     SiteModel* model() const { return model_; }
     QUndoStack* undoStack() const { return undo_; }
     QString filePath() const { return path_; }
+
+signals:
+    // The user asked to edit the level sets.
+    void levelSetsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +114,7 @@ private:
     QByteArray storedGeometry_;
     bool placed_ = false;
     std::function<std::optional<Site::Camera>()> cameraSource_;
+    std::vector<int> keptRows_; // the selection, across a change of the model's columns
 
     SiteModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
@@ -113,6 +123,10 @@ private:
     std::unique_ptr<QLockFile> recoveryLock_;
 
     QSplitter* SplSite = nullptr;
+    QLabel* LblSiteLevelSet = nullptr;
+    QComboBox* CboSiteLevelSet = nullptr;
+    QMenu* MnuToolSettings = nullptr;
+    QAction* MnuLevelSets = nullptr;
     QTableView* TblCameras = nullptr;
     PnlCamera* panel_ = nullptr;
     QMenu* MnuSiteFile = nullptr;

@@ -194,10 +194,11 @@ void MountingControls::clearTilt() {
     if (ChkAim->isChecked()) TxtTilt->clearValue();
 }
 
-void MountingControls::showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount) {
-    SideScene scene = SideSceneFor(camera, mount, Density::LevelPxPerMetre);
-    for (int i = 0; i < Density::LevelCount; ++i)
-        scene.levelNames[static_cast<std::size_t>(i)] = LevelName(static_cast<Density::Level>(i), language_);
+void MountingControls::showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount,
+                                    const LevelSets::LevelSet& set) {
+    SideScene scene = SideSceneFor(camera, mount, set);
+    for (std::size_t i = 0; i < scene.levelNames.size(); ++i)
+        scene.levelNames[i] = LevelText(set, static_cast<int>(i), language_);
     scene.blindZone = caption(ToolCaption::BlindZoneMark);
     scene.horizon = caption(ToolCaption::HorizonInView);
     scene.heightsStretched = caption(ToolCaption::LblHeightsStretched);

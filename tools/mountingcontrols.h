@@ -5,6 +5,7 @@
 // the aimed tilt and the scene to draw.
 #pragma once
 
+#include "core/levelset.h"
 #include "core/mounting.h"
 #include "i18n/toolcaptions.h"
 #include "winsys/settings.h"
@@ -43,7 +44,7 @@ public:
     // No figures: an aimed tilt no longer stands for anything.
     void clearTilt();
     // Draws the camera as mounted, labelled in the language and units in force.
-    void showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount);
+    void showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount, const LevelSets::LevelSet& set);
     void clearScene();
 
     // Shows a mounting the program holds (a site's camera), sending nothing.

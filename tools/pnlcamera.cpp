@@ -9,7 +9,9 @@
 #include "tools/mountingcontrols.h"
 #include "winsys/numberfield.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -138,9 +140,9 @@ void PnlCamera::setCaptions() {
         const int current = CboRequiredLevel->currentIndex();
         CboRequiredLevel->clear();
         CboRequiredLevel->addItem(site(SiteCaption::NoChoice), -1);
-        for (int i = 0; i < Density::LevelCount; ++i)
-            CboRequiredLevel->addItem(LevelName(static_cast<Density::Level>(i), language_), i);
-        CboRequiredLevel->setCurrentIndex(std::max(current, 0));
+        for (int i = 0; i < static_cast<int>(levelSet_.levels.size()); ++i)
+            CboRequiredLevel->addItem(LevelText(levelSet_, i, language_), i);
+        CboRequiredLevel->setCurrentIndex(std::clamp(current, 0, CboRequiredLevel->count() - 1));
     }
     fillLensRanges(camera_ ? camera_->lensRangeMm : std::nullopt);
 
@@ -160,6 +162,14 @@ void PnlCamera::setLanguage(Language language) {
     language_ = language;
     setCaptions();
     if (camera_) showFigures(*camera_);
+}
+
+void PnlCamera::setLevelSet(const LevelSets::LevelSet& set) {
+    levelSet_ = set;
+    setCaptions();
+    // Shown afresh: the required level's entry may have moved.
+    auto camera = std::exchange(camera_, std::nullopt);
+    if (camera) showCamera(camera);
 }
 
 void PnlCamera::setUnits(bool metric) {
@@ -218,7 +228,7 @@ void PnlCamera::fill(const Site::Camera& c) {
     inputs_->setFormat(c.format);
     inputs_->focalField()->setValue(c.focalMm);
     fillLensRanges(c.lensRangeMm);
-    CboRequiredLevel->setCurrentIndex(c.requiredLevel ? static_cast<int>(*c.requiredLevel) + 1 : 0);
+    CboRequiredLevel->setCurrentIndex(c.requiredLevel ? *c.requiredLevel + 1 : 0);
     mounting_->setMount(Site::mountOf(c));
     TxtTargetGround->setValue(c.targetGroundM);
     TxtPan->setValue(c.panDeg);
@@ -227,13 +237,13 @@ void PnlCamera::fill(const Site::Camera& c) {
 }
 
 void PnlCamera::showFigures(const Site::Camera& c) {
-    const Site::Figures f = Site::figuresOf(c);
+    const Site::Figures f = Site::figuresOf(c, levelSet_);
     if (f.problem != Mounting::Problem::None) {
         mounting_->clearScene();
         return;
     }
     mounting_->showTilt(f.tiltDeg);
-    mounting_->showSceneFor(Site::mountingCamera(c), Site::mountOf(c));
+    mounting_->showSceneFor(Site::mountingCamera(c), Site::mountOf(c), levelSet_);
 }
 
 QString PnlCamera::outOfRangeText(Site::Field field) const {
@@ -295,7 +305,7 @@ void PnlCamera::take(int column) {
     if (range.size() == 2) c.lensRangeMm = Lenses::Range{range[0].toDouble(), range[1].toDouble()};
     const int level = CboRequiredLevel->currentData().toInt();
     c.requiredLevel.reset();
-    if (level >= 0) c.requiredLevel = static_cast<Density::Level>(level);
+    if (level >= 0) c.requiredLevel = level;
     read(TxtTargetGround, LblTargetGround, c.targetGroundM);
     read(TxtPan, LblPan, c.panDeg);
     read(TxtPosX, LblPosX, c.xM);
@@ -323,7 +333,7 @@ void PnlCamera::take(int column) {
         LblSiteMessage->setText(site(SiteCaption::MsgNameEmpty));
         return;
     }
-    if (const auto field = Site::invalidField(c)) {
+    if (const auto field = Site::invalidField(c, levelSet_)) {
         LblSiteMessage->setText(outOfRangeText(*field));
         return;
     }

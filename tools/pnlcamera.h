@@ -30,6 +30,8 @@ public:
 
     // Shows a camera of the site, or nothing (the panel is then disabled).
     void showCamera(const std::optional<Site::Camera>& camera);
+    // The site's levels: what a camera may require, and the side view's bands.
+    void setLevelSet(const LevelSets::LevelSet& set);
 
 signals:
     // column: the schedule's column of the input the user changed.
@@ -48,6 +50,7 @@ private:
     Language language_;
     bool metric_;
     std::optional<Site::Camera> camera_;
+    LevelSets::LevelSet levelSet_ = LevelSets::en2015();
 
     QGroupBox* FraSiteCamera = nullptr;
     QLabel* LblCameraName = nullptr;

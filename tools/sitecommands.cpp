@@ -37,6 +37,34 @@ void InsertCamerasCommand::redo() {
     model_.insertCameras(row_, cameras_);
 }
 
+namespace {
+
+std::optional<int> mappedLevel(const LevelSets::LevelSet& from, int level, const LevelSets::LevelSet& to) {
+    const LevelSets::Level& old = from.levels.at(static_cast<std::size_t>(level));
+    if (const auto same = LevelSets::levelIndex(to, old.name)) return same;
+    for (std::size_t i = 0; i < to.levels.size(); ++i)
+        if (to.levels[i].pxPerMetre >= old.pxPerMetre) return static_cast<int>(i);
+    return static_cast<int>(to.levels.size()) - 1;
+}
+
+} // namespace
+
+SetLevelSetCommand::SetLevelSetCommand(SiteModel& model, LevelSets::LevelSet after, const QString& text)
+    : QUndoCommand(text), model_(model), before_(model.site().levelSet), after_(std::move(after)) {
+    for (const Site::Camera& c : model.site().cameras) {
+        requiredBefore_.push_back(c.requiredLevel);
+        requiredAfter_.push_back(c.requiredLevel ? mappedLevel(before_, *c.requiredLevel, after_) : std::nullopt);
+    }
+}
+
+void SetLevelSetCommand::undo() {
+    model_.setLevelSet(before_, requiredBefore_);
+}
+
+void SetLevelSetCommand::redo() {
+    model_.setLevelSet(after_, requiredAfter_);
+}
+
 RemoveCamerasCommand::RemoveCamerasCommand(SiteModel& model, std::vector<int> rows, const QString& text)
     : QUndoCommand(text), model_(model) {
     std::sort(rows.begin(), rows.end());

@@ -41,6 +41,23 @@ private:
     std::vector<Site::Camera> cameras_;
 };
 
+// The site held to another level set. Each required level goes to the level
+// of the same name, else to the least demanding level that asks at least as
+// much, so no requirement is relaxed by the change.
+class SetLevelSetCommand : public QUndoCommand {
+public:
+    SetLevelSetCommand(SiteModel& model, LevelSets::LevelSet after, const QString& text);
+    void undo() override;
+    void redo() override;
+
+private:
+    SiteModel& model_;
+    LevelSets::LevelSet before_;
+    LevelSets::LevelSet after_;
+    std::vector<std::optional<int>> requiredBefore_;
+    std::vector<std::optional<int>> requiredAfter_;
+};
+
 // Cameras removed, wherever they stood; undo puts each back in its row.
 class RemoveCamerasCommand : public QUndoCommand {
 public:

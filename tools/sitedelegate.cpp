@@ -48,8 +48,8 @@ QWidget* SiteDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case SiteModel::RequiredLevel: {
         auto* box = new QComboBox(parent);
         box->addItem(SiteCaptionText(SiteCaption::NoChoice, language), -1);
-        for (int i = 0; i < Density::LevelCount; ++i)
-            box->addItem(LevelName(static_cast<Density::Level>(i), language), i);
+        for (int i = 0; i < site->levelCount(); ++i)
+            box->addItem(site->levelText(i), i);
         return box;
     }
     case SiteModel::LensRange: {

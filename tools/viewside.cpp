@@ -29,11 +29,6 @@ constexpr double Pad = 6.0;
 constexpr double LeftRoom = 24.0; // the camera body sits left of the pole
 constexpr int MaxTicks = 100;
 
-// Monitor, Detect, Observe, Recognise, Identify, Inspect: cool to hot as the
-// demand on the picture rises, each far from the others and from the drawing's own colours.
-constexpr QRgb LevelColors[SideLevelCount] = {0xff8fb8de, 0xff2f6fbf, 0xff2e9e4f,
-                                              0xffe6be1e, 0xffee6a12, 0xffb3102a};
-
 const QColor Sky(0xff, 0xff, 0xff);
 // Opaque: nothing but the sky lies under the wedge, and a solid fill is much cheaper to paint.
 const QColor WedgeFill(0xff, 0xf0, 0xc9);
@@ -60,7 +55,7 @@ double tickStep(double span) {
 const Mounting::Zone* targetZone(const SideScene& s, double ground) {
     const Mounting::Zone* nearest = nullptr;
     double best = std::numeric_limits<double>::infinity();
-    for (int i = SideLevelCount - 1; i >= 0; --i) {
+    for (int i = int(s.zones.size()) - 1; i >= 0; --i) {
         const auto& z = s.zones[std::size_t(i)];
         if (!z.met || !(z.from <= z.to)) continue;
         const double gap = ground < z.from ? z.from - ground : ground > z.to ? ground - z.to : 0.0;
@@ -74,7 +69,7 @@ const Mounting::Zone* targetZone(const SideScene& s, double ground) {
 double legend(QPainter* painter, const SideScene& s, const QRectF& area, const QFontMetricsF& fm) {
     double x = area.left() + Pad, y = area.top() + Pad;
     const double swatch = fm.height() * 0.8;
-    for (int i = SideLevelCount - 1; i >= 0; --i) {
+    for (int i = int(s.levelNames.size()) - 1; i >= 0; --i) {
         const double w = swatch + 4 + fm.horizontalAdvance(s.levelNames[std::size_t(i)]) + 12;
         if (x + w > area.right() - Pad && x > area.left() + Pad) {
             x = area.left() + Pad;
@@ -82,7 +77,7 @@ double legend(QPainter* painter, const SideScene& s, const QRectF& area, const Q
         }
         if (painter) {
             painter->fillRect(QRectF(x, y + (fm.height() - swatch) / 2, swatch, swatch),
-                              ViewSide::levelColor(i));
+                              s.levelColors.at(std::size_t(i)));
             painter->setPen(Ink);
             painter->drawText(QPointF(x + swatch + 4, y + fm.ascent()), s.levelNames[std::size_t(i)]);
         }
@@ -134,22 +129,24 @@ bool sameScene(const SideScene& a, const SideScene& b) {
            u.tilt == v.tilt && u.verticalAngle == v.verticalAngle && u.groundDistance == v.groundDistance &&
            u.view.inView == v.view.inView && u.view.nearEdge == v.view.nearEdge &&
            u.view.farEdge == v.view.farEdge &&
-           std::equal(a.zones.begin(), a.zones.end(), b.zones.begin(), sameZone) &&
-           a.levelNames == b.levelNames && a.blindZone == b.blindZone && a.metric == b.metric &&
+           std::equal(a.zones.begin(), a.zones.end(), b.zones.begin(), b.zones.end(), sameZone) &&
+           a.levelNames == b.levelNames && a.levelColors == b.levelColors && a.blindZone == b.blindZone && a.metric == b.metric &&
            a.horizon == b.horizon && a.heightsStretched == b.heightsStretched;
 }
 
 } // namespace
 
-SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount,
-                       const std::array<double, SideLevelCount>& levelDensities) {
+SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount, const LevelSets::LevelSet& set) {
     SideScene s;
     s.valid = true;
     s.cameraHeight = mount.cameraHeight;
     s.targetHeight = mount.targetHeight;
-    s.view = Mounting::solve(camera, mount, {levelDensities.begin(), levelDensities.end()});
-    for (int i = 0; i < SideLevelCount; ++i)
-        s.zones[std::size_t(i)] = s.view.levels[std::size_t(i)].zone;
+    s.view = Mounting::solve(camera, mount, LevelSets::densities(set));
+    for (std::size_t i = 0; i < set.levels.size(); ++i) {
+        s.zones.push_back(s.view.levels[i].zone);
+        s.levelColors.push_back(QColor(QRgb(0xff000000u | set.levels[i].rgb)));
+        s.levelNames.push_back(set.levels[i].name);
+    }
     return s;
 }
 
@@ -165,9 +162,6 @@ void ViewSide::setScene(const SideScene& scene) {
     update();
 }
 
-QColor ViewSide::levelColor(int level) {
-    return QColor::fromRgb(LevelColors[level]);
-}
 QColor ViewSide::poleColor() {
     return QColor(0x5a, 0x60, 0x6c);
 }
@@ -358,12 +352,12 @@ void ViewSide::draw(QPainter& painter, const QRectF& area) const {
         }
 
         // Level bands, the lowest first, so each point shows the highest level met there.
-        for (int i = 0; i < SideLevelCount; ++i) {
-            const auto& z = s.zones[std::size_t(i)];
+        for (std::size_t i = 0; i < s.zones.size(); ++i) {
+            const auto& z = s.zones[i];
             const double from = xAt(z.from), to = xAt(z.to);
             if (!z.met || !(to > from)) continue;
             painter.fillRect(QRectF(QPointF(from, planeY - BandPx / 2), QPointF(to, planeY + BandPx / 2)),
-                             levelColor(i));
+                             s.levelColors.at(i));
         }
     }
     // The pole and camera over the plane, which may run through the lens.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/density.h"
+#include "core/levelset.h"
 #include "core/mounting.h"
 #include "i18n/toolcaptions.h"
 
@@ -22,16 +23,16 @@
 
 class QPainter;
 
-inline constexpr int SideLevelCount = Density::LevelCount;
-
 // What the picture shows; lengths in metres, levels lowest density first.
 struct SideScene {
     bool valid = false; // nothing but the ground is drawn for bad input
     double cameraHeight = 0;
     double targetHeight = 0;
     Mounting::Result view;
-    std::array<Mounting::Zone, SideLevelCount> zones{};
-    std::array<QString, SideLevelCount> levelNames;
+    // One of each per level of the set in use.
+    std::vector<Mounting::Zone> zones;
+    std::vector<QString> levelNames;
+    std::vector<QColor> levelColors;
     QString blindZone; // caption of the blind-zone mark
     bool metric = true;
     // Mark of a horizon in view, and of stretched heights ("%1" is the factor).
@@ -60,8 +61,8 @@ struct SideLayout {
 };
 
 // The geometry of the scene for valid mounting input; captions are left to the caller.
-SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount,
-                       const std::array<double, SideLevelCount>& levelDensities);
+// The colours are the set's; the level names are left to the caller too.
+SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount, const LevelSets::LevelSet& set);
 
 class ViewSide : public QWidget {
     Q_OBJECT
@@ -77,8 +78,6 @@ public:
     // How the scene is laid out at the widget's size.
     SideLayout layout() const;
 
-    // The colour of each level's band and legend swatch.
-    static QColor levelColor(int level);
     static QColor poleColor();
     static QColor personColor();
     static QColor groundColor();

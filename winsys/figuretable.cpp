@@ -5,7 +5,7 @@
 #include <QTableWidget>
 
 QTableWidget* MakeFigureTable(QWidget* parent, const char* name, int rows, int columns) {
-    auto* table = new QTableWidget(rows, columns, parent);
+    auto* table = new QTableWidget(0, columns, parent);
     table->setObjectName(QLatin1String(name));
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -17,14 +17,20 @@ QTableWidget* MakeFigureTable(QWidget* parent, const char* name, int rows, int c
                                                    Qt::Alignment(Qt::TextWordWrap));
     table->verticalHeader()->setMinimumSectionSize(table->fontMetrics().height() + 2);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
+    SetFigureTableRows(table, rows);
+    return table;
+}
+
+void SetFigureTableRows(QTableWidget* table, int rows) {
+    const int had = table->rowCount();
+    table->setRowCount(rows);
+    for (int row = had; row < rows; ++row)
+        for (int column = 0; column < table->columnCount(); ++column) {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                                : Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(row, column, item);
         }
-    return table;
 }
 
 void FitFigureColumns(QTableWidget* table, const QStringList& widest) {

@@ -9,6 +9,8 @@ class QTableWidget;
 class QWidget;
 
 QTableWidget* MakeFigureTable(QWidget* parent, const char* name, int rows, int columns);
+// Gives the table that many rows, each new one with its empty items.
+void SetFigureTableRows(QTableWidget* table, int rows);
 
 // Each column as wide as its header and the widest of the texts given for it
 // (an empty text counts for nothing; the cells' own texts count too).

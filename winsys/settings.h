@@ -32,6 +32,8 @@ inline constexpr char CameraHeight[] = "CameraHeight";
 inline constexpr char TargetHeight[] = "TargetHeight";
 inline constexpr char Aim[] = "Aim";
 inline constexpr char Tilt[] = "Tilt";
+// The level set in use, by name.
+inline constexpr char LevelSet[] = "LevelSet";
 // The window's place and size and the split between its figures and its
 // side view, as Qt writes them (base64).
 inline constexpr char Geometry[] = "Geometry";
