@@ -6,6 +6,7 @@
 #include "uitestfixture.h"
 
 #include "i18n/climessages.h"
+#include "i18n/sitecaptions.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "ui/commandline.h"
@@ -242,14 +243,13 @@ void TestCli::unwritableOutput() {
     // The reason the system gives, as the program gets it.
     QSaveFile probe(out);
     QVERIFY(!probe.open(QIODevice::WriteOnly));
-    SiteFile::Error error;
-    error.kind = SiteFile::Error::Kind::Unwritable;
-    error.file = out;
-    error.detail = probe.errorString();
+    QVERIFY(!probe.errorString().isEmpty());
 
     const Run r = run({QStringLiteral("--export-csv"), site, out});
     QCOMPARE(r.status, 2);
-    QCOMPARE(r.err, SiteFile::errorMessage(error, Language::Francais) + QLatin1Char('\n'));
+    // What the site window's Export CSV says.
+    QCOMPARE(r.err, SiteCaptionText(SiteCaption::MsgCsvFailed, Language::Francais).arg(out, probe.errorString()) +
+                        QLatin1Char('\n'));
     QVERIFY(r.err.contains(out));
     QCOMPARE(readAll(path(QStringLiteral("plain.txt"))), QByteArray("plain"));
     QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());

@@ -1,5 +1,6 @@
 #include "ui/commandline.h"
 
+#include "i18n/sitecaptions.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "winsys/maker.h"
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <variant>
@@ -104,11 +106,9 @@ int exportCsv(const CommandLine& command, Language language) {
     const QByteArray csv = SiteCsv::csvOf(std::get<Site::Document>(read));
     QSaveFile file(command.output);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        SiteFile::Error error;
-        error.kind = SiteFile::Error::Kind::Unwritable;
-        error.file = command.output;
-        error.detail = file.errorString();
-        print(stderr, SiteFile::errorMessage(error, language));
+        // The message of the site window's Export CSV.
+        print(stderr, SiteCaptionText(SiteCaption::MsgCsvFailed, language)
+                          .arg(QDir::toNativeSeparators(command.output), file.errorString()));
         return CliExit::Failure;
     }
     return CliExit::Success;
