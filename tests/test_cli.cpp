@@ -248,8 +248,9 @@ void TestCli::unwritableOutput() {
     const Run r = run({QStringLiteral("--export-csv"), site, out});
     QCOMPARE(r.status, 2);
     // What the site window's Export CSV says.
-    QCOMPARE(r.err, SiteCaptionText(SiteCaption::MsgCsvFailed, Language::Francais).arg(out, probe.errorString()) +
-                        QLatin1Char('\n'));
+    QCOMPARE(r.err,
+             SiteCaptionText(SiteCaption::MsgCsvFailed, Language::Francais).arg(out, probe.errorString()) +
+                 QLatin1Char('\n'));
     QVERIFY(r.err.contains(out));
     QCOMPARE(readAll(path(QStringLiteral("plain.txt"))), QByteArray("plain"));
     QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());
