@@ -150,6 +150,7 @@ void TestCli::exportWritesTheSchedule() {
     const QByteArray header = SiteCsv::csvOf(Site::Document{}).split('\n').first();
     QVERIFY(!header.trimmed().isEmpty());
     QVERIFY2(csv.startsWith(header), csv.left(200).constData());
+    QVERIFY(header.startsWith("name,resolution,format,focal_mm,")); // docs/site-file.md
     const auto loaded = SiteFile::loadSite(site);
     QVERIFY(std::holds_alternative<Site::Document>(loaded));
     QCOMPARE(csv, SiteCsv::csvOf(std::get<Site::Document>(loaded)));
