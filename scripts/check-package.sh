@@ -8,7 +8,8 @@
 #  2. CPack builds the Debian package and lintian finds no error in it;
 #  3. the package installs with apt-get into a fresh minimal Debian root, the
 #     program starts there from /usr/bin/pellora, shows its main window and
-#     opens its help file from its own folder; the root's MIME database,
+#     opens its help file from its own folder, its command line exports a
+#     site with no display; the root's MIME database,
 #     rebuilt by shared-mime-info's trigger, knows the site file's type; then
 #     the package is purged and nothing of it may be left.
 # Needs root (debootstrap, chroot), the Debian mirror of this machine's apt
@@ -176,6 +177,14 @@ grep -qx /usr/bin/pellora "$work/owned" || fail "the package does not own /usr/b
 grep -qx "/usr/share/mime/packages/$app_id.xml" "$work/owned" || fail "the package does not own its MIME file"
 # Installed by apt as a user's system would: the trigger has rebuilt the database.
 check_site_type "$chroot_dir/usr/share"
+# The command line needs no display: the root has no X server at all.
+cp "$root/docs/example.pellora" "$chroot_dir/tmp/"
+got=$(in_root HOME=/tmp/home /usr/bin/pellora --version) || fail "pellora --version failed without a display"
+[ "$got" = "Pellora $version" ] || fail "pellora --version says \"$got\""
+in_root HOME=/tmp/home /usr/bin/pellora --export-csv /tmp/example.pellora /tmp/example.csv ||
+    fail "pellora --export-csv failed without a display"
+head -1 "$chroot_dir/tmp/example.csv" | grep -q '^name,resolution,format,' || fail "the exported CSV has no header"
+echo "command line: $got; --export-csv wrote $(($(wc -l <"$chroot_dir/tmp/example.csv") - 1)) cameras"
 
 step "start /usr/bin/pellora in the fresh root"
 if [ -z "${DISPLAY:-}" ]; then
