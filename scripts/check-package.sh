@@ -2,12 +2,16 @@
 # Checks the program as a user gets it, from an already built tree:
 #  1. `cmake --install` into a throwaway prefix gives the program folder, the
 #     link on the PATH, the desktop entry, icons and AppStream metadata, and
-#     both validators accept them;
+#     both validators accept them, and the site file's MIME type, compiled
+#     into a database of its own, names a *.pellora file and a site file
+#     without its extension;
 #  2. CPack builds the Debian package and lintian finds no error in it;
 #  3. the package installs with apt-get into a fresh minimal Debian root, the
 #     program starts there from /usr/bin/pellora, shows its main window and
-#     opens its help file from its own folder; then the package is purged and
-#     nothing of it may be left.
+#     opens its help file from its own folder, its command line exports a
+#     site with no display; the root's MIME database,
+#     rebuilt by shared-mime-info's trigger, knows the site file's type; then
+#     the package is purged and nothing of it may be left.
 # Needs root (debootstrap, chroot), the Debian mirror of this machine's apt
 # sources, and an X server in DISPLAY (one is started when there is none).
 set -euo pipefail
@@ -15,7 +19,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PELLORA_TEST_BUILD:-$root/build-test}
 . "$root/scripts/deps.sh"
 # imagemagick: the screen at a failure is kept with its `import`.
-need_packages desktop-file-utils appstream lintian debootstrap xvfb openbox xdotool x11-utils imagemagick
+# libglib2.0-bin: `gio` looks a file's type up in a MIME database, as file managers do.
+need_packages desktop-file-utils appstream lintian debootstrap xvfb openbox xdotool x11-utils imagemagick \
+    shared-mime-info libglib2.0-bin
 
 work=$(mktemp -d "$build/check-package.XXXXXX")
 chroot_dir=$work/root
@@ -56,12 +62,38 @@ png_size() {
     echo "$((16#${head:32:8}))x$((16#${head:40:8}))"
 }
 
+# mime_type_of DATA_DIR FILE: FILE's type as GLib reads it from the MIME
+# database under DATA_DIR/mime alone (by name, then by content when the name
+# says nothing).
+mime_type_of() {
+    XDG_DATA_HOME="$work/no-data" XDG_DATA_DIRS="$1" GIO_USE_VFS=local \
+        gio info -a standard::content-type "$2" 2>/dev/null | sed -n 's/^ *standard::content-type: //p'
+}
+# check_site_type DATA_DIR: both ways of knowing a site file give its type, and
+# another JSON file stays JSON.
+mime_probe=$work/mime-probe
+mkdir -p "$mime_probe" "$work/no-data"
+printf '{}\n' >"$mime_probe/plan.pellora"
+printf '{\n    "format": "pellora-site",\n    "version": 1,\n    "cameras": []\n}\n' >"$mime_probe/plan-renamed"
+printf '{\n    "format": "other",\n    "version": 1\n}\n' >"$mime_probe/other.json"
+check_site_type() {
+    local got
+    [ -f "$1/mime/application/x-pellora-site.xml" ] || fail "the MIME database in $1 lacks application/x-pellora-site"
+    for f in plan.pellora plan-renamed; do
+        got=$(mime_type_of "$1" "$mime_probe/$f")
+        [ "$got" = application/x-pellora-site ] || fail "$f is read as \"$got\", not application/x-pellora-site"
+    done
+    got=$(mime_type_of "$1" "$mime_probe/other.json")
+    [ "$got" = application/json ] || fail "other.json is read as \"$got\", not application/json"
+    echo "MIME type: $(mime_type_of "$1" "$mime_probe/plan-renamed") by name and by content"
+}
+
 step "install into a throwaway prefix"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in lib/pellora/pellora lib/pellora/pellora-chmreader lib/pellora/Help.chm lib/pellora/aiuto.chm \
     "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
-    "share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    "share/icons/hicolor/scalable/apps/$app_id.svg" "share/mime/packages/$app_id.xml"; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 32 48 64 128 256; do
@@ -71,6 +103,19 @@ done
 [ "$(readlink "$prefix/bin/pellora")" = ../lib/pellora/pellora ] || fail "bin/pellora is not a relative link"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
+grep -qx 'MimeType=application/x-pellora-site;' "$prefix/share/applications/$app_id.desktop" ||
+    fail "the desktop entry does not open site files"
+# The system's own types beside ours, compiled into a database of the prefix
+# (update-mime-database says so on stderr when the file cannot be parsed,
+# with the data folders set so that it has nothing else to say).
+mkdir -p "$work/mime-prefix/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/$app_id.xml" "$work/mime-prefix/mime/packages/"
+XDG_DATA_HOME="$work/no-data" XDG_DATA_DIRS="$work/mime-prefix" update-mime-database "$work/mime-prefix/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database failed"; }
+if [ -s "$work/mime.log" ]; then
+    cat "$work/mime.log"
+    fail "update-mime-database complains about the MIME file"
+fi
+check_site_type "$work/mime-prefix"
 
 step "Debian package"
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -129,6 +174,17 @@ in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")"
     { tail -20 "$work/apt.log"; fail "apt-get install failed"; }
 in_root dpkg -L pellora >"$work/owned"
 grep -qx /usr/bin/pellora "$work/owned" || fail "the package does not own /usr/bin/pellora"
+grep -qx "/usr/share/mime/packages/$app_id.xml" "$work/owned" || fail "the package does not own its MIME file"
+# Installed by apt as a user's system would: the trigger has rebuilt the database.
+check_site_type "$chroot_dir/usr/share"
+# The command line needs no display: the root has no X server at all.
+cp "$root/docs/example.pellora" "$chroot_dir/tmp/"
+got=$(in_root HOME=/tmp/home /usr/bin/pellora --version) || fail "pellora --version failed without a display"
+[ "$got" = "Pellora $version" ] || fail "pellora --version says \"$got\""
+in_root HOME=/tmp/home /usr/bin/pellora --export-csv /tmp/example.pellora /tmp/example.csv ||
+    fail "pellora --export-csv failed without a display"
+head -1 "$chroot_dir/tmp/example.csv" | grep -q '^name,resolution,format,' || fail "the exported CSV has no header"
+echo "command line: $got; --export-csv wrote $(($(wc -l <"$chroot_dir/tmp/example.csv") - 1)) cameras"
 
 step "start /usr/bin/pellora in the fresh root"
 if [ -z "${DISPLAY:-}" ]; then
@@ -137,6 +193,12 @@ if [ -z "${DISPLAY:-}" ]; then
     Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >/dev/null 2>&1 & pids+=($!)
+    # A window mapped while openbox is still starting is never shown: wait
+    # until it manages the screen.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
 fi
 # The X server's abstract socket reaches into the root without any mount.
 # Started as a plain command, so that its process is the program itself.
@@ -199,4 +261,6 @@ done <"$work/owned"
 snapshot >"$work/after"
 if ! diff "$work/before" "$work/after"; then left=1; fi
 [ "$left" = 0 ] || fail "the purge left files behind"
+[ ! -e "$chroot_dir/usr/share/mime/application/x-pellora-site.xml" ] ||
+    fail "the purge left application/x-pellora-site in the MIME database"
 echo "check-package: all good ($SECONDS s)"

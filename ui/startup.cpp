@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include "output/frmabout.h"
+#include "ui/commandline.h"
 #include "ui/frmmain.h"
 #include "ui/toolwindows.h"
 #include "winsys/application.h"
@@ -32,11 +33,20 @@ void EndWithSession(FrmMain& main) {
 }
 
 int RunPellora(int argc, char** argv) {
+    // Decided before any application object: a QApplication needs a display.
+    const CommandLine command = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (command.mode != CommandLine::Mode::Window) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Pellora"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Pellora"));
+        return RunCommandLine(command, StoredLanguage());
+    }
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pellora"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pellora"));
     InstallPlatformDefaults();
     Program program;
+    program.siteToOpen = command.site;
     try {
         Main(program);
     } catch (const std::exception& e) {

@@ -14,7 +14,8 @@ struct Program {
     LensState state;
     std::unique_ptr<FrmMain> MainWindow;
     std::unique_ptr<FrmAbout> AboutWindow;
-    QString siteToOpen; // a site file named on the command line
+    // The site named on the command line, as an absolute path; empty: none.
+    QString siteToOpen;
 
     Program();
     ~Program();
@@ -29,5 +30,7 @@ void Main(Program& program);
 // close of the main window does, which stores them and ends the event loop.
 void EndWithSession(FrmMain& main);
 
-// The whole process: application object, Main, event loop. Returns the exit status.
+// The whole process: the arguments, then either what runs without a window
+// (ui/commandline.h) or the application object, Main and the event loop.
+// Returns the exit status.
 int RunPellora(int argc, char** argv);

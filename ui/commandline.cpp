@@ -1,0 +1,209 @@
+#include "ui/commandline.h"
+
+#include "i18n/sitecaptions.h"
+#include "site/sitecsv.h"
+#include "site/sitefile.h"
+#include "winsys/maker.h"
+#include "winsys/settings.h"
+
+#include <cstdio>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <variant>
+
+namespace {
+
+const QString ExportOption = QStringLiteral("export-csv");
+
+// The options QGuiApplication, QApplication and the X11 platform take out
+// of the arguments themselves; known here so that they are neither unknown
+// options nor a site to open.
+const char* const QtValueOptions[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qwindowgeometry",
+                                      "qwindowicon",
+                                      "qwindowtitle",
+                                      "session",
+                                      "display",
+                                      "geometry",
+                                      "title",
+                                      "icon",
+                                      "name",
+                                      "visual",
+                                      "style",
+                                      "stylesheet",
+                                      "qmljsdebugger",
+                                      "dialogs",
+                                      "fontengine"};
+const char* const QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+bool isValueOption(const QString& name) {
+    if (name == ExportOption) return false;
+    for (const char* option : QtValueOptions)
+        if (name == QLatin1String(option)) return true;
+    return false;
+}
+
+// The option an argument names, without its dashes and its "=value".
+QString optionName(const QString& argument) {
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.left(name.indexOf(QLatin1Char('=')));
+}
+
+CommandLine withMode(CommandLine::Mode mode) {
+    CommandLine command;
+    command.mode = mode;
+    return command;
+}
+
+CommandLine usage(CliMessage error, const QString& argument = {}) {
+    CommandLine command = withMode(CommandLine::Mode::Usage);
+    command.error = error;
+    command.errorArgument = argument;
+    return command;
+}
+
+// Why QCommandLineParser refused the arguments, told in the program's words.
+CommandLine refused(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1) continue;
+        const QString name = optionName(argument);
+        if (unknown.contains(name)) return usage(CliMessage::UnknownOption, argument);
+        const bool valued = isValueOption(name);
+        if (valued && !argument.contains(QLatin1Char('=')) && i + 1 == arguments.size())
+            return usage(CliMessage::MissingValue, argument);
+        if (!valued && argument.contains(QLatin1Char('=')))
+            return usage(CliMessage::UnexpectedValue, argument);
+    }
+    return usage(CliMessage::UnknownOption, parser.errorText());
+}
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+int exportCsv(const CommandLine& command, Language language) {
+    const SiteFile::ReadResult read = SiteFile::loadSite(command.site);
+    if (const auto* error = std::get_if<SiteFile::Error>(&read)) {
+        print(stderr, SiteFile::errorMessage(*error, language));
+        return CliExit::Failure;
+    }
+    // Writing the schedule over the site would lose the site.
+    const QFileInfo site(command.site);
+    const QFileInfo output(command.output);
+    if (output.exists() && output.canonicalFilePath() == site.canonicalFilePath()) {
+        print(stderr, CliMessageText(CliMessage::SameFile, language).arg(command.site));
+        return CliExit::Failure;
+    }
+    const QByteArray csv = SiteCsv::csvOf(std::get<Site::Document>(read));
+    QSaveFile file(command.output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        // The message of the site window's Export CSV.
+        print(stderr, SiteCaptionText(SiteCaption::MsgCsvFailed, language)
+                          .arg(QDir::toNativeSeparators(command.output), file.errorString()));
+        return CliExit::Failure;
+    }
+    return CliExit::Success;
+}
+
+QString synopsis() {
+    return QStringLiteral("  pellora [SITE.pellora]\n"
+                          "  pellora --export-csv SITE.pellora OUT.csv\n"
+                          "  pellora --help | --version");
+}
+
+} // namespace
+
+QStringList ArgumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // "-platform" is one option, as Qt reads it, not the letters p, l, a…
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(
+        QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption exportCsv(ExportOption);
+    parser.addOptions({help, version, exportCsv});
+    for (const char* name : QtValueOptions)
+        parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("value")));
+    for (const char* name : QtFlagOptions)
+        parser.addOption(QCommandLineOption(QLatin1String(name)));
+
+    if (!parser.parse(arguments)) return refused(parser, arguments);
+    if (parser.isSet(help)) return withMode(CommandLine::Mode::Help);
+    if (parser.isSet(version)) return withMode(CommandLine::Mode::Version);
+    const QStringList files = parser.positionalArguments();
+    CommandLine command;
+    if (parser.isSet(exportCsv)) {
+        if (files.size() != 2) return usage(CliMessage::ExportArguments);
+        command.mode = CommandLine::Mode::ExportCsv;
+        command.site = files[0];
+        command.output = files[1];
+        return command;
+    }
+    if (files.size() > 1) return usage(CliMessage::OneSite);
+    // Absolute, so that the site stays the same file whatever the program
+    // does with its working folder, and is remembered by its full name.
+    if (files.size() == 1) command.site = QFileInfo(files[0]).absoluteFilePath();
+    return command;
+}
+
+Language StoredLanguage() {
+    const QString stored =
+        GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SettingsKeys::Section),
+                   QLatin1String(SettingsKeys::Language), QString());
+    // As the main window reads it: a name that is none of the six (or none
+    // at all) is its first language, Spanish.
+    return FindLanguage(stored).value_or(Language::Espanol);
+}
+
+QString HelpText(Language language) {
+    const auto text = [language](CliMessage message) { return CliMessageText(message, language); };
+    return text(CliMessage::Usage) + QLatin1Char('\n') + synopsis() + QStringLiteral("\n\n") +
+           text(CliMessage::Description) + QStringLiteral("\n\n") + text(CliMessage::Options) +
+           QStringLiteral("\n  --export-csv SITE.pellora OUT.csv\n      ") + text(CliMessage::OptionExport) +
+           QStringLiteral("\n  -h, --help\n      ") + text(CliMessage::OptionHelp) +
+           QStringLiteral("\n  -v, --version\n      ") + text(CliMessage::OptionVersion) +
+           QStringLiteral("\n\n") + text(CliMessage::QtOptions) + QLatin1Char('\n') +
+           text(CliMessage::ExitStatus);
+}
+
+QString VersionText() {
+    return QStringLiteral("Pellora ") + QLatin1String(AppVersion::Number);
+}
+
+int RunCommandLine(const CommandLine& command, Language language) {
+    switch (command.mode) {
+    case CommandLine::Mode::Help:
+        print(stdout, HelpText(language));
+        return CliExit::Success;
+    case CommandLine::Mode::Version:
+        print(stdout, VersionText());
+        return CliExit::Success;
+    case CommandLine::Mode::ExportCsv:
+        return exportCsv(command, language);
+    case CommandLine::Mode::Usage:
+    case CommandLine::Mode::Window:
+        break;
+    }
+    QString message = CliMessageText(command.error, language);
+    if (message.contains(QLatin1String("%1"))) message = message.arg(command.errorArgument);
+    print(stderr, message + QLatin1Char('\n') + CliMessageText(CliMessage::Usage, language) +
+                      QLatin1Char('\n') + synopsis() + QLatin1Char('\n') +
+                      CliMessageText(CliMessage::SeeHelp, language));
+    return CliExit::Failure;
+}

@@ -1,0 +1,52 @@
+// The program's arguments. They are read before any application object
+// exists: what shows no window (the CSV export, the help, the version and
+// a usage error) then runs under a QCoreApplication alone, so it needs no
+// display at all, and only the window's start makes the GUI application.
+//
+//   pellora [SITE.pellora]                     the window, opening the site
+//   pellora --export-csv SITE.pellora OUT.csv  the schedule as CSV, no window
+//   pellora --help | --version
+//
+// Qt's own GUI options (-platform, -style, -session…) are accepted with one
+// dash or two, as Qt takes them, and left to the application object.
+#pragma once
+
+#include "i18n/climessages.h"
+#include "i18n/languages.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace CliExit {
+inline constexpr int Success = 0;
+// Wrong arguments, a site that cannot be read, a CSV that cannot be written.
+inline constexpr int Failure = 2;
+} // namespace CliExit
+
+struct CommandLine {
+    enum class Mode { Window, ExportCsv, Help, Version, Usage };
+    Mode mode = Mode::Window;
+    // Window: the site to open, made absolute (empty: none). ExportCsv: the
+    // site to read, as given.
+    QString site;
+    QString output; // ExportCsv: the CSV file to write
+    // Usage: what is wrong, with the option or file it names.
+    CliMessage error = CliMessage::UnknownOption;
+    QString errorArgument;
+};
+
+// The arguments as QCoreApplication::arguments() gives them, the program's
+// name first.
+QStringList ArgumentsOf(int argc, char** argv);
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The language the main window starts in, from the stored settings; the
+// command line speaks it too.
+Language StoredLanguage();
+
+QString HelpText(Language language);
+QString VersionText();
+
+// Runs every mode but Window, printing to stdout and stderr; a
+// QCoreApplication must exist. Returns the exit status.
+int RunCommandLine(const CommandLine& command, Language language);
