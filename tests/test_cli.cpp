@@ -52,7 +52,7 @@ Site::Document twoCameras() {
     site.name = QStringLiteral("Depot");
     site.cameras.push_back(camera(QStringLiteral("Gate, north"), 6.0, 12.0));
     Site::Camera yard = camera(QStringLiteral("Yard \"B\""), 12.0, 25.0);
-    yard.requiredLevel = Density::Level::Recognise;
+    yard.requiredLevel = int(Density::Level::Recognise);
     yard.lensRangeMm = Lenses::Range{5.0, 50.0};
     site.cameras.push_back(yard);
     return site;
