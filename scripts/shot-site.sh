@@ -16,6 +16,9 @@ start_program shot-site 3000x2000 "$scale" "$prog" "$(printf '[STARTUP]\nMetric=
 sleep 1
 site=$(xdotool search --onlyvisible --pid "$ppid" 2>/dev/null | grep -vx "$main" | tail -n 1)
 [ -n "$site" ] || { echo "shot-site: no site window"; exit 1; }
+# Brought over the main window, which the session activated once it was up.
+xdotool windowactivate --sync "$site"
+sleep 0.7
 eval "$(xdotool getwindowgeometry --shell "$site")"
 # The window manager's frame lies outside the client window: keep a margin for it.
 margin=$((12 * ${scale%.*})) title=$((44 * ${scale%.*}))
