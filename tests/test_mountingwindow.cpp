@@ -7,6 +7,7 @@
 #include "core/density.h"
 #include "i18n/toolcaptions.h"
 #include "tools/frmdensity.h"
+#include "tools/toolformat.h"
 #include "tools/viewside.h"
 #include "ui/toolwindows.h"
 #include "winsys/picturebox.h"
@@ -116,6 +117,7 @@ private slots:
     void badStoredValuesFallBack_data();
     void badStoredValuesFallBack();
     void copiesTheSideView();
+    void followsTheLevelSet();
 };
 
 void TestMountingWindow::workedRows_data() {
@@ -543,6 +545,47 @@ void TestMountingWindow::settingsRoundTrip() {
     ToolWindow third;
     QVERIFY(third.aimed());
     QCOMPARE(third.out("TxtCameraHeight"), QString("4.57"));
+}
+
+void TestMountingWindow::followsTheLevelSet() {
+    {
+        ToolWindow w;
+        w.menu("MnuEnglish");
+        w.menu("MnuMetric");
+        w.camera(1920, "1/2.8\"", "2.8", "10");
+        auto* sets = w.tc<QComboBox>("CboLevelSet");
+        QCOMPARE(sets->currentText(), QString(LevelSets::En2015Name));
+        // 95 px/m at the target: Observe on the 2015 ladder, Discern on the 2025 one.
+        QCOMPARE(w.label("LblLevel"), QString("Observe"));
+        w.choose("CboLevelSet", sets->findText(LevelSets::Iec2025Name));
+        const LevelSets::LevelSet& set = LevelSets::iec2025();
+        QCOMPARE(w.out("TxtPixelDensity"), QString("95 px/m"));
+        QCOMPARE(w.label("LblLevel"), QString("Discern"));
+        auto* table = w.tc<QTableWidget>("TblLevels");
+        QCOMPARE(table->rowCount(), int(set.levels.size()));
+        const SideScene& scene = w.view()->scene();
+        QCOMPARE(scene.levelNames.size(), set.levels.size());
+        for (int i = 0; i < table->rowCount(); ++i) {
+            const auto& level = set.levels[std::size_t(i)];
+            QCOMPARE(table->item(i, 0)->text(), level.name);
+            QCOMPARE(table->item(i, 1)->text(), ToolFormat::densityText(level.pxPerMetre, "##0.0", true));
+            QCOMPARE(scene.levelNames[std::size_t(i)], level.name);
+            QCOMPARE(scene.levelColors[std::size_t(i)].rgb() & 0xffffffu, level.rgb);
+            // Each row's stretch of ground is the side view's band for that level.
+            const Mounting::Zone& zone = scene.zones[std::size_t(i)];
+            QCOMPARE(table->item(i, 4)->text().startsWith(QString("never")), !zone.met);
+        }
+        // The levels met at the target are bold, up to the one it meets.
+        QVERIFY(table->item(2, 0)->font().bold());
+        QVERIFY(!table->item(3, 0)->font().bold());
+        w.main->close();
+    }
+    // Remembered by name, and the window opens on it again.
+    QSettings file(SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(file.value("DENSITY/LevelSet").toString(), QString(LevelSets::Iec2025Name));
+    ToolWindow again;
+    QCOMPARE(again.tc<QComboBox>("CboLevelSet")->currentText(), QString(LevelSets::Iec2025Name));
+    QCOMPARE(again.tc<QTableWidget>("TblLevels")->rowCount(), 7);
 }
 
 void TestMountingWindow::badStoredValuesFallBack_data() {

@@ -152,6 +152,8 @@ class TestSiteFile : public QObject {
 private slots:
     void roundTripKeepsEveryField();
     void exampleFileReads();
+    void levelSetTravelsWithTheSite_data();
+    void levelSetTravelsWithTheSite();
     void badFileIsRefusedWithItsPlace_data();
     void badFileIsRefusedWithItsPlace();
     void messagesInEveryLanguage();
@@ -239,6 +241,66 @@ void TestSiteFile::roundTripKeepsEveryField() {
     const auto reread = SiteFile::readSite(SiteFile::siteJson(aimed), "aimed");
     QCOMPARE(kindOf(reread), -1);
     QCOMPARE(std::get<Site::Document>(reread).cameras[1].tiltDeg, 0.0);
+}
+
+void TestSiteFile::levelSetTravelsWithTheSite_data() {
+    QTest::addColumn<QString>("setName"); // empty: a user's own
+    QTest::newRow("2015 ladder") << QString(LevelSets::En2015Name);
+    QTest::newRow("2025 edition") << QString(LevelSets::Iec2025Name);
+    QTest::newRow("a user's own") << QString();
+}
+
+void TestSiteFile::levelSetTravelsWithTheSite() {
+    QFETCH(QString, setName);
+    Site::Document site = twoCameras();
+    if (setName.isEmpty())
+        site.levelSet = {"Client A, gates", {{"Look", 30, 0x123456}, {"See; clearly", 90.5, 0xabcdef}}};
+    else
+        site.levelSet = *LevelSets::findBuiltIn(setName);
+    const int top = int(site.levelSet.levels.size()) - 1;
+    site.cameras[0].requiredLevel = top;
+    site.cameras[1].requiredLevel = 0;
+
+    // A built-in set by its name; a user's written out whole, so the file stands alone.
+    const QByteArray json = SiteFile::siteJson(site);
+    const QJsonValue stored = QJsonDocument::fromJson(json).object()["levelSet"];
+    QCOMPARE(stored.isString(), !setName.isEmpty());
+    const auto read = SiteFile::readSite(json, "sets");
+    QCOMPARE(kindOf(read), -1);
+    QVERIFY(std::get<Site::Document>(read) == site);
+    const QString required = QJsonDocument::fromJson(json).object()["cameras"][0]["requiredLevel"].toString();
+    QCOMPARE(required, site.levelSet.levels[std::size_t(top)].name);
+
+    // The CSV's fixed columns keep the 2015 ladder; another set adds how far each of its levels reaches.
+    const auto records = parseCsv(SiteCsv::csvOf(site));
+    QVERIFY(records);
+    const QStringList header = records->at(0);
+    QCOMPARE(header.mid(0, Header.size()), Header);
+    const QStringList added = header.mid(Header.size());
+    const bool ladder = setName == LevelSets::En2015Name;
+    QCOMPARE(added.size(), ladder ? 0 : int(site.levelSet.levels.size()));
+    for (int i = 0; i < added.size(); ++i) {
+        QCOMPARE(added[i], site.levelSet.levels[std::size_t(i)].name.toLower().replace(' ', '_') + "_to_m");
+        QVERIFY2(added[i] == added[i].toLower(), qPrintable(added[i]));
+    }
+    const QStringList first = records->at(1);
+    const Site::Figures own = Site::figuresOf(site.cameras[0], site.levelSet);
+    const Site::Figures onLadder = Site::figuresOf(site.cameras[0], LevelSets::en2015());
+    QCOMPARE(first[header.indexOf("required_level")], required);
+    QCOMPARE(first[header.indexOf("level")],
+             own.level ? site.levelSet.levels[std::size_t(*own.level)].name : QString());
+    QCOMPARE(first[header.indexOf("identify_to_m")].toDouble(),
+             std::round(*onLadder.ladderSightToM[int(Density::Level::Identify)] * 100) / 100);
+    for (int i = 0; i < added.size(); ++i) {
+        const auto& to = own.sightToM[std::size_t(i)];
+        const QString cell = first[Header.size() + i];
+        if (!to)
+            QVERIFY(cell.isEmpty());
+        else if (std::isinf(*to))
+            QCOMPARE(cell, QString("any"));
+        else
+            QCOMPARE(cell.toDouble(), std::round(*to * 100) / 100);
+    }
 }
 
 void TestSiteFile::exampleFileReads() {
@@ -356,6 +418,29 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     row("no y", cameraWith(R"({"yM": null})"), Kind::MissingField, 2, "yM", "missing");
     row("level in lower case", cameraWith(R"({"requiredLevel": "identify"})"), Kind::UnknownLevel, 2,
         "requiredLevel", "unknown level “identify”");
+    // The site's level set, and a camera's level that is not one of its.
+    const QByteArray custom = R"({"levelSet": {"name": "Client A", "levels": [
+        {"name": "Look", "pxPerMetre": 30, "colour": "#123456"}, LEVEL]}})";
+    const auto withLevel = [&custom](const char* level) { return siteWith(QByteArray(custom).replace("LEVEL", level)); };
+    row("unknown level set", siteWith(R"({"levelSet": "EN 62676-4:2016"})"), Kind::UnknownLevelSet, 0, "levelSet",
+        "unknown level set “EN 62676-4:2016”");
+    row("level set as a number", siteWith(R"({"levelSet": 2015})"), Kind::WrongType, 0, "levelSet", "object");
+    row("own set with a built-in's name",
+        siteWith(R"({"levelSet": {"name": "IEC 62676-4:2025", "levels": [{"name": "A", "pxPerMetre": 10, "colour": "#000000"}]}})"),
+        Kind::BadLevelSet, 0, "levelSet", "a name of its own");
+    row("own set without levels", siteWith(R"({"levelSet": {"name": "Client A", "levels": []}})"),
+        Kind::BadLevelSet, 0, "levelSet", "from 1 to 10 levels");
+    row("two levels of one density", withLevel(R"({"name": "See", "pxPerMetre": 30, "colour": "#654321"})"),
+        Kind::BadLevelSet, 0, "levelSet", "level 2 needs a density above zero");
+    row("a level of no density", withLevel(R"({"name": "See", "pxPerMetre": 0, "colour": "#654321"})"),
+        Kind::BadLevelSet, 0, "levelSet", "level 2 needs a density above zero");
+    row("two levels of one name", withLevel(R"({"name": "Look", "pxPerMetre": 60, "colour": "#654321"})"),
+        Kind::BadLevelSet, 0, "levelSet", "level 2 needs a name");
+    row("a colour that is none", withLevel(R"({"name": "See", "pxPerMetre": 60, "colour": "red"})"),
+        Kind::WrongType, 0, "levelSet", "object");
+    row("a 2015 level in the 2025 set",
+        cameraWith(R"({"requiredLevel": "Identify"})").replace(R"("version": 1)", R"("levelSet": "IEC 62676-4:2025", "version": 1)"),
+        Kind::UnknownLevel, 2, "requiredLevel", "unknown level “Identify”");
     row("level as a number", cameraWith(R"({"requiredLevel": 4})"), Kind::WrongType, 2, "requiredLevel",
         "must be text in quotes");
 }

@@ -91,6 +91,7 @@ private slots:
     void captionsFollowTheLanguage_data();
     void captionsFollowTheLanguage();
     void everyEditUndoes();
+    void aSiteKeepsItsOwnLevelSet();
     void unsavedChangesAreAskedAbout();
     void aBadFileKeepsTheOpenSite();
     void recoveryAfterACrash();
@@ -273,6 +274,42 @@ void TestSiteWindow::everyEditUndoes() {
     QVERIFY(s->isWindowModified());
     undo->undo();
     QVERIFY(!s->isWindowModified());
+}
+
+void TestSiteWindow::aSiteKeepsItsOwnLevelSet() {
+    SiteWindow w;
+    action(w, "MnuMetric")->trigger();
+    FrmSite* s = w.openSite();
+    w.menu("MnuSiteAddCamera");
+    w.menu("MnuSiteAddCamera");
+    QVERIFY(w.model().setData(w.model().index(0, SiteModel::RequiredLevel), int(Density::Level::Identify)));
+    QVERIFY(w.model().setData(w.model().index(1, SiteModel::RequiredLevel), int(Density::Level::Detect)));
+    const Site::Document before = w.model().site();
+    auto* sets = in<QComboBox>(s, "CboSiteLevelSet");
+    QCOMPARE(sets->currentText(), QString(LevelSets::En2015Name));
+    const int index = sets->findText(LevelSets::Iec2025Name);
+    sets->setCurrentIndex(index);
+    emit sets->activated(index);
+    // A requirement goes to the level asking at least as much: Identify
+    // (250 px/m) to Characterise (250), Detect (25) to Outline (40).
+    QCOMPARE(w.model().site().levelSet, LevelSets::iec2025());
+    QCOMPARE(w.cell(0, SiteModel::RequiredLevel), QString("Characterise"));
+    QCOMPARE(w.cell(1, SiteModel::RequiredLevel), QString("Outline"));
+    QCOMPARE(w.model().stretchColumn() - SiteModel::FirstReach, 7);
+    QCOMPARE(w.model().headerData(w.model().reachColumn(6), Qt::Horizontal).toString(),
+             QString("Scrutinise up to (m)"));
+    // The level met is the 2025 set's, from the same figures.
+    const Site::Figures f = w.model().figures(0);
+    QCOMPARE(f.level, LevelSets::highestLevel(LevelSets::iec2025(), *f.pxPerMetre));
+    // Saved with the site, and one step to undo.
+    QTemporaryDir dir;
+    QVERIFY(s->saveTo(dir.filePath("sets.pellora")));
+    const auto saved = SiteFile::loadSite(dir.filePath("sets.pellora"));
+    QCOMPARE(std::get<Site::Document>(saved).levelSet, LevelSets::iec2025());
+    s->undoStack()->undo();
+    QVERIFY(w.model().site() == before);
+    QCOMPARE(sets->currentText(), QString(LevelSets::En2015Name));
+    s->undoStack()->setClean();
 }
 
 void TestSiteWindow::unsavedChangesAreAskedAbout() {
