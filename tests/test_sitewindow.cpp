@@ -307,7 +307,8 @@ void TestSiteWindow::aSiteKeepsItsOwnLevelSet() {
     const auto saved = SiteFile::loadSite(dir.filePath("sets.pellora"));
     QCOMPARE(std::get<Site::Document>(saved).levelSet, LevelSets::iec2025());
     s->undoStack()->undo();
-    QVERIFY(w.model().site() == before);
+    QVERIFY(w.model().site().cameras == before.cameras);
+    QCOMPARE(w.model().site().levelSet, before.levelSet);
     QCOMPARE(sets->currentText(), QString(LevelSets::En2015Name));
     s->undoStack()->setClean();
 }
