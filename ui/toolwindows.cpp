@@ -4,6 +4,7 @@
 #include "tools/frmdensity.h"
 #include "tools/frmsite.h"
 #include "ui/frmmain.h"
+#include "winsys/levelsetlibrary.h"
 #include "winsys/repaintlimiter.h"
 
 #include <QEvent>
@@ -30,6 +31,11 @@ ToolWindows::ToolWindows(FrmMain& main) : QObject(&main), main_(main) {
         // Ended without the question (logout, SIGTERM): what is unsaved goes to the recovery file.
         site_->saveRecovery();
         return site_->settingsSection();
+    });
+    main.addSettingsSource([]() -> std::optional<SettingsSection> {
+        // The user's level sets, if any window read them and the user changed them.
+        const LevelSetLibrary* library = LevelSetLibrary::existingInstance();
+        return library ? library->settingsSection() : std::nullopt;
     });
 }
 

@@ -51,6 +51,19 @@ inline constexpr char Geometry[] = "Geometry";
 inline constexpr char Splitter[] = "Splitter";
 } // namespace SiteKeys
 
+// The user's own observation level sets (winsys/levelsetlibrary.h), at most
+// MaxCustomSets of them, one key per set and one per level, so that no value
+// comes near MaxValueChars: "Set1=My site" and
+// "Set1.Level2=62.5;#2e9e4f;Observe" (density in px/m, colour, then the name,
+// which may hold anything, ';' included). A name keeps '%' and the
+// characters the file cannot hold as %XX of their UTF-8 bytes.
+namespace LevelSetKeys {
+inline constexpr char Section[] = "LEVELSETS";
+inline constexpr char Set[] = "Set";       // Set1 .. Set<MaxCustomSets>
+inline constexpr char Level[] = ".Level"; // Set1.Level1 .. Set1.Level<LevelSets::MaxLevels + 1>
+inline constexpr int MaxCustomSets = 5;
+} // namespace LevelSetKeys
+
 // Bounds on what is read from the file and written back. The file is the
 // program's own, but anything may end up in it (a hand edit, another
 // program, a damaged disk); whatever it holds, reading it stays quick and the
@@ -61,9 +74,11 @@ inline constexpr char Splitter[] = "Splitter";
 // digits, '_', '-' and '.'; values without control characters) and drops the
 // rest. What a save can write always fits within MaxFileBytes.
 namespace SettingsBounds {
-inline constexpr qint64 MaxFileBytes = 256 * 1024;
+inline constexpr qint64 MaxFileBytes = 512 * 1024;
 inline constexpr int MaxSections = 8;
-inline constexpr int MaxKeysPerSection = 32;
+// The level sets need the most: a name and up to eleven level keys (one past
+// the most a set may have, so that a set with too many is seen) for each.
+inline constexpr int MaxKeysPerSection = 64;
 inline constexpr int MaxNameChars = 64;   // a section's or a key's name
 inline constexpr int MaxValueChars = 256; // a value that is longer reads as absent
 } // namespace SettingsBounds
