@@ -45,7 +45,6 @@ QString colourText(std::uint32_t rgb) {
 
 DlgLevelSets::DlgLevelSets(Language language, QWidget* parent) : QDialog(parent), language_(language) {
     setObjectName(QStringLiteral("DlgLevelSets"));
-    setModal(true);
     for (const LevelSet& set : LevelSetLibrary::instance().custom()) {
         EditSet edit{set.name, {}};
         for (const Level& level : set.levels)
@@ -71,23 +70,17 @@ QStringList DlgLevelSets::loadProblemTexts(Language language) {
         QString message;
         switch (problem.kind) {
         case Kind::Unreadable:
-            message = text(LevelSetCaption::MsgUnreadable).arg(problem.setName, QString::number(problem.level + 1));
+            message = text(LevelSetCaption::MsgUnreadable)
+                          .arg(problem.set.name.trimmed(), QString::number(problem.level + 1));
             break;
-        case Kind::Fault: {
-            // The message names the level the fault is at, as it was stored.
-            LevelSet set{problem.setName, {}};
-            if (problem.level >= 0) {
-                set.levels.resize(problem.level + 1);
-                set.levels[problem.level].name = problem.levelName;
-            }
-            message = LevelSetFaultText(set, problem.fault, problem.slot, language);
+        case Kind::Fault:
+            message = LevelSetFaultText(problem.set, problem.fault, problem.slot, language);
             break;
-        }
         case Kind::BuiltInName:
-            message = text(LevelSetCaption::MsgSetNameBuiltIn).arg(problem.setName.trimmed());
+            message = text(LevelSetCaption::MsgSetNameBuiltIn).arg(problem.set.name.trimmed());
             break;
         case Kind::DuplicateSet:
-            message = text(LevelSetCaption::MsgSetNameTaken).arg(problem.setName.trimmed());
+            message = text(LevelSetCaption::MsgSetNameTaken).arg(problem.set.name.trimmed());
             break;
         }
         texts << text(LevelSetCaption::MsgSkipped).arg(message);

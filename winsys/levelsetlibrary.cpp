@@ -89,12 +89,12 @@ void LevelSetLibrary::load() {
     storedLevels_.assign(MaxCustomSets, 0);
     for (int slot = 1; slot <= MaxCustomSets; ++slot) {
         const QString name = stored(setKey(slot));
-        std::vector<QString> texts;
+        std::vector<std::pair<int, QString>> texts; // by key number
         for (int m = 1; m <= LevelKeysPerSet; ++m) {
             // A gap left by a hand edit is closed up rather than refused.
             const QString text = stored(levelKey(slot, m));
             if (text.trimmed().isEmpty()) continue;
-            texts.push_back(text);
+            texts.emplace_back(m, text);
             storedLevels_[slot - 1] = m;
         }
         if (name.trimmed().isEmpty() && texts.empty()) continue;
@@ -104,16 +104,16 @@ void LevelSetLibrary::load() {
         Problem problem;
         problem.kind = Problem::Kind::Unreadable;
         problem.slot = slot;
-        problem.setName = set.name;
         bool readable = true;
         for (std::size_t i = 0; i < texts.size() && readable; ++i) {
-            if (const auto level = parseLevel(texts[i])) {
+            if (const auto level = parseLevel(texts[i].second)) {
                 set.levels.push_back(*level);
             } else {
                 readable = false;
-                problem.level = int(i);
+                problem.level = texts[i].first - 1;
             }
         }
+        problem.set = set;
         if (!readable) {
             problems_.push_back(problem);
             continue;
@@ -122,7 +122,6 @@ void LevelSetLibrary::load() {
             problem.kind = Problem::Kind::Fault;
             problem.fault = *fault;
             problem.level = fault->level;
-            if (fault->level >= 0) problem.levelName = set.levels[fault->level].name;
             problems_.push_back(problem);
             continue;
         }

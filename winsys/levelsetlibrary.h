@@ -44,11 +44,12 @@ public:
             DuplicateSet, // named as an earlier stored set
         };
         Kind kind = Kind::Unreadable;
-        int slot = 0;   // the n of Set<n>
-        QString setName;
+        int slot = 0;            // the n of Set<n>
+        LevelSets::LevelSet set; // as far as it was read, levels in the stored order
         LevelSets::Fault fault{LevelSets::Fault::Kind::SetName}; // for Kind::Fault
-        int level = -1; // the level at fault, counting from 0 in the stored order, where one is
-        QString levelName;
+        // The level at fault, where one is, counting from 0: its place in the
+        // set for a fault, its key's number less one when unreadable.
+        int level = -1;
     };
 
     // Reads the user's sets from the settings file again, replacing those held.
