@@ -127,7 +127,8 @@ void TestLevelSets::builtInLadders_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("density");
-    const auto ladder = [](const char* set, int count, std::initializer_list<std::pair<const char*, double>> levels) {
+    const auto ladder = [](const char* set, int count,
+                           std::initializer_list<std::pair<const char*, double>> levels) {
         int i = 0;
         for (const auto& [name, density] : levels) {
             QTest::addRow("%s %s", set, name) << QString(set) << count << i << QString(name) << density;
@@ -135,11 +136,20 @@ void TestLevelSets::builtInLadders_data() {
         }
     };
     ladder(LevelSets::En2015Name, 6,
-           {{"Monitor", 12.5}, {"Detect", 25}, {"Observe", 62.5}, {"Recognise", 125}, {"Identify", 250},
+           {{"Monitor", 12.5},
+            {"Detect", 25},
+            {"Observe", 62.5},
+            {"Recognise", 125},
+            {"Identify", 250},
             {"Inspect", 1000}});
     ladder(LevelSets::Iec2025Name, 7,
-           {{"Overview", 20}, {"Outline", 40}, {"Discern", 80}, {"Perceive", 125}, {"Characterise", 250},
-            {"Verify", 500}, {"Scrutinise", 1500}});
+           {{"Overview", 20},
+            {"Outline", 40},
+            {"Discern", 80},
+            {"Perceive", 125},
+            {"Characterise", 250},
+            {"Verify", 500},
+            {"Scrutinise", 1500}});
 }
 
 void TestLevelSets::builtInLadders() {
@@ -186,9 +196,11 @@ void TestLevelSets::customSetRoundTrip_data() {
     QTest::addColumn<LevelSet>("set");
     QTest::newRow("plain") << LevelSet{"Car park", {{"Glance", 30, 0x0072b2}, {"Look", 90, 0xe69f00}}};
     QTest::newRow("separators and quotes")
-        << LevelSet{"A;B=C,#D \"E\" \\F", {{"x;y;z", 12.5, 0x000000}, {"#hash", 0.1, 0xffffff}, {"50% off", 99999.75, 0x808080}}};
+        << LevelSet{"A;B=C,#D \"E\" \\F",
+                    {{"x;y;z", 12.5, 0x000000}, {"#hash", 0.1, 0xffffff}, {"50% off", 99999.75, 0x808080}}};
     QTest::newRow("characters the file escapes")
-        << LevelSet{QString::fromUtf8("Tab\there, car 🚗"), {{"bell\a", 1, 0x010203}, {"@at", 2, 0x040506}, {" spaced ", 3, 0x070809}}};
+        << LevelSet{QString::fromUtf8("Tab\there, car 🚗"),
+                    {{"bell\a", 1, 0x010203}, {"@at", 2, 0x040506}, {" spaced ", 3, 0x070809}}};
     LevelSet ten{"Ten, unsorted", {}};
     for (int i = 0; i < LevelSets::MaxLevels; ++i)
         ten.levels.push_back({QString("L%1").arg(i), 1000.0 / (i + 1), std::uint32_t(0x010101 * i)});
@@ -208,7 +220,8 @@ void TestLevelSets::customSetRoundTrip() {
     const std::vector<LevelSet> expected{LevelSets::sorted(set), other};
     QCOMPARE(library().custom(), expected);
     QVERIFY(library().find(set.name));
-    QCOMPARE(names(library().sets()), QStringList({LevelSets::En2015Name, LevelSets::Iec2025Name, set.name, "Other"}));
+    QCOMPARE(names(library().sets()),
+             QStringList({LevelSets::En2015Name, LevelSets::Iec2025Name, set.name, "Other"}));
 }
 
 // The main window's save writes the sets the user changed, so that a set or
@@ -254,22 +267,25 @@ void TestLevelSets::brokenStoredSetSkipped_data() {
     const auto level = [](int m, const char* text) {
         return "Set2.Level" + QByteArray::number(m) + "=\"" + text + "\"\n";
     };
-    QTest::newRow("zero density") << "Set2=Bad\n" + level(1, "0;#112233;Zero")
-                                  << "“Bad”, level “Zero”: the density must be a number above 0 and at most 100000 px/m.";
-    QTest::newRow("infinite density") << "Set2=Bad\n" + level(1, "inf;#112233;Far")
-                                      << "“Bad”, level “Far”: the density must be a number above 0 and at most 100000 px/m.";
+    QTest::newRow("zero density")
+        << "Set2=Bad\n" + level(1, "0;#112233;Zero")
+        << "“Bad”, level “Zero”: the density must be a number above 0 and at most 100000 px/m.";
+    QTest::newRow("infinite density")
+        << "Set2=Bad\n" + level(1, "inf;#112233;Far")
+        << "“Bad”, level “Far”: the density must be a number above 0 and at most 100000 px/m.";
     QTest::newRow("density past the bound")
         << "Set2=Bad\n" + level(1, "100001;#112233;Huge")
         << "“Bad”, level “Huge”: the density must be a number above 0 and at most 100000 px/m.";
     QTest::newRow("density not a number, after a gap")
         << "Set2=Bad\n" + level(1, "10;#112233;A") + level(3, "x;#112233;B")
         << "“Bad”, level 3: the stored text cannot be read.";
-    QTest::newRow("colour unreadable") << "Set2=Bad\n" + level(1, "10;red;A")
-                                       << "“Bad”, level 1: the stored text cannot be read.";
+    QTest::newRow("colour unreadable")
+        << "Set2=Bad\n" + level(1, "10;red;A") << "“Bad”, level 1: the stored text cannot be read.";
     QTest::newRow("no separators") << "Set2=Bad\n" + level(1, "10")
                                    << "“Bad”, level 1: the stored text cannot be read.";
-    QTest::newRow("two levels alike") << "Set2=Bad\n" + level(1, "10;#112233;Same") + level(2, "20;#112233;Same")
-                                      << "“Bad”: two levels are named “Same”.";
+    QTest::newRow("two levels alike")
+        << "Set2=Bad\n" + level(1, "10;#112233;Same") + level(2, "20;#112233;Same")
+        << "“Bad”: two levels are named “Same”.";
     QTest::newRow("two densities alike") << "Set2=Bad\n" + level(1, "10;#112233;A") + level(2, "10;#112233;B")
                                          << "“Bad”: levels “A” and “B” have the same density.";
     QByteArray eleven = "Set2=Bad\n";
@@ -288,8 +304,8 @@ void TestLevelSets::brokenStoredSetSkipped_data() {
 void TestLevelSets::brokenStoredSetSkipped() {
     QFETCH(QByteArray, stored);
     QFETCH(QString, message);
-    WriteSettingsFile("[LEVELSETS]\nSet1=Good\nSet1.Level1=\"20;#ffffff;High\"\nSet1.Level2=\"10;#000000;Low\"\n" +
-                      stored);
+    WriteSettingsFile(
+        "[LEVELSETS]\nSet1=Good\nSet1.Level1=\"20;#ffffff;High\"\nSet1.Level2=\"10;#000000;Low\"\n" + stored);
     library().load();
     QCOMPARE(library().custom(),
              std::vector<LevelSet>({LevelSet{"Good", {{"Low", 10, 0x000000}, {"High", 20, 0xffffff}}}}));
@@ -297,7 +313,8 @@ void TestLevelSets::brokenStoredSetSkipped() {
              QStringList("Not loaded from the settings file: " + message));
     // The editor shows it.
     DlgLevelSets dialog(Language::English);
-    QCOMPARE(dialog.findChild<QLabel*>("LblProblems")->text(), "Not loaded from the settings file: " + message);
+    QCOMPARE(dialog.findChild<QLabel*>("LblProblems")->text(),
+             "Not loaded from the settings file: " + message);
 }
 
 void TestLevelSets::editorRefusesBadSet_data() {
@@ -316,8 +333,8 @@ void TestLevelSets::editorRefusesBadSet_data() {
                                     << " MINE"
                                     << "Two sets are named “MINE”; each set needs a name of its own.";
     const QString cars = QString::fromUtf8("🚗").repeated(LevelSets::MaxNameChars / 2);
-    QTest::newRow("name too long to store") << 0 << "TxtSetName" << cars
-                                            << "“" + cars + "”: a set name has at most 64 characters.";
+    QTest::newRow("name too long to store")
+        << 0 << "TxtSetName" << cars << "“" + cars + "”: a set name has at most 64 characters.";
     QTest::newRow("level without a name") << 0 << "TxtLevelName2"
                                           << ""
                                           << "“Mine”, level 2: the level has no name.";
@@ -325,7 +342,8 @@ void TestLevelSets::editorRefusesBadSet_data() {
                                       << " A "
                                       << "“Mine”: two levels are named “A”.";
     for (const char* typed : {"0", "-20", "", "abc", "100001"})
-        QTest::addRow("density \"%s\"", typed) << 0 << "TxtLevelDensity2" << typed << "“Mine”, level “B”: " + density;
+        QTest::addRow("density \"%s\"", typed)
+            << 0 << "TxtLevelDensity2" << typed << "“Mine”, level “B”: " + density;
     QTest::newRow("a good change") << 1 << "TxtLevelDensity1"
                                    << "7"
                                    << "";
@@ -392,7 +410,8 @@ void TestLevelSets::editorCopiesSortsAndDeletes() {
     }
     LevelSet copy = LevelSets::iec2025();
     copy.name = QString(LevelSets::Iec2025Name) + " (copy)";
-    const LevelSet carPark{"Car park", {{"Level 2", 200, 0xe69f00}, {"Level 3", 400, 0x009e73}, {"Top", 500, 0x0072b2}}};
+    const LevelSet carPark{"Car park",
+                           {{"Level 2", 200, 0xe69f00}, {"Level 3", 400, 0x009e73}, {"Top", 500, 0x0072b2}}};
     QCOMPARE(library().custom(), std::vector<LevelSet>({copy, carPark}));
     {
         DlgLevelSets dialog(Language::English);
@@ -410,7 +429,8 @@ void TestLevelSets::editorCopiesSortsAndDeletes() {
         auto* add = dialog.findChild<QPushButton*>("BtnNewSet");
         for (int i = 0; i < 10 && add->isEnabled(); ++i)
             QTest::mouseClick(add, Qt::LeftButton);
-        QCOMPARE(dialog.findChild<QListWidget*>("LstSets")->count(), builtIns + LevelSetLibrary::MaxCustomSets);
+        QCOMPARE(dialog.findChild<QListWidget*>("LstSets")->count(),
+                 builtIns + LevelSetLibrary::MaxCustomSets);
         QVERIFY(!dialog.findChild<QPushButton*>("BtnDuplicateSet")->isEnabled());
         QTest::mouseClick(dialog.findChild<QPushButton*>("BtnCancel"), Qt::LeftButton);
     }
@@ -421,15 +441,12 @@ void TestLevelSets::coloursStayApart_data() {
     // Machado, Oliveira and Fernandes (2009), severity 1, on linear RGB.
     QTest::addColumn<Mat>("vision");
     QTest::newRow("normal vision") << Mat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    QTest::newRow("protanopia") << Mat{{{0.152286, 1.052583, -0.204868},
-                                        {0.114503, 0.786281, 0.099216},
-                                        {-0.003882, -0.048116, 1.051998}}};
-    QTest::newRow("deuteranopia") << Mat{{{0.367322, 0.860646, -0.227968},
-                                          {0.280085, 0.672501, 0.047413},
-                                          {-0.011820, 0.042940, 0.968881}}};
-    QTest::newRow("tritanopia") << Mat{{{1.255528, -0.076749, -0.178779},
-                                        {-0.078411, 0.930809, 0.147602},
-                                        {0.004733, 0.691367, 0.303900}}};
+    QTest::newRow("protanopia") << Mat{
+        {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+    QTest::newRow("deuteranopia") << Mat{
+        {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+    QTest::newRow("tritanopia") << Mat{
+        {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 }
 
 // Every two levels of the 2025 set stay apart by a CIE76 distance of at least

@@ -237,8 +237,9 @@ void DlgLevelSets::setCaptions() {
         rows_[i].remove->setAccessibleName(caption(int(C::AccRemoveLevel)).arg(n));
     }
     set(BtnAddLevel, C::BtnAddLevel);
-    LblLimits->setText(caption(int(C::LimitsNote))
-                           .arg(QString::number(LevelSetLibrary::MaxCustomSets), QString::number(LevelSets::MaxLevels)));
+    LblLimits->setText(
+        caption(int(C::LimitsNote))
+            .arg(QString::number(LevelSetLibrary::MaxCustomSets), QString::number(LevelSets::MaxLevels)));
     LblLimits->setAccessibleName(LblLimits->text());
     LblProblems->setAccessibleName(AccessibleText(caption(int(C::MsgSkipped)).arg(QString())));
     LblCheck->setAccessibleName(caption(int(C::AccCheck)));
@@ -370,7 +371,8 @@ QString DlgLevelSets::uniqueName(const QString& base) const {
 
 std::uint32_t DlgLevelSets::freshColour(const EditSet& set) const {
     for (const std::uint32_t rgb : FreshColours)
-        if (std::none_of(set.levels.begin(), set.levels.end(), [rgb](const EditLevel& l) { return l.rgb == rgb; }))
+        if (std::none_of(set.levels.begin(), set.levels.end(),
+                         [rgb](const EditLevel& l) { return l.rgb == rgb; }))
             return rgb;
     return FreshColours[set.levels.size() % std::size(FreshColours)];
 }
@@ -406,8 +408,7 @@ void DlgLevelSets::addLevel() {
                          [&](const EditLevel& l) { return l.name.trimmed() == candidate; }))
             name = candidate;
     }
-    const double density =
-        highest > 0 ? std::min(highest * 2, LevelSets::MaxPxPerMetre) : FirstDensity;
+    const double density = highest > 0 ? std::min(highest * 2, LevelSets::MaxPxPerMetre) : FirstDensity;
     set->levels.push_back({name, density, QString(), freshColour(*set)});
     const int added = int(set->levels.size()) - 1;
     showSet(current_);
@@ -426,8 +427,8 @@ void DlgLevelSets::removeLevel(int level) {
 void DlgLevelSets::newSet() {
     if (int(custom_.size()) >= LevelSetLibrary::MaxCustomSets) return;
     EditSet set{uniqueName(caption(int(LevelSetCaption::NewSetName))), {}};
-    set.levels.push_back(
-        {caption(int(LevelSetCaption::NewLevelName)).arg(QStringLiteral("1")), FirstDensity, QString(), FreshColours[0]});
+    set.levels.push_back({caption(int(LevelSetCaption::NewLevelName)).arg(QStringLiteral("1")), FirstDensity,
+                          QString(), FreshColours[0]});
     custom_.push_back(std::move(set));
     current_ = LstSets->count();
     refreshList();
@@ -488,7 +489,9 @@ QString DlgLevelSets::checkSets() {
         QWidget* field = TxtSetName;
         int level = -1;
         const auto fault = LevelSets::check(set);
-        const auto same = [&](const LevelSet& other) { return LevelSetLibrary::sameName(other.name, set.name); };
+        const auto same = [&](const LevelSet& other) {
+            return LevelSetLibrary::sameName(other.name, set.name);
+        };
         if (fault && fault->kind == Kind::SetName) {
             message = LevelSetFaultText(set, *fault, number, language_);
         } else if (std::any_of(LevelSets::builtIns().begin(), LevelSets::builtIns().end(), same)) {
@@ -499,20 +502,23 @@ QString DlgLevelSets::checkSets() {
             message = LevelSetFaultText(set, *fault, number, language_);
             level = fault->level;
             if (level >= 0 && level < LevelSets::MaxLevels) {
-                const bool densityFault = fault->kind == Kind::Density || fault->kind == Kind::DuplicateDensity;
+                const bool densityFault =
+                    fault->kind == Kind::Density || fault->kind == Kind::DuplicateDensity;
                 field = densityFault ? static_cast<QWidget*>(rows_[level].density) : rows_[level].name;
             }
         } else if (!LevelSetLibrary::storable(set)) {
             // Only a name of characters the file must escape can outgrow a stored value.
-            const bool setName =
-                LevelSetLibrary::encodeName(set.name).size() > SettingsBounds::MaxValueChars;
+            const bool setName = LevelSetLibrary::encodeName(set.name).size() > SettingsBounds::MaxValueChars;
             if (setName) {
-                message = caption(int(C::MsgSetNameTooLong)).arg(set.name, QString::number(LevelSets::MaxNameChars));
+                message = caption(int(C::MsgSetNameTooLong))
+                              .arg(set.name, QString::number(LevelSets::MaxNameChars));
             } else {
                 for (level = 0; level < int(set.levels.size()); ++level)
-                    if (LevelSetLibrary::levelText(set.levels[level]).size() > SettingsBounds::MaxValueChars) break;
-                message = caption(int(C::MsgLevelNameTooLong))
-                              .arg(set.name, QString::number(level + 1), QString::number(LevelSets::MaxNameChars));
+                    if (LevelSetLibrary::levelText(set.levels[level]).size() > SettingsBounds::MaxValueChars)
+                        break;
+                message =
+                    caption(int(C::MsgLevelNameTooLong))
+                        .arg(set.name, QString::number(level + 1), QString::number(LevelSets::MaxNameChars));
                 field = rows_[level].name;
             }
         }

@@ -151,7 +151,8 @@ std::optional<SettingsSection> LevelSetLibrary::settingsSection() const {
         const int count = set ? int(set->levels.size()) : 0;
         section.values.append({setKey(i + 1), set ? encodeName(set->name) : QString()});
         for (int m = 1; m <= std::max(count, storedLevels_[i]); ++m)
-            section.values.append({levelKey(i + 1, m), m <= count ? levelText(set->levels[m - 1]) : QString()});
+            section.values.append(
+                {levelKey(i + 1, m), m <= count ? levelText(set->levels[m - 1]) : QString()});
     }
     return section;
 }
@@ -175,7 +176,8 @@ QString LevelSetLibrary::encodeName(const QString& name) {
             continue;
         }
         for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
-            out += QLatin1Char('%') + QString::number(quint8(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            out += QLatin1Char('%') +
+                   QString::number(quint8(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
     }
     return out;
 }

@@ -59,7 +59,7 @@ inline constexpr char Splitter[] = "Splitter";
 // characters the file cannot hold as %XX of their UTF-8 bytes.
 namespace LevelSetKeys {
 inline constexpr char Section[] = "LEVELSETS";
-inline constexpr char Set[] = "Set";       // Set1 .. Set<MaxCustomSets>
+inline constexpr char Set[] = "Set";      // Set1 .. Set<MaxCustomSets>
 inline constexpr char Level[] = ".Level"; // Set1.Level1 .. Set1.Level<LevelSets::MaxLevels + 1>
 inline constexpr int MaxCustomSets = 5;
 } // namespace LevelSetKeys
