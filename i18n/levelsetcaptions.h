@@ -8,9 +8,7 @@
 #include <QString>
 
 enum class LevelSetCaption {
-    // The menu item of the tool windows that opens the editor.
-    MnuLevelSets,
-    // The editor.
+    // The editor (the menu item that opens it is ToolCaption::MnuLevelSets).
     DlgLevelSets,
     LblSets,
     BuiltIn,

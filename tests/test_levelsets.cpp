@@ -5,6 +5,7 @@
 
 #include "core/levelset.h"
 #include "i18n/levelsetcaptions.h"
+#include "i18n/toolcaptions.h"
 #include "tools/dlglevelsets.h"
 #include "ui/toolwindows.h"
 #include "winsys/levelsetlibrary.h"
@@ -410,6 +411,8 @@ void TestLevelSets::editorCopiesSortsAndDeletes() {
     }
     LevelSet copy = LevelSets::iec2025();
     copy.name = QString(LevelSets::Iec2025Name) + " (copy)";
+    for (int i = 0; i < int(copy.levels.size()); ++i)
+        copy.levels[i].name = LevelText(LevelSets::iec2025(), i, Language::English);
     const LevelSet carPark{"Car park",
                            {{"Level 2", 200, 0xe69f00}, {"Level 3", 400, 0x009e73}, {"Top", 500, 0x0072b2}}};
     QCOMPARE(library().custom(), std::vector<LevelSet>({copy, carPark}));

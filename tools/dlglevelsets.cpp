@@ -264,10 +264,12 @@ DlgLevelSets::EditSet* DlgLevelSets::editedSet() {
 DlgLevelSets::EditSet DlgLevelSets::shownSet() const {
     if (current_ < 0) return {};
     if (!isBuiltInRow(current_)) return custom_[current_ - builtInCount()];
+    // A built-in set's levels in the user's language, so that a copy starts from the names shown.
     const LevelSet& set = LevelSets::builtIns()[current_];
     EditSet edit{set.name, {}};
-    for (const Level& level : set.levels)
-        edit.levels.push_back({level.name, level.pxPerMetre, QString(), level.rgb});
+    for (std::size_t i = 0; i < set.levels.size(); ++i)
+        edit.levels.push_back(
+            {LevelText(set, int(i), language_), set.levels[i].pxPerMetre, QString(), set.levels[i].rgb});
     return edit;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/toolwindows.h"
 
 #include "i18n/toolcaptions.h"
+#include "tools/dlglevelsets.h"
 #include "tools/frmdensity.h"
 #include "tools/frmsite.h"
 #include "ui/frmmain.h"
@@ -50,6 +51,7 @@ FrmSite* ToolWindows::openSite() {
             if (!density_) return std::nullopt;
             return density_->siteCamera();
         });
+        connect(site_, &FrmSite::levelSetsRequested, this, [this] { editLevelSets(site_); });
     }
     site_->showWindow();
     return site_;
@@ -76,11 +78,16 @@ FrmDensity* ToolWindows::openDensity() {
         density_->installEventFilter(this);
         connect(density_, &FrmDensity::addToSiteRequested, this,
                 [this](const Site::Camera& camera) { openSite()->addCamera(camera); });
+        connect(density_, &FrmDensity::levelSetsRequested, this, [this] { editLevelSets(density_); });
         // Its side view changes with every pass of a held button while it follows.
         new RepaintLimiter(density_);
     }
     density_->showWindow();
     return density_;
+}
+
+void ToolWindows::editLevelSets(QWidget* over) {
+    DlgLevelSets::edit(ToolLanguage(main_.state().CurrentLanguage), over);
 }
 
 void ToolWindows::mainCalculated() {

@@ -15,6 +15,7 @@
 class FrmMain;
 class FrmDensity;
 class FrmSite;
+class QWidget;
 
 class ToolWindows : public QObject {
     Q_OBJECT
@@ -40,6 +41,8 @@ protected:
 private:
     void mainCalculated();
     void densityFollow();
+    // Settings > Level sets… of either tool window: the editor, modal over it.
+    void editLevelSets(QWidget* over);
 
     FrmMain& main_;
     QPointer<FrmDensity> density_;
