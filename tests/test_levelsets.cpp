@@ -7,11 +7,14 @@
 #include "i18n/levelsetcaptions.h"
 #include "i18n/toolcaptions.h"
 #include "tools/dlglevelsets.h"
+#include "tools/frmdensity.h"
+#include "tools/frmsite.h"
 #include "ui/toolwindows.h"
 #include "winsys/levelsetlibrary.h"
 
 #include <array>
 #include <cmath>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -118,6 +121,8 @@ private slots:
     void editorRefusesBadSet_data();
     void editorRefusesBadSet();
     void editorCopiesSortsAndDeletes();
+    void editorControlsNamed();
+    void menusOpenEditor();
     void coloursStayApart_data();
     void coloursStayApart();
 };
@@ -225,7 +230,8 @@ void TestLevelSets::customSetRoundTrip() {
              QStringList({LevelSets::En2015Name, LevelSets::Iec2025Name, set.name, "Other"}));
 }
 
-// The main window's save writes the sets the user changed, so that a set or
+// The main window's save (as at its close, which would also end the event
+// loops of later tests) writes the sets the user changed, so that a set or
 // level taken away stays away; sets read and left alone are not written, a
 // hand-edited broken one included.
 void TestLevelSets::savedByMainWindowOnlyWhenChanged() {
@@ -236,7 +242,7 @@ void TestLevelSets::savedByMainWindowOnlyWhenChanged() {
         TestWindow w;
         new ToolWindows(*w.main);
         library().setCustom({big, LevelSet{"Second", {{"S", 1, 0}}}});
-        w.main->close();
+        w.main->SaveSettings();
     }
     library().load();
     QCOMPARE(names(library().custom()), QStringList({"Big", "Second"}));
@@ -244,7 +250,7 @@ void TestLevelSets::savedByMainWindowOnlyWhenChanged() {
         TestWindow w;
         new ToolWindows(*w.main);
         library().setCustom({LevelSet{"Small", {{"One", 1, 0}, {"Two", 2, 0}}}});
-        w.main->close();
+        w.main->SaveSettings();
     }
     library().load();
     QCOMPARE(library().custom(), std::vector<LevelSet>({LevelSet{"Small", {{"One", 1, 0}, {"Two", 2, 0}}}}));
@@ -257,7 +263,7 @@ void TestLevelSets::savedByMainWindowOnlyWhenChanged() {
     {
         TestWindow w;
         new ToolWindows(*w.main);
-        w.main->close();
+        w.main->SaveSettings();
     }
     QCOMPARE(GetSetting("Pellora", "LEVELSETS", "Set1.Level1", "<absent>"), QString("12;#zzzzzz;Odd"));
 }
@@ -438,6 +444,52 @@ void TestLevelSets::editorCopiesSortsAndDeletes() {
         QTest::mouseClick(dialog.findChild<QPushButton*>("BtnCancel"), Qt::LeftButton);
     }
     QCOMPARE(library().custom(), std::vector<LevelSet>({carPark}));
+}
+
+// Every control has its name and, in every language, a name a screen reader speaks.
+void TestLevelSets::editorControlsNamed() {
+    library().setCustom(startingSets());
+    for (int l = 0; l < LanguageCount; ++l) {
+        DlgLevelSets dialog{Language(l)};
+        QCOMPARE(dialog.objectName(), QString("DlgLevelSets"));
+        QVERIFY(!dialog.windowTitle().isEmpty());
+        int controls = 0;
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
+                !qobject_cast<QListWidget*>(w))
+                continue;
+            ++controls;
+            QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(controls, 1 + 3 + 1 + 4 * LevelSets::MaxLevels + 1 + 2);
+    }
+}
+
+// Settings > Level sets… of each tool window opens the editor over it.
+void TestLevelSets::menusOpenEditor() {
+    TestWindow w;
+    auto* tools = new ToolWindows(*w.main);
+    for (QWidget* window :
+         {static_cast<QWidget*>(tools->openDensity()), static_cast<QWidget*>(tools->openSite())}) {
+        QString opened;
+        QWidget* parent = nullptr;
+        watchdog.expect(true);
+        QTimer look; // gone with the loop's turn, so it never fires into a later one
+        look.setSingleShot(true);
+        connect(&look, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                parent = modal->parentWidget();
+                modal->close();
+            }
+        });
+        look.start(0);
+        window->findChild<QAction*>("MnuLevelSets")->trigger();
+        watchdog.expect(false);
+        QCOMPARE(opened, QString("DlgLevelSets"));
+        QCOMPARE(parent, window);
+    }
 }
 
 void TestLevelSets::coloursStayApart_data() {

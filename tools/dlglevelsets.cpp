@@ -233,6 +233,8 @@ void DlgLevelSets::setCaptions() {
         const QString n = QString::number(i + 1);
         rows_[i].name->setAccessibleName(caption(int(C::AccLevelName)).arg(n));
         rows_[i].density->setAccessibleName(caption(int(C::AccLevelDensity)).arg(n));
+        // Until it shows a colour (see updateSwatch).
+        rows_[i].colour->setAccessibleName(caption(int(C::ColLevelColour)) + QLatin1Char(' ') + n);
         rows_[i].remove->setText(caption(int(C::BtnRemoveLevel)));
         rows_[i].remove->setAccessibleName(caption(int(C::AccRemoveLevel)).arg(n));
     }
