@@ -350,7 +350,11 @@ void DlgLevelSets::updateSwatch(int level) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(QRectF(0, 0, 2 * h - 1, h - 1));
     }
-    button->setIcon(QIcon(swatch));
+    // The true colour even on a built-in set's button, which is disabled.
+    QIcon icon;
+    icon.addPixmap(swatch, QIcon::Normal);
+    icon.addPixmap(swatch, QIcon::Disabled);
+    button->setIcon(icon);
     button->setIconSize(QSize(2 * h, h));
     button->setText(colourText(rgb));
     button->setAccessibleName(
