@@ -2,6 +2,9 @@
 // settings file, the editor's checks and the built-in colours as colour-blind
 // readers see them.
 #include "uitestfixture.h"
+#include <QTableWidget>
+#include <QComboBox>
+#include <QMessageBox>
 
 #include "core/levelset.h"
 #include "i18n/levelsetcaptions.h"
@@ -123,6 +126,7 @@ private slots:
     void editorCopiesSortsAndDeletes();
     void editorControlsNamed();
     void menusOpenEditor();
+    void windowsOfferTheUsersSets();
     void coloursStayApart_data();
     void coloursStayApart();
 };
@@ -490,6 +494,46 @@ void TestLevelSets::menusOpenEditor() {
         QCOMPARE(opened, QString("DlgLevelSets"));
         QCOMPARE(parent, window);
     }
+}
+
+void TestLevelSets::windowsOfferTheUsersSets() {
+    // A stored set that is broken is told once, when a tool window first opens.
+    WriteSettingsFile("[STARTUP]\nLanguage=English\n[LEVELSETS]\nSet1=Hand\nSet1.Level1=\"12;#zzzzzz;Odd\"\n"
+                      "Set2=Client\nSet2.Level1=\"30;#123456;Look\"\nSet2.Level2=\"90;#654321;See\"\n");
+    library().load();
+    TestWindow w;
+    auto* tools = new ToolWindows(*w.main);
+    QString told;
+    watchdog.expect(true);
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->close();
+        }
+    });
+    look.start();
+    FrmDensity* density = tools->openDensity();
+    FrmSite* site = tools->openSite();
+    look.stop();
+    watchdog.expect(false);
+    QVERIFY2(told.contains("Hand"), qPrintable(told));
+    // Both lists hold the user's set beside the built-in ones.
+    auto* densitySets = density->findChild<QComboBox*>("CboLevelSet");
+    auto* siteSets = site->findChild<QComboBox*>("CboSiteLevelSet");
+    QVERIFY(densitySets->findData("Client") >= 0);
+    QVERIFY(siteSets->findText("Client") >= 0);
+    densitySets->setCurrentIndex(densitySets->findData("Client"));
+    emit densitySets->activated(densitySets->currentIndex());
+    QCOMPARE(density->levelSet().levels.size(), std::size_t(2));
+    // Changed in the editor, the window in use follows; removed, it goes back to the default.
+    library().setCustom({LevelSet{"Client", {{"Look", 30, 0x123456}, {"See", 90, 0x654321}, {"Read", 400, 0x0000ff}}}});
+    QCOMPARE(density->levelSet().levels.size(), std::size_t(3));
+    QCOMPARE(density->findChild<QTableWidget*>("TblLevels")->rowCount(), 3);
+    library().setCustom({});
+    QCOMPARE(density->levelSet().name, QString(LevelSets::En2015Name));
+    QVERIFY(siteSets->findText("Client") < 0);
 }
 
 void TestLevelSets::coloursStayApart_data() {

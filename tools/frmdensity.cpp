@@ -7,6 +7,7 @@
 #include "tools/toolformat.h"
 #include "winsys/figuretable.h"
 #include "winsys/inputgate.h"
+#include "winsys/levelsetlibrary.h"
 #include "winsys/numberfield.h"
 #include "winsys/picturebox.h"
 
@@ -84,6 +85,7 @@ FrmDensity::FrmDensity(const LensState& lens, QWidget* owner)
     language_ = ToolLanguage(lens_.CurrentLanguage);
     createUi();
     createConnections();
+    connect(&LevelSetLibrary::instance(), &LevelSetLibrary::changed, this, &FrmDensity::refreshLevelSets);
     setCaptions();
     // What shuts the main window's input (the About box) shuts this one's too.
     if (owner_) ShareOwnerInputGate(this, owner_);
@@ -222,9 +224,8 @@ void FrmDensity::createConnections() {
     connect(camera_, &CameraInputs::focalEdited, this, typed);
     connect(TxtDensityDistance, &NumberField::edited, this, typed);
     connect(CboLevelSet, &QComboBox::activated, this, [this](int index) {
-        const QString name = CboLevelSet->itemData(index).toString();
-        for (const LevelSets::LevelSet& set : LevelSets::builtIns())
-            if (set.name == name) useLevelSet(set);
+        if (const auto* set = LevelSetLibrary::instance().find(CboLevelSet->itemData(index).toString()))
+            useLevelSet(*set);
     });
     connect(MnuLevelSets, &QAction::triggered, this, &FrmDensity::levelSetsRequested);
     connect(BtnAddToSite, &QPushButton::clicked, this, [this] {
@@ -377,14 +378,21 @@ bool FrmDensity::following() const {
 }
 
 void FrmDensity::refreshLevelSets() {
-    const QSignalBlocker quiet(CboLevelSet);
-    CboLevelSet->clear();
-    for (const LevelSets::LevelSet& set : LevelSets::builtIns())
-        CboLevelSet->addItem(set.name, set.name);
-    const int current = CboLevelSet->findData(levelSet_.name);
-    // The set in use went away: back to the default.
-    if (current < 0 && TblLevels) useLevelSet(LevelSets::en2015());
-    CboLevelSet->setCurrentIndex(std::max(current, 0));
+    const LevelSetLibrary& library = LevelSetLibrary::instance();
+    {
+        const QSignalBlocker quiet(CboLevelSet);
+        CboLevelSet->clear();
+        for (const LevelSets::LevelSet& set : library.sets())
+            CboLevelSet->addItem(set.name, set.name);
+        CboLevelSet->setCurrentIndex(std::max(CboLevelSet->findData(levelSet_.name), 0));
+    }
+    if (!TblLevels) return;
+    // The set in use was changed by the user: shown as it now is; gone: back to the default.
+    const LevelSets::LevelSet* now = library.find(levelSet_.name);
+    if (!now)
+        useLevelSet(LevelSets::en2015());
+    else if (!(*now == levelSet_))
+        useLevelSet(*now);
 }
 
 void FrmDensity::useLevelSet(const LevelSets::LevelSet& set) {
@@ -637,9 +645,8 @@ void FrmDensity::loadSettings() {
     const QString format = stored(DensityKeys::Format).trimmed();
     if (const auto index = formatOfKey(format)) camera_->setFormat(*index);
     // A set no longer on offer leaves the default.
-    const QString setName = stored(DensityKeys::LevelSet).trimmed();
-    for (const LevelSets::LevelSet& set : LevelSets::builtIns())
-        if (set.name == setName) useLevelSet(set);
+    if (const auto* set = LevelSetLibrary::instance().find(stored(DensityKeys::LevelSet).trimmed()))
+        useLevelSet(*set);
     ChkFollow->setChecked(SettingToBool(stored(DensityKeys::Follow)).value_or(true));
     mounting_->loadSettings();
     // Place and size are restored when the window is first shown, on whatever screen is there then.

@@ -8,6 +8,7 @@
 #include "tools/sitecommands.h"
 #include "tools/sitedelegate.h"
 #include "winsys/inputgate.h"
+#include "winsys/levelsetlibrary.h"
 #include "winsys/picturebox.h"
 
 #include <QAction>
@@ -57,6 +58,7 @@ FrmSite::FrmSite(Language language, bool metric, QWidget* owner)
     createActions();
     createMenus();
     createConnections();
+    connect(&LevelSetLibrary::instance(), &LevelSetLibrary::changed, this, &FrmSite::refreshLevelSets);
     setCaptions();
     if (owner) ShareOwnerInputGate(this, owner);
     loadSettings();
@@ -194,11 +196,10 @@ void FrmSite::createConnections() {
     connect(MnuSiteDuplicate, &QAction::triggered, this, &FrmSite::duplicateSelected);
     connect(MnuLevelSets, &QAction::triggered, this, &FrmSite::levelSetsRequested);
     connect(CboSiteLevelSet, &QComboBox::activated, this, [this](int index) {
-        const QString name = CboSiteLevelSet->itemData(index).toString();
-        if (name == model_->site().levelSet.name) return;
-        for (const LevelSets::LevelSet& set : LevelSets::builtIns())
-            if (set.name == name)
-                undo_->push(new SetLevelSetCommand(*model_, set, AccessibleText(LblSiteLevelSet->text())));
+        if (index < 0 || index >= static_cast<int>(offeredSets_.size())) return;
+        const LevelSets::LevelSet set = offeredSets_[static_cast<std::size_t>(index)];
+        if (set == model_->site().levelSet) return;
+        undo_->push(new SetLevelSetCommand(*model_, set, AccessibleText(LblSiteLevelSet->text())));
     });
     // A new set or a new site: new columns, and the panel's levels follow.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keptRows_ = selectedRows(); });
@@ -316,14 +317,22 @@ void FrmSite::refreshLevelSets() {
     const QSignalBlocker quiet(CboSiteLevelSet);
     CboSiteLevelSet->clear();
     const LevelSets::LevelSet& own = model_->site().levelSet;
-    bool listed = false;
-    for (const LevelSets::LevelSet& set : LevelSets::builtIns()) {
-        CboSiteLevelSet->addItem(set.name, set.name);
-        listed = listed || set.name == own.name;
+    offeredSets_ = LevelSetLibrary::instance().sets();
+    int current = -1;
+    for (std::size_t i = 0; i < offeredSets_.size(); ++i)
+        if (offeredSets_[i] == own) current = static_cast<int>(i);
+    // The site's own set, as its file brought it, stays on offer for it,
+    // whatever the user's sets of that name hold now.
+    if (current < 0) {
+        offeredSets_.push_back(own);
+        current = static_cast<int>(offeredSets_.size()) - 1;
     }
-    // A set the file brought stays on offer for this site.
-    if (!listed) CboSiteLevelSet->addItem(own.name, own.name);
-    CboSiteLevelSet->setCurrentIndex(CboSiteLevelSet->findData(own.name));
+    for (const LevelSets::LevelSet& set : offeredSets_)
+        CboSiteLevelSet->addItem(set.name);
+    if (current == static_cast<int>(offeredSets_.size()) - 1 && !LevelSets::isBuiltIn(own.name) &&
+        LevelSetLibrary::instance().find(own.name))
+        CboSiteLevelSet->setItemText(current, own.name + QStringLiteral(" *"));
+    CboSiteLevelSet->setCurrentIndex(current);
 }
 
 bool FrmSite::isModified() const {

@@ -9,6 +9,8 @@
 #include "winsys/repaintlimiter.h"
 
 #include <QEvent>
+#include <QMessageBox>
+#include <utility>
 
 ToolWindows::ToolWindows(FrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("ToolWindows"));
@@ -54,6 +56,7 @@ FrmSite* ToolWindows::openSite() {
         connect(site_, &FrmSite::levelSetsRequested, this, [this] { editLevelSets(site_); });
     }
     site_->showWindow();
+    tellSkippedLevelSets(site_);
     return site_;
 }
 
@@ -83,7 +86,19 @@ FrmDensity* ToolWindows::openDensity() {
         new RepaintLimiter(density_);
     }
     density_->showWindow();
+    tellSkippedLevelSets(density_);
     return density_;
+}
+
+void ToolWindows::tellSkippedLevelSets(QWidget* over) {
+    // Once a run: the sets stay in the file untouched until the user saves their own.
+    if (std::exchange(levelSetsTold_, true)) return;
+    const QStringList problems = DlgLevelSets::loadProblemTexts(ToolLanguage(main_.state().CurrentLanguage));
+    if (problems.isEmpty()) return;
+    QMessageBox box(QMessageBox::Warning, over->windowTitle(), problems.join(QLatin1Char('\n')), QMessageBox::Ok,
+                    over);
+    box.setObjectName(QStringLiteral("MsgLevelSetsSkipped"));
+    box.exec();
 }
 
 void ToolWindows::editLevelSets(QWidget* over) {

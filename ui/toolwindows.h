@@ -43,10 +43,13 @@ private:
     void densityFollow();
     // Settings > Level sets… of either tool window: the editor, modal over it.
     void editLevelSets(QWidget* over);
+    // Says which stored level sets were left out as broken, once a run.
+    void tellSkippedLevelSets(QWidget* over);
 
     FrmMain& main_;
     QPointer<FrmDensity> density_;
     QPointer<FrmSite> site_;
+    bool levelSetsTold_ = false;
     bool densityBehind_ = false; // the main window calculated while it was hidden
     bool densityMetric_ = true;  // the units it was last given
 };
