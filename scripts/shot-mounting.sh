@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shot-mounting.sh PROGRAM OUT.png [SCALE]
+# shot-mounting.sh PROGRAM OUT.png [SCALE] [LEVEL_SET]
 # A real X screenshot of the Pixel density window, frame included, on the
 # first worked mounting case of the help: a 1920 x 1080 camera on a 1/2.8"
 # sensor behind a 2.8 mm lens, a target 10 m away, the camera 3 m up and
@@ -7,15 +7,17 @@
 # settings folder holding the camera and the mounting, opens Tools > Pixel
 # density from the keyboard, types the lens and the distance, and saves the
 # window. SCALE sets QT_SCALE_FACTOR (default 1); the screen is large enough
-# for the window at scale 2. Installs xvfb, openbox, xdotool, x11-utils and
+# for the window at scale 2. LEVEL_SET names the level set to show (the
+# window's default, the 2015 ladder, when not given). Installs xvfb, openbox, xdotool, x11-utils and
 # imagemagick when missing.
 # Everything it starts, it ends.
 set -u
 prog=${1:?usage: shot-mounting.sh PROGRAM OUT.png [SCALE]}
 out=${2:?usage: shot-mounting.sh PROGRAM OUT.png [SCALE]}
 scale=${3:-1}
+level_set=${4:-}
 . "$(dirname "${BASH_SOURCE[0]}")/shot-session.sh"
-open_density shot-mounting 3000x2200 "$scale" "$prog" "$(printf '[STARTUP]\nMetric=True\nLanguage=English\nPSDB=False\n[DENSITY]\nResolution=1920x1080\nFormat=1/2.8\nFollow=False\nCameraHeight=3\nTargetHeight=1.6\nAim=True\n')"
+open_density shot-mounting 3000x2200 "$scale" "$prog" "$(printf '[STARTUP]\nMetric=True\nLanguage=English\nPSDB=False\n[DENSITY]\nResolution=1920x1080\nFormat=1/2.8\nFollow=False\nCameraHeight=3\nTargetHeight=1.6\nAim=True\n')${level_set:+$'\n'LevelSet=$level_set}"
 # Focal length and distance are not stored: type them (Alt+L and Alt+D in English).
 xdotool key alt+l ctrl+a; xdotool type 2.8
 xdotool key alt+d ctrl+a; xdotool type 10
