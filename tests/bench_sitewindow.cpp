@@ -20,18 +20,6 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-namespace {
-
-long peakKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     Application app(argc, argv);
     InstallPlatformDefaults();

@@ -1,11 +1,22 @@
-// A generated site for the benchmarks: cameras of every resolution and
-// format, aimed and tilted, with and without a varifocal and a required
-// level, drawn from a fixed seed so every run measures the same site.
+// What the site benchmarks share: a generated site (cameras of every
+// resolution and format, aimed and tilted, with and without a varifocal and
+// a required level, drawn from a fixed seed so every run measures the same
+// site) and the process's peak memory.
 #pragma once
 
 #include "site/sitecamera.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+
+// Peak resident memory in kB, from the kernel's own count.
+inline long peakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 inline Site::Document generated(int count) {
     QRandomGenerator rng(2026);
