@@ -1,5 +1,7 @@
 #include "core/density.h"
 
+#include "core/levelset.h"
+
 #include <cmath>
 #include <QLocale>
 
@@ -34,12 +36,6 @@ std::optional<int> formatOfKey(const QString& key) {
     return std::nullopt;
 }
 
-std::optional<Level> levelOfKey(const QString& key) {
-    for (std::size_t i = 0; i < LevelKeys.size(); ++i)
-        if (key == QLatin1String(LevelKeys[i])) return static_cast<Level>(i);
-    return std::nullopt;
-}
-
 double megapixels(const Resolution& resolution) {
     return static_cast<double>(resolution.width) * resolution.height / 1e6;
 }
@@ -59,14 +55,18 @@ std::optional<int> formatOfSensorHeight(double heightMm) {
     return std::nullopt;
 }
 
+double levelPxPerMetre(Level level) {
+    return LevelSets::en2015().levels.at(static_cast<std::size_t>(level)).pxPerMetre;
+}
+
 std::vector<double> levelDensities() {
-    return {LevelPxPerMetre.begin(), LevelPxPerMetre.end()};
+    return LevelSets::densities(LevelSets::en2015());
 }
 
 std::optional<Level> highestLevel(double density) {
     std::optional<Level> met;
     for (int i = 0; i < LevelCount; ++i)
-        if (density >= LevelPxPerMetre[static_cast<std::size_t>(i)] * (1.0 - LevelTolerance))
+        if (density >= levelPxPerMetre(static_cast<Level>(i)) * (1.0 - LevelTolerance))
             met = static_cast<Level>(i);
     return met;
 }
@@ -93,8 +93,10 @@ Figures calculate(int pixels, double sensorWidth, double focalMm, double distanc
     f.pxPerMetre = pxPerMetre(pixels, sensorWidth, focalMm, distanceM);
     f.level = highestLevel(f.pxPerMetre);
     for (std::size_t i = 0; i < f.levels.size(); ++i) {
-        f.levels[i].farthestM = farthestDistanceM(pixels, sensorWidth, focalMm, LevelPxPerMetre[i]);
-        f.levels[i].focalNeededMm = focalNeededMm(pixels, sensorWidth, distanceM, LevelPxPerMetre[i]);
+        f.levels[i].farthestM =
+            farthestDistanceM(pixels, sensorWidth, focalMm, levelPxPerMetre(static_cast<Level>(i)));
+        f.levels[i].focalNeededMm =
+            focalNeededMm(pixels, sensorWidth, distanceM, levelPxPerMetre(static_cast<Level>(i)));
     }
     return f;
 }

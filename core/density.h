@@ -8,8 +8,8 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 #include <QString>
+#include <vector>
 
 namespace Density {
 
@@ -94,18 +94,12 @@ std::optional<int> formatOfSensorHeight(double heightMm);
 // The observation levels, lowest first.
 enum class Level { Monitor, Detect, Observe, Recognise, Identify, Inspect };
 inline constexpr int LevelCount = 6;
-inline constexpr std::array<double, LevelCount> LevelPxPerMetre{12.5, 25.0, 62.5, 125.0, 250.0, 1000.0};
-
-// The English names files and exports know the levels by.
-inline constexpr std::array<const char*, LevelCount> LevelKeys{"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
-std::optional<Level> levelOfKey(const QString& key);
 
 // The ladder as the mounting takes it, lowest first.
 std::vector<double> levelDensities();
 
-inline double levelPxPerMetre(Level level) {
-    return LevelPxPerMetre[static_cast<std::size_t>(level)];
-}
+// The density a level of the 2015 ladder asks for (core/levelset.h holds the figures).
+double levelPxPerMetre(Level level);
 
 // The highest level a density meets, or none below Monitor. A density that
 // misses a threshold by rounding noise only (a part in a billion) meets it,

@@ -53,12 +53,12 @@ std::optional<int> levelIndex(const LevelSet& set, const QString& name);
 // What is wrong with a set a user made or a file brought, first fault first.
 struct Fault {
     enum class Kind {
-        SetName,          // empty or too long (a built-in name is the caller's to refuse)
+        SetName, // empty or too long (a built-in name is the caller's to refuse)
         NoLevels,
         TooManyLevels,
-        LevelName,        // empty or too long
+        LevelName, // empty or too long
         DuplicateName,
-        Density,          // not positive and finite, or beyond MaxPxPerMetre
+        Density, // not positive and finite, or beyond MaxPxPerMetre
         DuplicateDensity,
     };
     Kind kind;

@@ -43,11 +43,11 @@ enum class SiteMessage {
     TypeObject,
     TypeRange,
     // Level sets.
-    UnknownLevelSet,     // %1: the name
-    LevelSetName,        // the set's own name
-    LevelSetLevelCount,  // %1: most levels
-    LevelSetLevelName,   // %1: level number from 1
-    LevelSetDensity,     // %1: level number from 1
+    UnknownLevelSet,    // %1: the name
+    LevelSetName,       // the set's own name
+    LevelSetLevelCount, // %1: most levels
+    LevelSetLevelName,  // %1: level number from 1
+    LevelSetDensity,    // %1: level number from 1
     // New messages join above this line and in the table, in the same order.
     Count
 };

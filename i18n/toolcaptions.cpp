@@ -98,18 +98,12 @@ struct BuiltInLevel {
     ToolCaption caption;
 };
 constexpr BuiltInLevel BuiltInLevels[] = {
-    {"Monitor", ToolCaption::LevelMonitor},
-    {"Detect", ToolCaption::LevelDetect},
-    {"Observe", ToolCaption::LevelObserve},
-    {"Recognise", ToolCaption::LevelRecognise},
-    {"Identify", ToolCaption::LevelIdentify},
-    {"Inspect", ToolCaption::LevelInspect},
-    {"Overview", ToolCaption::LevelOverview},
-    {"Outline", ToolCaption::LevelOutline},
-    {"Discern", ToolCaption::LevelDiscern},
-    {"Perceive", ToolCaption::LevelPerceive},
-    {"Characterise", ToolCaption::LevelCharacterise},
-    {"Verify", ToolCaption::LevelVerify},
+    {"Monitor", ToolCaption::LevelMonitor},           {"Detect", ToolCaption::LevelDetect},
+    {"Observe", ToolCaption::LevelObserve},           {"Recognise", ToolCaption::LevelRecognise},
+    {"Identify", ToolCaption::LevelIdentify},         {"Inspect", ToolCaption::LevelInspect},
+    {"Overview", ToolCaption::LevelOverview},         {"Outline", ToolCaption::LevelOutline},
+    {"Discern", ToolCaption::LevelDiscern},           {"Perceive", ToolCaption::LevelPerceive},
+    {"Characterise", ToolCaption::LevelCharacterise}, {"Verify", ToolCaption::LevelVerify},
     {"Scrutinise", ToolCaption::LevelScrutinise},
 };
 

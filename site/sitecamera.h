@@ -10,9 +10,9 @@
 #include "core/mounting.h"
 
 #include <optional>
-#include <vector>
 #include <QJsonObject>
 #include <QString>
+#include <vector>
 
 namespace Site {
 
@@ -34,7 +34,7 @@ struct Camera {
     double xM = 0;
     double yM = 0;
     std::optional<int> requiredLevel; // a level of the site's set, by index
-    QJsonObject extra; // keys of the file this version does not know
+    QJsonObject extra;                // keys of the file this version does not know
 
     bool operator==(const Camera&) const = default;
 };

@@ -43,7 +43,8 @@ QString levelKey(const LevelSets::LevelSet& set, std::optional<int> level) {
 
 // "<level>_to_m", in lower case, spaces as underscores.
 QString reachKey(const LevelSets::Level& level) {
-    return level.name.toLower().simplified().replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral("_to_m");
+    return level.name.toLower().simplified().replace(QLatin1Char(' '), QLatin1Char('_')) +
+           QStringLiteral("_to_m");
 }
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its

@@ -15,15 +15,15 @@ struct Figures {
     double hfovDeg = 0;
     double vfovDeg = 0;
     double sightM = 0;
-    double tiltDeg = 0; // in use: aimed or typed
+    double tiltDeg = 0;               // in use: aimed or typed
     std::optional<double> pxPerMetre; // at the target; empty behind the camera
     std::optional<double> fieldWidthM;
-    std::optional<int> level; // of the site's set
-    std::optional<bool> requiredMet; // empty when no level is required
+    std::optional<int> level;            // of the site's set
+    std::optional<bool> requiredMet;     // empty when no level is required
     std::optional<double> focalNeededMm; // for the required level, at the target
     bool planeInView = false;
-    std::optional<double> blindZoneM;  // near edge along the ground
-    std::optional<double> farEdgeM;    // empty with the plane in view: the horizon
+    std::optional<double> blindZoneM; // near edge along the ground
+    std::optional<double> farEdgeM;   // empty with the plane in view: the horizon
     // The farthest line of sight at which each level of the site's set is met (infinite: any).
     std::vector<std::optional<double>> sightToM;
     // The same on the 2015 ladder, which the CSV's fixed columns keep whatever the set,

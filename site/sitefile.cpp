@@ -113,7 +113,8 @@ private:
     bool failed_ = false;
 };
 
-std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSets::LevelSet& set, Error& error) {
+std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSets::LevelSet& set,
+                                       Error& error) {
     Reader in(object, error);
     Site::Camera c;
     if (const auto name = in.name("name")) {
@@ -245,13 +246,17 @@ std::optional<LevelSets::LevelSet> readLevelSet(const QJsonValue& value, Error& 
     if (const auto fault = LevelSets::check(set)) {
         using F = LevelSets::Fault::Kind;
         switch (fault->kind) {
-        case F::SetName: return fail(Kind::BadLevelSet, QStringLiteral("name"));
+        case F::SetName:
+            return fail(Kind::BadLevelSet, QStringLiteral("name"));
         case F::NoLevels:
-        case F::TooManyLevels: return fail(Kind::BadLevelSet, QStringLiteral("count"));
+        case F::TooManyLevels:
+            return fail(Kind::BadLevelSet, QStringLiteral("count"));
         case F::LevelName:
-        case F::DuplicateName: return fail(Kind::BadLevelSet, QStringLiteral("levelName"), fault->level + 1);
+        case F::DuplicateName:
+            return fail(Kind::BadLevelSet, QStringLiteral("levelName"), fault->level + 1);
         case F::Density:
-        case F::DuplicateDensity: return fail(Kind::BadLevelSet, QStringLiteral("density"), fault->level + 1);
+        case F::DuplicateDensity:
+            return fail(Kind::BadLevelSet, QStringLiteral("density"), fault->level + 1);
         }
     }
     return LevelSets::sorted(std::move(set));
@@ -261,9 +266,10 @@ QJsonValue levelSetJson(const LevelSets::LevelSet& set) {
     if (LevelSets::isBuiltIn(set.name)) return set.name;
     QJsonArray levels;
     for (const LevelSets::Level& level : set.levels)
-        levels.append(QJsonObject{{QStringLiteral("name"), level.name},
-                                  {QStringLiteral("pxPerMetre"), level.pxPerMetre},
-                                  {QStringLiteral("colour"), QString::asprintf("#%06x", level.rgb & 0xffffffu)}});
+        levels.append(
+            QJsonObject{{QStringLiteral("name"), level.name},
+                        {QStringLiteral("pxPerMetre"), level.pxPerMetre},
+                        {QStringLiteral("colour"), QString::asprintf("#%06x", level.rgb & 0xffffffu)}});
     return QJsonObject{{QStringLiteral("name"), set.name}, {QStringLiteral("levels"), levels}};
 }
 
@@ -305,7 +311,8 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
     Site::Document site;
     if (const auto name = in.name("name")) site.name = *name;
     if (root.contains(QLatin1String("levelSet"))) {
-        if (auto set = readLevelSet(root.value(QLatin1String("levelSet")), error)) site.levelSet = std::move(*set);
+        if (auto set = readLevelSet(root.value(QLatin1String("levelSet")), error))
+            site.levelSet = std::move(*set);
         if (error.kind != Kind::Unreadable) return error;
     }
     const auto cameras = in.value("cameras");

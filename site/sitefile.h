@@ -41,8 +41,8 @@ struct Error {
         UnknownResolution,
         UnknownFormat,
         UnknownLevel,
-        UnknownLevelSet,   // a set named that is none of the built-in ones
-        BadLevelSet,       // a set written out in full that breaks its checks
+        UnknownLevelSet, // a set named that is none of the built-in ones
+        BadLevelSet,     // a set written out in full that breaks its checks
         NotFinite,
         OutOfRange,
         Mounting,   // a mounting the density window refuses

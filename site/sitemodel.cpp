@@ -124,21 +124,36 @@ int SiteModel::columnCount(const QModelIndex& parent) const {
 std::optional<Site::Field> SiteModel::fieldOf(int column) {
     using Site::Field;
     switch (column) {
-    case Name: return Field::Name;
-    case Resolution: return Field::Resolution;
-    case Format: return Field::Format;
-    case Focal: return Field::Focal;
-    case LensRange: return Field::LensRange;
-    case CameraHeight: return Field::CameraHeight;
-    case TargetHeight: return Field::TargetHeight;
-    case Aim: return Field::Aim;
-    case Tilt: return Field::Tilt;
-    case TargetGround: return Field::TargetGround;
-    case Pan: return Field::Pan;
-    case PosX: return Field::X;
-    case PosY: return Field::Y;
-    case RequiredLevel: return Field::RequiredLevel;
-    default: return std::nullopt;
+    case Name:
+        return Field::Name;
+    case Resolution:
+        return Field::Resolution;
+    case Format:
+        return Field::Format;
+    case Focal:
+        return Field::Focal;
+    case LensRange:
+        return Field::LensRange;
+    case CameraHeight:
+        return Field::CameraHeight;
+    case TargetHeight:
+        return Field::TargetHeight;
+    case Aim:
+        return Field::Aim;
+    case Tilt:
+        return Field::Tilt;
+    case TargetGround:
+        return Field::TargetGround;
+    case Pan:
+        return Field::Pan;
+    case PosX:
+        return Field::X;
+    case PosY:
+        return Field::Y;
+    case RequiredLevel:
+        return Field::RequiredLevel;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -159,52 +174,74 @@ QString SiteModel::text(int row, int column) const {
     };
     const bool solved = f.problem == Mounting::Problem::None;
     switch (column) {
-    case Name: return c.name;
+    case Name:
+        return c.name;
     case Resolution: {
         const auto& r = Density::Resolutions[static_cast<std::size_t>(c.resolution)];
         return QStringLiteral("%1 × %2").arg(r.width).arg(r.height);
     }
-    case Format: return QString::fromUtf8(Density::Formats[static_cast<std::size_t>(c.format)].name);
-    case Focal: return figure(c.focalMm, "##0.00");
+    case Format:
+        return QString::fromUtf8(Density::Formats[static_cast<std::size_t>(c.format)].name);
+    case Focal:
+        return figure(c.focalMm, "##0.00");
     case LensRange:
         if (!c.lensRangeMm) return QString();
         return RangeText(*c.lensRangeMm) + (f.focalOutsideRange ? QStringLiteral(" ⚠") : QString());
-    case CameraHeight: return figure(Units::fromMetres(c.cameraHeightM, metric_), "##0.00");
-    case TargetHeight: return figure(Units::fromMetres(c.targetHeightM, metric_), "##0.00");
-    case Aim: return QString();
-    case Tilt: return c.aim ? QString() : figure(c.tiltDeg, "##0.0");
-    case TargetGround: return figure(Units::fromMetres(c.targetGroundM, metric_), "##0.00");
-    case Pan: return figure(c.panDeg, "##0.0");
-    case PosX: return figure(Units::fromMetres(c.xM, metric_), "##0.00");
-    case PosY: return figure(Units::fromMetres(c.yM, metric_), "##0.00");
-    case RequiredLevel: return c.requiredLevel ? levelText(*c.requiredLevel) : QString();
-    case Hfov: return NumberFormat::format(f.hfovDeg, "##0.0");
-    case Vfov: return NumberFormat::format(f.vfovDeg, "##0.0");
-    case Sight: return lengthText(f.sightM, "##0.00");
-    default: break;
+    case CameraHeight:
+        return figure(Units::fromMetres(c.cameraHeightM, metric_), "##0.00");
+    case TargetHeight:
+        return figure(Units::fromMetres(c.targetHeightM, metric_), "##0.00");
+    case Aim:
+        return QString();
+    case Tilt:
+        return c.aim ? QString() : figure(c.tiltDeg, "##0.0");
+    case TargetGround:
+        return figure(Units::fromMetres(c.targetGroundM, metric_), "##0.00");
+    case Pan:
+        return figure(c.panDeg, "##0.0");
+    case PosX:
+        return figure(Units::fromMetres(c.xM, metric_), "##0.00");
+    case PosY:
+        return figure(Units::fromMetres(c.yM, metric_), "##0.00");
+    case RequiredLevel:
+        return c.requiredLevel ? levelText(*c.requiredLevel) : QString();
+    case Hfov:
+        return NumberFormat::format(f.hfovDeg, "##0.0");
+    case Vfov:
+        return NumberFormat::format(f.vfovDeg, "##0.0");
+    case Sight:
+        return lengthText(f.sightM, "##0.00");
+    default:
+        break;
     }
     if (!solved) return QString();
     switch (column) {
-    case TiltInUse: return NumberFormat::format(f.tiltDeg, "##0.0");
+    case TiltInUse:
+        return NumberFormat::format(f.tiltDeg, "##0.0");
     case PxPerMetre:
-        return f.pxPerMetre ? NumberFormat::format(Units::densityShown(*f.pxPerMetre, metric_), "##0") : QString();
+        return f.pxPerMetre ? NumberFormat::format(Units::densityShown(*f.pxPerMetre, metric_), "##0")
+                            : QString();
     case Level:
         if (!f.pxPerMetre) return QString();
         return f.level ? levelText(*f.level) : tool(ToolCaption::BelowLevel).arg(levelText(0));
     case RequiredMet:
         if (!f.requiredMet) return QString();
         return site(*f.requiredMet ? SiteCaption::Yes : SiteCaption::No);
-    case FocalNeeded: return f.focalNeededMm ? NumberFormat::format(*f.focalNeededMm, "##0.0") : QString();
-    case BlindZone: return f.blindZoneM ? lengthText(*f.blindZoneM, "##0.0") : tool(ToolCaption::PlaneOutOfView);
+    case FocalNeeded:
+        return f.focalNeededMm ? NumberFormat::format(*f.focalNeededMm, "##0.0") : QString();
+    case BlindZone:
+        return f.blindZoneM ? lengthText(*f.blindZoneM, "##0.0") : tool(ToolCaption::PlaneOutOfView);
     case FarEdge:
         if (!f.planeInView) return tool(ToolCaption::PlaneOutOfView);
         return f.farEdgeM ? lengthText(*f.farEdgeM, "##0.0") : tool(ToolCaption::HorizonInView);
-    default: break;
+    default:
+        break;
     }
     if (column >= FirstReach && column < stretchColumn()) return levelTo(column - FirstReach);
     if (column == stretchColumn()) {
         if (!f.identify.met) return tool(ToolCaption::ZoneNever);
-        return site(SiteCaption::Stretch).arg(lengthText(f.identify.from, "##0.0"), lengthText(f.identify.to, "##0.0"));
+        return site(SiteCaption::Stretch)
+            .arg(lengthText(f.identify.from, "##0.0"), lengthText(f.identify.to, "##0.0"));
     }
     if (column == stockColumn()) {
         if (!f.focalNeededMm) return QString();
@@ -221,31 +258,56 @@ QVariant SiteModel::sortKey(int row, int column) const {
     const Site::Figures& f = figures(row);
     auto number = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(-INFINITY); };
     switch (column) {
-    case Name: return c.name;
-    case Resolution: return c.resolution;
-    case Format: return c.format;
-    case Focal: return c.focalMm;
-    case LensRange: return c.lensRangeMm ? c.lensRangeMm->fromMm : -INFINITY;
-    case CameraHeight: return c.cameraHeightM;
-    case TargetHeight: return c.targetHeightM;
-    case Aim: return c.aim;
-    case Tilt: return c.aim ? -INFINITY : c.tiltDeg;
-    case TargetGround: return c.targetGroundM;
-    case Pan: return c.panDeg;
-    case PosX: return c.xM;
-    case PosY: return c.yM;
-    case RequiredLevel: return c.requiredLevel ? *c.requiredLevel : -1;
-    case Hfov: return f.hfovDeg;
-    case Vfov: return f.vfovDeg;
-    case Sight: return f.sightM;
-    case TiltInUse: return f.tiltDeg;
-    case PxPerMetre: return number(f.pxPerMetre);
-    case Level: return f.level ? *f.level : -1;
-    case RequiredMet: return f.requiredMet ? int(*f.requiredMet) : -1;
-    case FocalNeeded: return number(f.focalNeededMm);
-    case BlindZone: return number(f.blindZoneM);
-    case FarEdge: return f.planeInView ? (f.farEdgeM ? *f.farEdgeM : INFINITY) : -INFINITY;
-    default: break;
+    case Name:
+        return c.name;
+    case Resolution:
+        return c.resolution;
+    case Format:
+        return c.format;
+    case Focal:
+        return c.focalMm;
+    case LensRange:
+        return c.lensRangeMm ? c.lensRangeMm->fromMm : -INFINITY;
+    case CameraHeight:
+        return c.cameraHeightM;
+    case TargetHeight:
+        return c.targetHeightM;
+    case Aim:
+        return c.aim;
+    case Tilt:
+        return c.aim ? -INFINITY : c.tiltDeg;
+    case TargetGround:
+        return c.targetGroundM;
+    case Pan:
+        return c.panDeg;
+    case PosX:
+        return c.xM;
+    case PosY:
+        return c.yM;
+    case RequiredLevel:
+        return c.requiredLevel ? *c.requiredLevel : -1;
+    case Hfov:
+        return f.hfovDeg;
+    case Vfov:
+        return f.vfovDeg;
+    case Sight:
+        return f.sightM;
+    case TiltInUse:
+        return f.tiltDeg;
+    case PxPerMetre:
+        return number(f.pxPerMetre);
+    case Level:
+        return f.level ? *f.level : -1;
+    case RequiredMet:
+        return f.requiredMet ? int(*f.requiredMet) : -1;
+    case FocalNeeded:
+        return number(f.focalNeededMm);
+    case BlindZone:
+        return number(f.blindZoneM);
+    case FarEdge:
+        return f.planeInView ? (f.farEdgeM ? *f.farEdgeM : INFINITY) : -INFINITY;
+    default:
+        break;
     }
     if (column >= FirstReach && column < stretchColumn())
         return number(f.sightToM.at(static_cast<std::size_t>(column - FirstReach)));
@@ -257,23 +319,37 @@ QVariant SiteModel::sortKey(int row, int column) const {
 QVariant SiteModel::editValue(int row, int column) const {
     const Camera& c = camera(row);
     switch (column) {
-    case Name: return c.name;
-    case Resolution: return c.resolution;
-    case Format: return c.format;
-    case Focal: return c.focalMm;
+    case Name:
+        return c.name;
+    case Resolution:
+        return c.resolution;
+    case Format:
+        return c.format;
+    case Focal:
+        return c.focalMm;
     case LensRange:
         if (!c.lensRangeMm) return QVariant();
         return QVariantList{c.lensRangeMm->fromMm, c.lensRangeMm->toMm};
-    case CameraHeight: return Units::fromMetres(c.cameraHeightM, metric_);
-    case TargetHeight: return Units::fromMetres(c.targetHeightM, metric_);
-    case Aim: return c.aim;
-    case Tilt: return c.tiltDeg;
-    case TargetGround: return Units::fromMetres(c.targetGroundM, metric_);
-    case Pan: return c.panDeg;
-    case PosX: return Units::fromMetres(c.xM, metric_);
-    case PosY: return Units::fromMetres(c.yM, metric_);
-    case RequiredLevel: return c.requiredLevel ? *c.requiredLevel : -1;
-    default: return {};
+    case CameraHeight:
+        return Units::fromMetres(c.cameraHeightM, metric_);
+    case TargetHeight:
+        return Units::fromMetres(c.targetHeightM, metric_);
+    case Aim:
+        return c.aim;
+    case Tilt:
+        return c.tiltDeg;
+    case TargetGround:
+        return Units::fromMetres(c.targetGroundM, metric_);
+    case Pan:
+        return c.panDeg;
+    case PosX:
+        return Units::fromMetres(c.xM, metric_);
+    case PosY:
+        return Units::fromMetres(c.yM, metric_);
+    case RequiredLevel:
+        return c.requiredLevel ? *c.requiredLevel : -1;
+    default:
+        return {};
     }
 }
 
@@ -282,24 +358,29 @@ QVariant SiteModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole: return text(row, column);
-    case Qt::EditRole: return editValue(row, column);
+    case Qt::DisplayRole:
+        return text(row, column);
+    case Qt::EditRole:
+        return editValue(row, column);
     case Qt::CheckStateRole:
         if (column == Aim) return camera(row).aim ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
         if (column == Name || column == Resolution || column == Format || column == RequiredLevel ||
-            column == Level || column == RequiredMet || column == stretchColumn() || column == stockColumn() ||
-            column == LensRange)
+            column == Level || column == RequiredMet || column == stretchColumn() ||
+            column == stockColumn() || column == LensRange)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ToolTipRole:
         if (column == LensRange && figures(row).focalOutsideRange)
             return SiteCaptionText(SiteCaption::OutsideRange, language_)
-                .arg(figure(camera(row).focalMm, "##0.00") + QStringLiteral(" mm"), RangeText(*camera(row).lensRangeMm));
+                .arg(figure(camera(row).focalMm, "##0.00") + QStringLiteral(" mm"),
+                     RangeText(*camera(row).lensRangeMm));
         return {};
-    case SortRole: return sortKey(row, column);
-    default: return {};
+    case SortRole:
+        return sortKey(row, column);
+    default:
+        return {};
     }
 }
 
@@ -317,31 +398,56 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
     const QLatin1String unit(Units::lengthUnit(metric_));
     auto levelTo = [&](int level) { return site(SiteCaption::ColLevelTo).arg(levelText(level), unit); };
     switch (section) {
-    case Name: return site(SiteCaption::ColName);
-    case Resolution: return site(SiteCaption::ColResolution);
-    case Format: return site(SiteCaption::ColFormat);
-    case Focal: return site(SiteCaption::ColFocal);
-    case LensRange: return site(SiteCaption::ColLensRange);
-    case CameraHeight: return site(SiteCaption::ColCameraHeight).arg(unit);
-    case TargetHeight: return site(SiteCaption::ColTargetHeight).arg(unit);
-    case Aim: return site(SiteCaption::ColAim);
-    case Tilt: return site(SiteCaption::ColTilt);
-    case TargetGround: return site(SiteCaption::ColTargetGround).arg(unit);
-    case Pan: return site(SiteCaption::ColPan);
-    case PosX: return site(SiteCaption::ColX).arg(unit);
-    case PosY: return site(SiteCaption::ColY).arg(unit);
-    case RequiredLevel: return site(SiteCaption::ColRequired);
-    case Hfov: return site(SiteCaption::ColHfov);
-    case Vfov: return site(SiteCaption::ColVfov);
-    case Sight: return site(SiteCaption::ColSight).arg(unit);
-    case TiltInUse: return site(SiteCaption::ColTiltInUse);
-    case PxPerMetre: return site(SiteCaption::ColDensity).arg(QLatin1String(Units::densityUnit(metric_)));
-    case Level: return site(SiteCaption::ColLevel);
-    case RequiredMet: return site(SiteCaption::ColRequiredMet);
-    case FocalNeeded: return site(SiteCaption::ColFocalNeeded);
-    case BlindZone: return site(SiteCaption::ColBlindZone).arg(unit);
-    case FarEdge: return site(SiteCaption::ColFarEdge).arg(unit);
-    default: break;
+    case Name:
+        return site(SiteCaption::ColName);
+    case Resolution:
+        return site(SiteCaption::ColResolution);
+    case Format:
+        return site(SiteCaption::ColFormat);
+    case Focal:
+        return site(SiteCaption::ColFocal);
+    case LensRange:
+        return site(SiteCaption::ColLensRange);
+    case CameraHeight:
+        return site(SiteCaption::ColCameraHeight).arg(unit);
+    case TargetHeight:
+        return site(SiteCaption::ColTargetHeight).arg(unit);
+    case Aim:
+        return site(SiteCaption::ColAim);
+    case Tilt:
+        return site(SiteCaption::ColTilt);
+    case TargetGround:
+        return site(SiteCaption::ColTargetGround).arg(unit);
+    case Pan:
+        return site(SiteCaption::ColPan);
+    case PosX:
+        return site(SiteCaption::ColX).arg(unit);
+    case PosY:
+        return site(SiteCaption::ColY).arg(unit);
+    case RequiredLevel:
+        return site(SiteCaption::ColRequired);
+    case Hfov:
+        return site(SiteCaption::ColHfov);
+    case Vfov:
+        return site(SiteCaption::ColVfov);
+    case Sight:
+        return site(SiteCaption::ColSight).arg(unit);
+    case TiltInUse:
+        return site(SiteCaption::ColTiltInUse);
+    case PxPerMetre:
+        return site(SiteCaption::ColDensity).arg(QLatin1String(Units::densityUnit(metric_)));
+    case Level:
+        return site(SiteCaption::ColLevel);
+    case RequiredMet:
+        return site(SiteCaption::ColRequiredMet);
+    case FocalNeeded:
+        return site(SiteCaption::ColFocalNeeded);
+    case BlindZone:
+        return site(SiteCaption::ColBlindZone).arg(unit);
+    case FarEdge:
+        return site(SiteCaption::ColFarEdge).arg(unit);
+    default:
+        break;
     }
     if (section >= FirstReach && section < stretchColumn()) return levelTo(section - FirstReach);
     if (section == stretchColumn()) {
@@ -373,10 +479,18 @@ std::optional<Camera> SiteModel::withValue(const Camera& before, int column, con
     };
     auto length = [&] { return Units::toMetres(number(), metric_); };
     switch (column) {
-    case Name: c.name = value.toString().trimmed(); break;
-    case Resolution: c.resolution = value.toInt(&ok); break;
-    case Format: c.format = value.toInt(&ok); break;
-    case Focal: c.focalMm = number(); break;
+    case Name:
+        c.name = value.toString().trimmed();
+        break;
+    case Resolution:
+        c.resolution = value.toInt(&ok);
+        break;
+    case Format:
+        c.format = value.toInt(&ok);
+        break;
+    case Focal:
+        c.focalMm = number();
+        break;
     case LensRange: {
         const QVariantList range = value.toList();
         if (range.size() == 2)
@@ -385,14 +499,30 @@ std::optional<Camera> SiteModel::withValue(const Camera& before, int column, con
             c.lensRangeMm.reset();
         break;
     }
-    case CameraHeight: c.cameraHeightM = length(); break;
-    case TargetHeight: c.targetHeightM = length(); break;
-    case Aim: c.aim = value.toInt() == Qt::Checked || (value.typeId() == QMetaType::Bool && value.toBool()); break;
-    case Tilt: c.tiltDeg = number(); break;
-    case TargetGround: c.targetGroundM = length(); break;
-    case Pan: c.panDeg = number(); break;
-    case PosX: c.xM = length(); break;
-    case PosY: c.yM = length(); break;
+    case CameraHeight:
+        c.cameraHeightM = length();
+        break;
+    case TargetHeight:
+        c.targetHeightM = length();
+        break;
+    case Aim:
+        c.aim = value.toInt() == Qt::Checked || (value.typeId() == QMetaType::Bool && value.toBool());
+        break;
+    case Tilt:
+        c.tiltDeg = number();
+        break;
+    case TargetGround:
+        c.targetGroundM = length();
+        break;
+    case Pan:
+        c.panDeg = number();
+        break;
+    case PosX:
+        c.xM = length();
+        break;
+    case PosY:
+        c.yM = length();
+        break;
     case RequiredLevel: {
         const int level = value.toInt(&ok);
         if (level >= 0 && level < levelCount())
@@ -401,7 +531,8 @@ std::optional<Camera> SiteModel::withValue(const Camera& before, int column, con
             c.requiredLevel.reset();
         break;
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
     if (!ok || Site::invalidField(c, site_.levelSet)) return std::nullopt;
     return c;

@@ -75,7 +75,8 @@ public:
 
     // The camera with one input set from what an editor holds (lengths in the
     // units shown), or nothing when the value is not one the camera may take.
-    std::optional<Site::Camera> withValue(const Site::Camera& camera, int column, const QVariant& value) const;
+    std::optional<Site::Camera> withValue(const Site::Camera& camera, int column,
+                                          const QVariant& value) const;
 
     static bool isInput(int column) { return column < FirstFigure; }
     int levelCount() const { return static_cast<int>(site_.levelSet.levels.size()); }

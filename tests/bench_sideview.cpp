@@ -25,8 +25,7 @@ private slots:
         // 1920 x 1080 on 1/2.8" behind 2.8 mm.
         const Mounting::Camera camera{1920, 2.8, Density::sensorWidthMm(6.46, 16, 9),
                                       Density::sensorHeightMm(6.46, 16, 9)};
-        SideScene scene =
-            SideSceneFor(camera, {cameraHeight, 1.6, distance, true, 0.0}, LevelSets::en2015());
+        SideScene scene = SideSceneFor(camera, {cameraHeight, 1.6, distance, true, 0.0}, LevelSets::en2015());
         scene.levelNames = {"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
         scene.blindZone = "Blind zone";
         ViewSide view;

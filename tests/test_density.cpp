@@ -290,7 +290,7 @@ void TestDensity::farthestDistanceMeetsItsLevel() {
             const double width = sensorWidthMm(format.diagonalMm, r.aspectWidth, r.aspectHeight);
             for (double focal : {2.8, 12.0, 85.0, 750.0}) {
                 for (int i = 0; i < LevelCount; ++i) {
-                    const double needed = LevelPxPerMetre[std::size_t(i)];
+                    const double needed = levelPxPerMetre(static_cast<Level>(i));
                     const double farthest = farthestDistanceM(r.width, width, focal, needed);
                     const auto met = highestLevel(pxPerMetre(r.width, width, focal, farthest));
                     QVERIFY(met);
@@ -412,7 +412,8 @@ void TestDensity::toolsMenuOpensOneOwnedWindow() {
     QCOMPARE(w.tool->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
     // Megapixels as a data sheet gives them, to a tenth.
-    QCOMPARE(w.tc<QComboBox>("CboResolution")->itemText(DefaultResolution), QString("1920 × 1080  (2.1 MP, 16:9)"));
+    QCOMPARE(w.tc<QComboBox>("CboResolution")->itemText(DefaultResolution),
+             QString("1920 × 1080  (2.1 MP, 16:9)"));
 
     // A second time raises the same window.
     w.tool->hide();
@@ -987,7 +988,7 @@ void TestDensity::helpNamesWhatTheWindowShows() {
           ToolCaption::FraCamera,       ToolCaption::LblResolution,   ToolCaption::LblFormat,
           ToolCaption::LblDensityFocal, ToolCaption::ChkFollow,       ToolCaption::FraResults,
           ToolCaption::LblPixelDensity, ToolCaption::LblLevelCaption, ToolCaption::LblFovWidth,
-          ToolCaption::LblDepthCaption, ToolCaption::ColLevel,    ToolCaption::ColLevel,
+          ToolCaption::LblDepthCaption, ToolCaption::ColLevel,        ToolCaption::ColLevel,
           ToolCaption::ColDensity,      ToolCaption::ColFarthest,     ToolCaption::ColFocalNeeded,
           ToolCaption::ColZone,         ToolCaption::ZoneNever,       ToolCaption::AnyDistance})
         words << AccessibleText(ToolCaptionText(caption, lang));

@@ -2,9 +2,9 @@
 // settings file, the editor's checks and the built-in colours as colour-blind
 // readers see them.
 #include "uitestfixture.h"
-#include <QTableWidget>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QTableWidget>
 
 #include "core/levelset.h"
 #include "i18n/levelsetcaptions.h"
@@ -528,7 +528,8 @@ void TestLevelSets::windowsOfferTheUsersSets() {
     emit densitySets->activated(densitySets->currentIndex());
     QCOMPARE(density->levelSet().levels.size(), std::size_t(2));
     // Changed in the editor, the window in use follows; removed, it goes back to the default.
-    library().setCustom({LevelSet{"Client", {{"Look", 30, 0x123456}, {"See", 90, 0x654321}, {"Read", 400, 0x0000ff}}}});
+    library().setCustom(
+        {LevelSet{"Client", {{"Look", 30, 0x123456}, {"See", 90, 0x654321}, {"Read", 400, 0x0000ff}}}});
     QCOMPARE(density->levelSet().levels.size(), std::size_t(3));
     QCOMPARE(density->findChild<QTableWidget*>("TblLevels")->rowCount(), 3);
     library().setCustom({});

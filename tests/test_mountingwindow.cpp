@@ -286,7 +286,7 @@ void TestMountingWindow::aimedTargetMeetsTheDensityShownAbove() {
             const double density = w.out("TxtPixelDensity").section(' ', 0, 0).toDouble();
             const double ground = w.out("TxtGroundDistance").section(' ', 0, 0).toDouble();
             for (int i = 0; i < LevelCount; ++i) {
-                const double need = LevelPxPerMetre[static_cast<std::size_t>(i)];
+                const double need = levelPxPerMetre(static_cast<Level>(i));
                 // Figures are shown rounded: leave out levels the rounding could put either side.
                 if (std::abs(density - need) < 0.02 * need + 1) continue;
                 const QString range = w.zone(static_cast<Level>(i));
@@ -354,14 +354,15 @@ void TestMountingWindow::figuresAgree() {
         QCOMPARE(highlighted, i == level);
         QCOMPARE(table->item(i, ZoneLevel)->font().bold(), i <= level);
         const QString range = w.zone(static_cast<Level>(i));
-        const bool holds = range != "never met" && ground >= near && ground <= range.section(' ', 2, 2).toDouble();
+        const bool holds =
+            range != "never met" && ground >= near && ground <= range.section(' ', 2, 2).toDouble();
         QCOMPARE(holds, i <= level);
     }
     // The target moved to where its level runs out still just meets it.
     const QString reach = w.zone(static_cast<Level>(level), ZoneSightTo);
     w.type("TxtDensityDistance", reach.section(' ', 0, 0));
     const double there = w.out("TxtPixelDensity").section(' ', 0, 0).toDouble();
-    QVERIFY2(std::abs(there - LevelPxPerMetre[std::size_t(level)]) <= 1.0, qPrintable(reach));
+    QVERIFY2(std::abs(there - levelPxPerMetre(static_cast<Level>(level))) <= 1.0, qPrintable(reach));
 }
 
 void TestMountingWindow::staleStateDoesNotComeBack() {
@@ -503,9 +504,9 @@ void TestMountingWindow::languageSwitch() {
     w.type("TxtTilt", "95");
     QCOMPARE(w.message(), text(ToolCaption::MsgTilt).arg("-90", "90"));
 
-    for (const char* name :
-         {"TxtCameraHeight", "TxtTargetHeight", "ChkAim", "TxtTilt", "TxtVerticalAngle", "TxtGroundDistance",
-          "LblBlindZone", "LblFarEdge", "LblTargetView", "TblLevels", "ViewSide", "BtnCopySideView", "LblDepth"}) {
+    for (const char* name : {"TxtCameraHeight", "TxtTargetHeight", "ChkAim", "TxtTilt", "TxtVerticalAngle",
+                             "TxtGroundDistance", "LblBlindZone", "LblFarEdge", "LblTargetView", "TblLevels",
+                             "ViewSide", "BtnCopySideView", "LblDepth"}) {
         const QString name_ = w.tc<QWidget>(name)->accessibleName();
         QVERIFY2(!name_.isEmpty() && !name_.contains('&') && !name_.endsWith(':'), name);
     }
@@ -590,20 +591,22 @@ void TestMountingWindow::followsTheLevelSet() {
 
 void TestMountingWindow::badStoredValuesFallBack_data() {
     QTest::addColumn<QByteArray>("section");
-    QTest::addColumn<QStringList>("shown"); // camera height, target height, tilt ("" = aimed, "-" = typed but empty)
+    QTest::addColumn<QStringList>(
+        "shown"); // camera height, target height, tilt ("" = aimed, "-" = typed but empty)
 
     const QStringList defaults{"3", "1.6", ""};
     QTest::newRow("words") << QByteArray("CameraHeight=high\nTargetHeight=low\nAim=maybe\nTilt=steep\n")
                            << defaults;
     QTest::newRow("negative") << QByteArray("CameraHeight=-3\nTargetHeight=-1\n") << defaults;
     QTest::newRow("above 1000") << QByteArray("CameraHeight=1500\nTargetHeight=1.6\n") << defaults;
-    QTest::newRow("camera below target kept") << QByteArray("CameraHeight=1\nTargetHeight=2\n")
-                                              << QStringList{"1", "2", ""};
+    QTest::newRow("camera below target kept")
+        << QByteArray("CameraHeight=1\nTargetHeight=2\n") << QStringList{"1", "2", ""};
     QTest::newRow("with units") << QByteArray("CameraHeight=5 m\nTargetHeight=1.6m\n") << defaults;
     QTest::newRow("comma") << QByteArray("CameraHeight=4,5\nTargetHeight=1,2\n") << defaults;
     // A typed tilt that was no tilt keeps the typed mode, with the box left to fill.
     QTest::newRow("tilt out of range") << QByteArray("Aim=False\nTilt=91\n") << QStringList{"3", "1.6", "-"};
-    QTest::newRow("upward tilt kept") << QByteArray("Aim=False\nTilt=-12\n") << QStringList{"3", "1.6", "-12.0"};
+    QTest::newRow("upward tilt kept")
+        << QByteArray("Aim=False\nTilt=-12\n") << QStringList{"3", "1.6", "-12.0"};
     QTest::newRow("tilt without aim off") << QByteArray("Aim=True\nTilt=30\n") << defaults;
     QTest::newRow("good ones kept") << QByteArray("CameraHeight=5\nTargetHeight=0\nAim=False\nTilt=30\n")
                                     << QStringList{"5", "0", "30.0"};

@@ -42,7 +42,8 @@ SideScene sceneFor(const Row& r) {
     c.focalMm = r.optics.focal;
     c.sensorWidthMm = Density::sensorWidthMm(r.optics.diagonal, r.optics.aspectW, r.optics.aspectH);
     c.sensorHeightMm = Density::sensorHeightMm(r.optics.diagonal, r.optics.aspectW, r.optics.aspectH);
-    SideScene s = SideSceneFor(c, {r.cameraHeight, r.targetHeight, r.distance, r.aim, r.tilt}, LevelSets::en2015());
+    SideScene s =
+        SideSceneFor(c, {r.cameraHeight, r.targetHeight, r.distance, r.aim, r.tilt}, LevelSets::en2015());
     s.levelNames = {"Monitor", "Detect", "Observe", "Recognise", "Identify", "Inspect"};
     s.blindZone = "Blind zone";
     s.metric = r.metric;

@@ -421,12 +421,15 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     // The site's level set, and a camera's level that is not one of its.
     const QByteArray custom = R"({"levelSet": {"name": "Client A", "levels": [
         {"name": "Look", "pxPerMetre": 30, "colour": "#123456"}, LEVEL]}})";
-    const auto withLevel = [&custom](const char* level) { return siteWith(QByteArray(custom).replace("LEVEL", level)); };
-    row("unknown level set", siteWith(R"({"levelSet": "EN 62676-4:2016"})"), Kind::UnknownLevelSet, 0, "levelSet",
-        "unknown level set “EN 62676-4:2016”");
+    const auto withLevel = [&custom](const char* level) {
+        return siteWith(QByteArray(custom).replace("LEVEL", level));
+    };
+    row("unknown level set", siteWith(R"({"levelSet": "EN 62676-4:2016"})"), Kind::UnknownLevelSet, 0,
+        "levelSet", "unknown level set “EN 62676-4:2016”");
     row("level set as a number", siteWith(R"({"levelSet": 2015})"), Kind::WrongType, 0, "levelSet", "object");
     row("own set with a built-in's name",
-        siteWith(R"({"levelSet": {"name": "IEC 62676-4:2025", "levels": [{"name": "A", "pxPerMetre": 10, "colour": "#000000"}]}})"),
+        siteWith(
+            R"({"levelSet": {"name": "IEC 62676-4:2025", "levels": [{"name": "A", "pxPerMetre": 10, "colour": "#000000"}]}})"),
         Kind::BadLevelSet, 0, "levelSet", "a name of its own");
     row("own set without levels", siteWith(R"({"levelSet": {"name": "Client A", "levels": []}})"),
         Kind::BadLevelSet, 0, "levelSet", "from 1 to 10 levels");
@@ -439,7 +442,8 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     row("a colour that is none", withLevel(R"({"name": "See", "pxPerMetre": 60, "colour": "red"})"),
         Kind::WrongType, 0, "levelSet", "object");
     row("a 2015 level in the 2025 set",
-        cameraWith(R"({"requiredLevel": "Identify"})").replace(R"("version": 1)", R"("levelSet": "IEC 62676-4:2025", "version": 1)"),
+        cameraWith(R"({"requiredLevel": "Identify"})")
+            .replace(R"("version": 1)", R"("levelSet": "IEC 62676-4:2025", "version": 1)"),
         Kind::UnknownLevel, 2, "requiredLevel", "unknown level “Identify”");
     row("level as a number", cameraWith(R"({"requiredLevel": 4})"), Kind::WrongType, 2, "requiredLevel",
         "must be text in quotes");
@@ -755,9 +759,10 @@ void TestSiteFile::csvFiguresAreTheDensityWindows() {
     check("tilt_deg", f.tiltDeg, 0.01);
     check("sight_m", f.sightM, 0.01);
     check("px_per_m", f.pxPerMetre, 0.1);
-    QCOMPARE(text("level"), f.level ? QString(Density::LevelKeys[int(*f.level)]) : QString());
-    QCOMPARE(text("required_level"),
-             camera.requiredLevel ? QString(Density::LevelKeys[int(*camera.requiredLevel)]) : QString());
+    QCOMPARE(text("level"), f.level ? LevelSets::en2015().levels[std::size_t(*f.level)].name : QString());
+    QCOMPARE(text("required_level"), camera.requiredLevel
+                                         ? LevelSets::en2015().levels[std::size_t(*camera.requiredLevel)].name
+                                         : QString());
     QCOMPARE(text("required_met"), f.requiredMet ? QString(*f.requiredMet ? "yes" : "no") : QString());
     check("focal_needed_mm", f.focalNeededMm, 0.01);
     check("blind_zone_m", f.blindZoneM, 0.01);

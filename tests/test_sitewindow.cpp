@@ -109,12 +109,36 @@ void TestSiteWindow::figuresMatchTheDensityWindow_data() {
     QTest::addColumn<QString>("cameraHeight");
     QTest::addColumn<QString>("targetHeight");
     QTest::addColumn<QString>("tilt"); // empty: aimed
-    QTest::newRow("aimed") << false << 3 << 3 << "2.8" << "8" << "3" << "1.6" << "";
-    QTest::newRow("typed tilt") << false << 3 << 3 << "2.8" << "8" << "3" << "1.6" << "30";
-    QTest::newRow("horizon in view") << false << 8 << 9 << "6" << "20" << "1.6" << "1.6" << "";
-    QTest::newRow("looking up") << false << 5 << 5 << "4" << "12" << "1" << "2.5" << "-10";
-    QTest::newRow("imperial aimed") << true << 5 << 5 << "12" << "60" << "12" << "5" << "";
-    QTest::newRow("imperial horizon") << true << 9 << 8 << "25" << "150" << "20" << "5" << "2";
+    QTest::newRow("aimed") << false << 3 << 3 << "2.8"
+                           << "8"
+                           << "3"
+                           << "1.6"
+                           << "";
+    QTest::newRow("typed tilt") << false << 3 << 3 << "2.8"
+                                << "8"
+                                << "3"
+                                << "1.6"
+                                << "30";
+    QTest::newRow("horizon in view") << false << 8 << 9 << "6"
+                                     << "20"
+                                     << "1.6"
+                                     << "1.6"
+                                     << "";
+    QTest::newRow("looking up") << false << 5 << 5 << "4"
+                                << "12"
+                                << "1"
+                                << "2.5"
+                                << "-10";
+    QTest::newRow("imperial aimed") << true << 5 << 5 << "12"
+                                    << "60"
+                                    << "12"
+                                    << "5"
+                                    << "";
+    QTest::newRow("imperial horizon") << true << 9 << 8 << "25"
+                                      << "150"
+                                      << "20"
+                                      << "5"
+                                      << "2";
 }
 
 void TestSiteWindow::figuresMatchTheDensityWindow() {
@@ -151,15 +175,17 @@ void TestSiteWindow::figuresMatchTheDensityWindow() {
     const char* length = Units::lengthUnit(!imperial);
     auto check = [&](const QString& density, int column, const char* unit) {
         const QString site = w.cell(0, column);
-        QVERIFY2(!density.isEmpty() && sameFigure(density, site, unit),
-                 qPrintable(QStringLiteral("%1: density window \"%2\", site \"%3\"")
-                                .arg(w.model().headerData(column, Qt::Horizontal).toString(), density, site)));
+        QVERIFY2(
+            !density.isEmpty() && sameFigure(density, site, unit),
+            qPrintable(QStringLiteral("%1: density window \"%2\", site \"%3\"")
+                           .arg(w.model().headerData(column, Qt::Horizontal).toString(), density, site)));
     };
     check(in<QLineEdit>(d, "TxtPixelDensity")->text(), SiteModel::PxPerMetre, Units::densityUnit(!imperial));
     check(in<QLabel>(d, "LblLevel")->text(), SiteModel::Level, "");
     QCOMPARE(in<QLineEdit>(d, "TxtVerticalAngle")->text(), w.cell(0, SiteModel::Vfov) + QStringLiteral("°"));
     QCOMPARE(in<QLineEdit>(d, "TxtTilt")->text().toDouble(), w.cell(0, SiteModel::TiltInUse).toDouble());
-    QCOMPARE(in<QLineEdit>(d, "TxtDensityDistance")->text().toDouble(), w.cell(0, SiteModel::Sight).toDouble());
+    QCOMPARE(in<QLineEdit>(d, "TxtDensityDistance")->text().toDouble(),
+             w.cell(0, SiteModel::Sight).toDouble());
     check(in<QLabel>(d, "LblBlindZone")->text(), SiteModel::BlindZone, length);
     check(in<QLabel>(d, "LblFarEdge")->text(), SiteModel::FarEdge, length);
     auto* levels = in<QTableWidget>(d, "TblLevels");
@@ -203,8 +229,8 @@ void TestSiteWindow::captionsFollowTheLanguage() {
     QCOMPARE(in<QLabel>(s, "LblCameraName")->text(), SiteCaptionText(SiteCaption::LblCameraName, lang));
     // Every control of the panel is named for screen readers, in the language in force.
     for (const char* name : {"TblCameras", "TxtCameraName", "CboResolution", "CboFormat", "TxtDensityFocal",
-                             "CboLensRange", "CboRequiredLevel", "TxtCameraHeight", "TxtTargetHeight", "ChkAim",
-                             "TxtTilt", "TxtTargetGround", "TxtPan", "TxtPosX", "TxtPosY"})
+                             "CboLensRange", "CboRequiredLevel", "TxtCameraHeight", "TxtTargetHeight",
+                             "ChkAim", "TxtTilt", "TxtTargetGround", "TxtPan", "TxtPosX", "TxtPosY"})
         QVERIFY2(!in<QWidget>(s, name)->accessibleName().isEmpty(), name);
     QCOMPARE(in<QWidget>(s, "TxtPan")->accessibleName(),
              AccessibleText(SiteCaptionText(SiteCaption::LblPan, lang)));
@@ -379,7 +405,8 @@ void TestSiteWindow::aBadFileKeepsTheOpenSite() {
     timer->start();
     QVERIFY(!s->openFile(bad));
     watchdog.expect(false);
-    QVERIFY2(shown.contains(QStringLiteral("bad.pellora")) && shown.contains(QStringLiteral("Gate")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("bad.pellora")) && shown.contains(QStringLiteral("Gate")),
+             qPrintable(shown));
     QCOMPARE(w.model().rowCount(), 1);
     QVERIFY(s->isWindowModified());
     s->undoStack()->setClean();
@@ -437,7 +464,9 @@ void TestSiteWindow::recentFilesAreRemembered() {
     FrmSite* s = w.openSite();
     auto* latest = s->findChild<QAction*>(QStringLiteral("MnuSiteRecent1"));
     QVERIFY(latest && latest->text().endsWith(QStringLiteral("site6.pellora")));
-    QVERIFY(s->findChild<QAction*>(QStringLiteral("MnuSiteRecent5"))->text().endsWith(QStringLiteral("site2.pellora")));
+    QVERIFY(s->findChild<QAction*>(QStringLiteral("MnuSiteRecent5"))
+                ->text()
+                .endsWith(QStringLiteral("site2.pellora")));
     QVERIFY(!s->findChild<QAction*>(QStringLiteral("MnuSiteRecent6")));
     latest->trigger();
     QCOMPARE(s->filePath(), dir.filePath(QStringLiteral("site6.pellora")));

@@ -38,8 +38,9 @@ CameraInputs::CameraInputs(QWidget* parent, QFormLayout* form) : QObject(parent)
     LblFormat = named(new QLabel(parent), "LblFormat");
     CboFormat = named(new QComboBox(parent), "CboFormat");
     for (const auto& f : Formats)
-        CboFormat->addItem(QLatin1String(f.name) + QLatin1Char(' ') +
-                           ToolFormat::withUnit(ToolFormat::trimmed(f.diagonalMm, "##0.00"), Units::Millimetres));
+        CboFormat->addItem(
+            QLatin1String(f.name) + QLatin1Char(' ') +
+            ToolFormat::withUnit(ToolFormat::trimmed(f.diagonalMm, "##0.00"), Units::Millimetres));
     CboFormat->setCurrentIndex(DefaultFormat);
     LblSensorSize = named(new QLabel(parent), "LblSensorSize");
     LblSensorSize->setTextFormat(Qt::PlainText);

@@ -662,14 +662,13 @@ void FrmDensity::loadSettings() {
 }
 
 SettingsSection FrmDensity::settingsSection() const {
-    SettingsSection section{
-        QLatin1String(DensityKeys::Section),
-        {{QLatin1String(DensityKeys::Resolution),
-          resolutionKey(Resolutions[static_cast<std::size_t>(camera_->resolution())])},
-         {QLatin1String(DensityKeys::Format),
-          formatKey(Formats[static_cast<std::size_t>(camera_->format())])},
-         {QLatin1String(DensityKeys::LevelSet), levelSet_.name},
-         {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
+    SettingsSection section{QLatin1String(DensityKeys::Section),
+                            {{QLatin1String(DensityKeys::Resolution),
+                              resolutionKey(Resolutions[static_cast<std::size_t>(camera_->resolution())])},
+                             {QLatin1String(DensityKeys::Format),
+                              formatKey(Formats[static_cast<std::size_t>(camera_->format())])},
+                             {QLatin1String(DensityKeys::LevelSet), levelSet_.name},
+                             {QLatin1String(DensityKeys::Follow), BoolWord(following())}}};
     section.values += mounting_->settingsValues();
     // Only a window that was shown has a place of its own to keep.
     const QByteArray geometry = placed_ ? saveGeometry() : storedGeometry_;

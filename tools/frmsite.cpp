@@ -1,9 +1,9 @@
 #include "tools/frmsite.h"
 
+#include "i18n/toolcaptions.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "i18n/toolcaptions.h"
 #include "tools/pnlcamera.h"
 #include "tools/sitecommands.h"
 #include "tools/sitedelegate.h"
@@ -14,26 +14,26 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLockFile>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -68,7 +68,7 @@ FrmSite::FrmSite(Language language, bool metric, QWidget* owner)
 FrmSite::~FrmSite() {
     // The stack reports itself clean as it goes: that is no save, and the
     // recovery file must outlive an end that never asked.
-    disconnect(undo_, nullptr, this, nullptr);
+    undo_->disconnect();
 }
 
 QString FrmSite::caption(SiteCaption c) const {
@@ -265,11 +265,11 @@ void FrmSite::setCaptions() {
     const QString redo = caption(SiteCaption::MnuSiteRedo);
     disconnect(undo_, &QUndoStack::undoTextChanged, MnuSiteUndo, nullptr);
     disconnect(undo_, &QUndoStack::redoTextChanged, MnuSiteRedo, nullptr);
-    auto setUndo = [this, undo](const QString& text) {
-        MnuSiteUndo->setText(text.isEmpty() ? undo : undo + QLatin1Char(' ') + text);
+    auto setUndo = [action = MnuSiteUndo, undo](const QString& text) {
+        action->setText(text.isEmpty() ? undo : undo + QLatin1Char(' ') + text);
     };
-    auto setRedo = [this, redo](const QString& text) {
-        MnuSiteRedo->setText(text.isEmpty() ? redo : redo + QLatin1Char(' ') + text);
+    auto setRedo = [action = MnuSiteRedo, redo](const QString& text) {
+        action->setText(text.isEmpty() ? redo : redo + QLatin1Char(' ') + text);
     };
     connect(undo_, &QUndoStack::undoTextChanged, MnuSiteUndo, setUndo);
     connect(undo_, &QUndoStack::redoTextChanged, MnuSiteRedo, setRedo);
@@ -344,7 +344,8 @@ void FrmSite::showWindow() {
         placed_ = true;
         if (storedGeometry_.isEmpty() || !restoreGeometry(storedGeometry_)) {
             // A size that suits the schedule on a small screen, centred on it.
-            const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+            const QRect screen =
+                (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
             resize(std::min(1100, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
             move(screen.center() - rect().center());
         }
@@ -365,8 +366,8 @@ std::vector<int> FrmSite::selectedRows() const {
 void FrmSite::selectRow(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
     const QModelIndex index = proxy_->mapFromSource(model_->index(row, 0));
-    TblCameras->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    TblCameras->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
     TblCameras->scrollTo(index);
 }
 
@@ -381,9 +382,11 @@ void FrmSite::showSelected() {
 void FrmSite::addCamera(Site::Camera camera) {
     const auto rows = selectedRows();
     const int row = rows.empty() ? model_->rowCount() : rows.back() + 1;
-    camera.name = Site::uniqueName(model_->site(), caption(SiteCaption::DefaultCameraName) + QStringLiteral(" ") +
-                                                       QString::number(model_->rowCount() + 1));
-    undo_->push(new InsertCamerasCommand(*model_, row, {camera}, AccessibleText(caption(SiteCaption::MnuSiteAddCamera))));
+    camera.name =
+        Site::uniqueName(model_->site(), caption(SiteCaption::DefaultCameraName) + QStringLiteral(" ") +
+                                             QString::number(model_->rowCount() + 1));
+    undo_->push(new InsertCamerasCommand(*model_, row, {camera},
+                                         AccessibleText(caption(SiteCaption::MnuSiteAddCamera))));
     selectRow(row);
 }
 
@@ -457,8 +460,8 @@ void FrmSite::openChosen() {
 bool FrmSite::openFile(const QString& path) {
     auto result = SiteFile::loadSite(path);
     if (auto* error = std::get_if<SiteFile::Error>(&result)) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), SiteFile::errorMessage(*error, language_),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
+                        SiteFile::errorMessage(*error, language_), QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("MsgSiteOpen"));
         box.exec();
         // A file that no longer opens leaves the list.
@@ -475,10 +478,11 @@ bool FrmSite::openFile(const QString& path) {
 }
 
 bool FrmSite::saveTo(const QString& path) {
-    model_->setSiteName(model_->site().name.isEmpty() ? QFileInfo(path).completeBaseName() : model_->site().name);
+    model_->setSiteName(model_->site().name.isEmpty() ? QFileInfo(path).completeBaseName()
+                                                      : model_->site().name);
     if (const auto error = SiteFile::saveSite(model_->site(), path)) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), SiteFile::errorMessage(*error, language_),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
+                        SiteFile::errorMessage(*error, language_), QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("MsgSiteSave"));
         box.exec();
         return false;
@@ -506,9 +510,10 @@ void FrmSite::exportCsv() {
     QSaveFile file(path);
     const QByteArray csv = SiteCsv::csvOf(model_->site());
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                        caption(SiteCaption::MsgCsvFailed).arg(QDir::toNativeSeparators(path), file.errorString()),
-                        QMessageBox::Ok, this);
+        QMessageBox box(
+            QMessageBox::Warning, caption(SiteCaption::FrmSite),
+            caption(SiteCaption::MsgCsvFailed).arg(QDir::toNativeSeparators(path), file.errorString()),
+            QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("MsgSiteExport"));
         box.exec();
     }
@@ -517,8 +522,8 @@ void FrmSite::exportCsv() {
 bool FrmSite::settleChanges() {
     if (!isModified()) return true;
     const QString name = path_.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(path_).fileName();
-    QMessageBox box(QMessageBox::Question, caption(SiteCaption::FrmSite), caption(SiteCaption::AskSave).arg(name),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Question, caption(SiteCaption::FrmSite),
+                    caption(SiteCaption::AskSave).arg(name), QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("MsgSiteUnsaved"));
     auto* saveButton = box.addButton(caption(SiteCaption::BtnSave), QMessageBox::AcceptRole);
     auto* discardButton = box.addButton(caption(SiteCaption::BtnDiscard), QMessageBox::DestructiveRole);
@@ -628,7 +633,8 @@ void FrmSite::updateRecentMenu() {
     MnuSiteRecent->clear();
     for (int i = 0; i < recent_.size(); ++i) {
         const QString path = recent_[i];
-        auto* action = MnuSiteRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        auto* action =
+            MnuSiteRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
         action->setObjectName(QStringLiteral("MnuSiteRecent%1").arg(i + 1));
         action->setToolTip(QDir::toNativeSeparators(path));
         connect(action, &QAction::triggered, this, [this, path] {
@@ -640,7 +646,8 @@ void FrmSite::updateRecentMenu() {
 
 void FrmSite::loadSettings() {
     auto stored = [](const QString& key) {
-        return GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SiteKeys::Section), key, QString());
+        return GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SiteKeys::Section), key,
+                          QString());
     };
     recent_.clear();
     for (int i = 1; i <= SiteKeys::RecentCount; ++i) {
@@ -650,8 +657,9 @@ void FrmSite::loadSettings() {
     folder_ = stored(QLatin1String(SiteKeys::Folder)).trimmed();
     storedGeometry_ = QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Geometry)).trimmed().toLatin1(),
                                              QByteArray::AbortOnBase64DecodingErrors);
-    SplSite->restoreState(QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Splitter)).trimmed().toLatin1(),
-                                                 QByteArray::AbortOnBase64DecodingErrors));
+    SplSite->restoreState(
+        QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Splitter)).trimmed().toLatin1(),
+                               QByteArray::AbortOnBase64DecodingErrors));
     updateRecentMenu();
 }
 
@@ -663,6 +671,7 @@ SettingsSection FrmSite::settingsSection() const {
     const QByteArray geometry = placed_ ? saveGeometry() : storedGeometry_;
     if (!geometry.isEmpty())
         section.values.append({QLatin1String(SiteKeys::Geometry), QString::fromLatin1(geometry.toBase64())});
-    section.values.append({QLatin1String(SiteKeys::Splitter), QString::fromLatin1(SplSite->saveState().toBase64())});
+    section.values.append(
+        {QLatin1String(SiteKeys::Splitter), QString::fromLatin1(SplSite->saveState().toBase64())});
     return section;
 }

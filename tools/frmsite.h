@@ -42,7 +42,9 @@ public:
     void setUnits(bool metric);
 
     // Where Add camera takes its camera from (the density window's); none: the defaults.
-    void setCameraSource(std::function<std::optional<Site::Camera>()> source) { cameraSource_ = std::move(source); }
+    void setCameraSource(std::function<std::optional<Site::Camera>()> source) {
+        cameraSource_ = std::move(source);
+    }
 
     // Adds a camera after the selection, named afresh, and selects it.
     void addCamera(Site::Camera camera);
@@ -115,7 +117,7 @@ private:
     bool placed_ = false;
     std::function<std::optional<Site::Camera>()> cameraSource_;
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
-    std::vector<int> keptRows_; // the selection, across a change of the model's columns
+    std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
 
     SiteModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;

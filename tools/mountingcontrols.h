@@ -44,7 +44,8 @@ public:
     // No figures: an aimed tilt no longer stands for anything.
     void clearTilt();
     // Draws the camera as mounted, labelled in the language and units in force.
-    void showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount, const LevelSets::LevelSet& set);
+    void showSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount,
+                      const LevelSets::LevelSet& set);
     void clearScene();
 
     // Shows a mounting the program holds (a site's camera), sending nothing.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -21,6 +20,7 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -146,14 +146,14 @@ void PnlCamera::setCaptions() {
     }
     fillLensRanges(camera_ ? camera_->lensRangeMm : std::nullopt);
 
-    for (auto [label, box] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {LblCameraName, TxtCameraName},
-             {LblLensRange, CboLensRange},
-             {LblRequiredLevel, CboRequiredLevel},
-             {LblTargetGround, TxtTargetGround},
-             {LblPan, TxtPan},
-             {LblPosX, TxtPosX},
-             {LblPosY, TxtPosY}})
+    for (auto [label, box] :
+         std::initializer_list<std::pair<QLabel*, QWidget*>>{{LblCameraName, TxtCameraName},
+                                                             {LblLensRange, CboLensRange},
+                                                             {LblRequiredLevel, CboRequiredLevel},
+                                                             {LblTargetGround, TxtTargetGround},
+                                                             {LblPan, TxtPan},
+                                                             {LblPosX, TxtPosX},
+                                                             {LblPosY, TxtPosY}})
         box->setAccessibleName(AccessibleText(label->text()));
     setAccessibleName(site(SiteCaption::AccCameraPanel));
 }
@@ -252,7 +252,8 @@ QString PnlCamera::outOfRangeText(Site::Field field) const {
     Site::Bounds bounds{0, 0};
     bool length = false;
     switch (field) {
-    case Field::Name: return SiteCaptionText(SiteCaption::MsgNameEmpty, language_);
+    case Field::Name:
+        return SiteCaptionText(SiteCaption::MsgNameEmpty, language_);
     case Field::Focal:
         return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
             .arg(AccessibleText(ToolCaptionText(ToolCaption::LblDensityFocal, language_)),
@@ -265,18 +266,31 @@ QString PnlCamera::outOfRangeText(Site::Field field) const {
                                                                              : ToolCaption::LblTargetHeight,
                                                 language_)
                                     .arg(QLatin1String(Units::lengthUnit(metric_)))),
-                 QStringLiteral("0"), NumberFormat::trimmed(Units::fromMetres(Site::HeightBounds.high, metric_), "##0"));
+                 QStringLiteral("0"),
+                 NumberFormat::trimmed(Units::fromMetres(Site::HeightBounds.high, metric_), "##0"));
     case Field::Tilt:
         return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
             .arg(AccessibleText(ToolCaptionText(ToolCaption::LblTilt, language_)),
-                 NumberFormat::trimmed(Site::TiltBounds.low, "##0"), NumberFormat::trimmed(Site::TiltBounds.high, "##0"));
-    case Field::TargetGround: label = LblTargetGround, bounds = Site::GroundBounds, length = true; break;
-    case Field::Pan: label = LblPan, bounds = Site::PanBounds; break;
-    case Field::X: label = LblPosX, bounds = Site::PositionBounds, length = true; break;
-    case Field::Y: label = LblPosY, bounds = Site::PositionBounds, length = true; break;
-    default: return QString();
+                 NumberFormat::trimmed(Site::TiltBounds.low, "##0"),
+                 NumberFormat::trimmed(Site::TiltBounds.high, "##0"));
+    case Field::TargetGround:
+        label = LblTargetGround, bounds = Site::GroundBounds, length = true;
+        break;
+    case Field::Pan:
+        label = LblPan, bounds = Site::PanBounds;
+        break;
+    case Field::X:
+        label = LblPosX, bounds = Site::PositionBounds, length = true;
+        break;
+    case Field::Y:
+        label = LblPosY, bounds = Site::PositionBounds, length = true;
+        break;
+    default:
+        return QString();
     }
-    auto shown = [&](double v) { return NumberFormat::trimmed(length ? Units::fromMetres(v, metric_) : v, "##0.00"); };
+    auto shown = [&](double v) {
+        return NumberFormat::trimmed(length ? Units::fromMetres(v, metric_) : v, "##0.00");
+    };
     return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
         .arg(AccessibleText(label->text()), shown(bounds.low), shown(bounds.high));
 }
@@ -312,11 +326,13 @@ void PnlCamera::take(int column) {
     read(TxtPosY, LblPosY, c.yM);
     const Mounting::Mount m = mounting_->mount(0);
     c.aim = m.aim;
-    for (auto [value, into] : {std::pair{m.cameraHeight, &c.cameraHeightM}, std::pair{m.targetHeight, &c.targetHeightM}})
+    for (auto [value, into] :
+         {std::pair{m.cameraHeight, &c.cameraHeightM}, std::pair{m.targetHeight, &c.targetHeightM}})
         if (std::isfinite(value))
             *into = value;
         else if (missing.isEmpty())
-            missing = ToolCaptionText(into == &c.cameraHeightM ? ToolCaption::LblCameraHeight : ToolCaption::LblTargetHeight,
+            missing = ToolCaptionText(into == &c.cameraHeightM ? ToolCaption::LblCameraHeight
+                                                               : ToolCaption::LblTargetHeight,
                                       language_)
                           .arg(QLatin1String(Units::lengthUnit(metric_)));
     if (!c.aim) {

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-SetCameraCommand::SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column, const QString& text)
+SetCameraCommand::SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column,
+                                   const QString& text)
     : QUndoCommand(text), model_(model), row_(row), column_(column), before_(model.camera(row)),
       after_(std::move(after)) {}
 
@@ -53,7 +54,8 @@ SetLevelSetCommand::SetLevelSetCommand(SiteModel& model, LevelSets::LevelSet aft
     : QUndoCommand(text), model_(model), before_(model.site().levelSet), after_(std::move(after)) {
     for (const Site::Camera& c : model.site().cameras) {
         requiredBefore_.push_back(c.requiredLevel);
-        requiredAfter_.push_back(c.requiredLevel ? mappedLevel(before_, *c.requiredLevel, after_) : std::nullopt);
+        requiredAfter_.push_back(c.requiredLevel ? mappedLevel(before_, *c.requiredLevel, after_)
+                                                 : std::nullopt);
     }
 }
 

@@ -130,13 +130,14 @@ bool sameScene(const SideScene& a, const SideScene& b) {
            u.view.inView == v.view.inView && u.view.nearEdge == v.view.nearEdge &&
            u.view.farEdge == v.view.farEdge &&
            std::equal(a.zones.begin(), a.zones.end(), b.zones.begin(), b.zones.end(), sameZone) &&
-           a.levelNames == b.levelNames && a.levelColors == b.levelColors && a.blindZone == b.blindZone && a.metric == b.metric &&
-           a.horizon == b.horizon && a.heightsStretched == b.heightsStretched;
+           a.levelNames == b.levelNames && a.levelColors == b.levelColors && a.blindZone == b.blindZone &&
+           a.metric == b.metric && a.horizon == b.horizon && a.heightsStretched == b.heightsStretched;
 }
 
 } // namespace
 
-SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount, const LevelSets::LevelSet& set) {
+SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount,
+                       const LevelSets::LevelSet& set) {
     SideScene s;
     s.valid = true;
     s.cameraHeight = mount.cameraHeight;

@@ -62,7 +62,8 @@ struct SideLayout {
 
 // The geometry of the scene for valid mounting input; captions are left to the caller.
 // The colours are the set's; the level names are left to the caller too.
-SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount, const LevelSets::LevelSet& set);
+SideScene SideSceneFor(const Mounting::Camera& camera, const Mounting::Mount& mount,
+                       const LevelSets::LevelSet& set);
 
 class ViewSide : public QWidget {
     Q_OBJECT

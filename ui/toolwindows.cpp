@@ -95,8 +95,8 @@ void ToolWindows::tellSkippedLevelSets(QWidget* over) {
     if (std::exchange(levelSetsTold_, true)) return;
     const QStringList problems = DlgLevelSets::loadProblemTexts(ToolLanguage(main_.state().CurrentLanguage));
     if (problems.isEmpty()) return;
-    QMessageBox box(QMessageBox::Warning, over->windowTitle(), problems.join(QLatin1Char('\n')), QMessageBox::Ok,
-                    over);
+    QMessageBox box(QMessageBox::Warning, over->windowTitle(), problems.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("MsgLevelSetsSkipped"));
     box.exec();
 }
