@@ -96,6 +96,7 @@ private slots:
     void aBadFileKeepsTheOpenSite();
     void recoveryAfterACrash();
     void recentFilesAreRemembered();
+    void aFileNamedAtTheStartOpens();
     // Last: once the main window has closed, no nested event loop runs in this process.
     void closingTheMainWindowSettlesTheSite();
 };
@@ -448,6 +449,20 @@ void TestSiteWindow::recoveryAfterACrash() {
     again.tools->startSite(QString());
     watchdog.expect(false);
     QVERIFY(!QFile::exists(FrmSite::recoveryPath()));
+}
+
+void TestSiteWindow::aFileNamedAtTheStartOpens() {
+    // As a file manager starts the program on a site: the site window opens with it.
+    const QString example = QFINDTESTDATA("../docs/example.pellora");
+    QVERIFY(!example.isEmpty());
+    SiteWindow w;
+    w.tools->startSite(QFileInfo(example).absoluteFilePath());
+    FrmSite* s = w.tools->site();
+    QVERIFY(s && s->isVisible());
+    QCOMPARE(s->filePath(), QFileInfo(example).absoluteFilePath());
+    QCOMPARE(s->model()->rowCount(), 5);
+    QVERIFY(!s->isModified());
+    QVERIFY(s->windowTitle().startsWith("example.pellora"));
 }
 
 void TestSiteWindow::recentFilesAreRemembered() {
