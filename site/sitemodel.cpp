@@ -121,42 +121,6 @@ int SiteModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : lastColumn() + 1;
 }
 
-std::optional<Site::Field> SiteModel::fieldOf(int column) {
-    using Site::Field;
-    switch (column) {
-    case Name:
-        return Field::Name;
-    case Resolution:
-        return Field::Resolution;
-    case Format:
-        return Field::Format;
-    case Focal:
-        return Field::Focal;
-    case LensRange:
-        return Field::LensRange;
-    case CameraHeight:
-        return Field::CameraHeight;
-    case TargetHeight:
-        return Field::TargetHeight;
-    case Aim:
-        return Field::Aim;
-    case Tilt:
-        return Field::Tilt;
-    case TargetGround:
-        return Field::TargetGround;
-    case Pan:
-        return Field::Pan;
-    case PosX:
-        return Field::X;
-    case PosY:
-        return Field::Y;
-    case RequiredLevel:
-        return Field::RequiredLevel;
-    default:
-        return std::nullopt;
-    }
-}
-
 QString SiteModel::lengthText(double metres, const char* pattern) const {
     return NumberFormat::format(Units::fromMetres(metres, metric_), pattern);
 }
@@ -397,57 +361,38 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
     auto site = [this](SiteCaption caption) { return SiteCaptionText(caption, language_); };
     const QLatin1String unit(Units::lengthUnit(metric_));
     auto levelTo = [&](int level) { return site(SiteCaption::ColLevelTo).arg(levelText(level), unit); };
-    switch (section) {
-    case Name:
-        return site(SiteCaption::ColName);
-    case Resolution:
-        return site(SiteCaption::ColResolution);
-    case Format:
-        return site(SiteCaption::ColFormat);
-    case Focal:
-        return site(SiteCaption::ColFocal);
-    case LensRange:
-        return site(SiteCaption::ColLensRange);
-    case CameraHeight:
-        return site(SiteCaption::ColCameraHeight).arg(unit);
-    case TargetHeight:
-        return site(SiteCaption::ColTargetHeight).arg(unit);
-    case Aim:
-        return site(SiteCaption::ColAim);
-    case Tilt:
-        return site(SiteCaption::ColTilt);
-    case TargetGround:
-        return site(SiteCaption::ColTargetGround).arg(unit);
-    case Pan:
-        return site(SiteCaption::ColPan);
-    case PosX:
-        return site(SiteCaption::ColX).arg(unit);
-    case PosY:
-        return site(SiteCaption::ColY).arg(unit);
-    case RequiredLevel:
-        return site(SiteCaption::ColRequired);
-    case Hfov:
-        return site(SiteCaption::ColHfov);
-    case Vfov:
-        return site(SiteCaption::ColVfov);
-    case Sight:
-        return site(SiteCaption::ColSight).arg(unit);
-    case TiltInUse:
-        return site(SiteCaption::ColTiltInUse);
-    case PxPerMetre:
+    // The fixed columns' captions, in column order; those with a "%1" take the length unit.
+    static constexpr SiteCaption Fixed[FirstReach] = {
+        SiteCaption::ColName,
+        SiteCaption::ColResolution,
+        SiteCaption::ColFormat,
+        SiteCaption::ColFocal,
+        SiteCaption::ColLensRange,
+        SiteCaption::ColCameraHeight,
+        SiteCaption::ColTargetHeight,
+        SiteCaption::ColAim,
+        SiteCaption::ColTilt,
+        SiteCaption::ColTargetGround,
+        SiteCaption::ColPan,
+        SiteCaption::ColX,
+        SiteCaption::ColY,
+        SiteCaption::ColRequired,
+        SiteCaption::ColHfov,
+        SiteCaption::ColVfov,
+        SiteCaption::ColSight,
+        SiteCaption::ColTiltInUse,
+        SiteCaption::ColDensity,
+        SiteCaption::ColLevel,
+        SiteCaption::ColRequiredMet,
+        SiteCaption::ColFocalNeeded,
+        SiteCaption::ColBlindZone,
+        SiteCaption::ColFarEdge,
+    };
+    if (section == PxPerMetre)
         return site(SiteCaption::ColDensity).arg(QLatin1String(Units::densityUnit(metric_)));
-    case Level:
-        return site(SiteCaption::ColLevel);
-    case RequiredMet:
-        return site(SiteCaption::ColRequiredMet);
-    case FocalNeeded:
-        return site(SiteCaption::ColFocalNeeded);
-    case BlindZone:
-        return site(SiteCaption::ColBlindZone).arg(unit);
-    case FarEdge:
-        return site(SiteCaption::ColFarEdge).arg(unit);
-    default:
-        break;
+    if (section >= 0 && section < FirstReach) {
+        const QString caption = site(Fixed[section]);
+        return caption.contains(QLatin1String("%1")) ? caption.arg(unit) : caption;
     }
     if (section >= FirstReach && section < stretchColumn()) return levelTo(section - FirstReach);
     if (section == stretchColumn()) {

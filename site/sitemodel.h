@@ -91,7 +91,6 @@ public:
     // With each camera's required level given anew (one per camera, in order).
     void setLevelSet(const LevelSets::LevelSet& set, const std::vector<std::optional<int>>& required);
     QString levelText(int level) const;
-    static std::optional<Site::Field> fieldOf(int column);
     // The header's caption without its unit, for undo texts.
     QString columnName(int column) const;
 
