@@ -82,7 +82,7 @@ constexpr SiteCaptionRow Rows[SiteCaptionCount] = {
     {SiteCaption::FilterSite, {u8"Pellora sites (*.pellora)", u8"Sites Pellora (*.pellora)", u8"Sitios de Pellora (*.pellora)", u8"Siti Pellora (*.pellora)", u8"Pellora-Anlagen (*.pellora)", u8"Locais Pellora (*.pellora)"}},
     {SiteCaption::FilterCsv, {u8"CSV files (*.csv)", u8"Fichiers CSV (*.csv)", u8"Archivos CSV (*.csv)", u8"File CSV (*.csv)", u8"CSV-Dateien (*.csv)", u8"Ficheiros CSV (*.csv)"}},
     {SiteCaption::MsgCsvFailed, {u8"Could not write “%1”: %2", u8"Impossible d'écrire « %1 » : %2", u8"No se pudo escribir «%1»: %2", u8"Impossibile scrivere «%1»: %2", u8"„%1“ konnte nicht geschrieben werden: %2", u8"Não foi possível escrever «%1»: %2"}},
-    {SiteCaption::BtnAddToSite, {u8"Add to &site", u8"Ajouter au &site", u8"Añadir al &sitio", u8"Aggiungi al &sito", u8"Zur &Anlage hinzufügen", u8"Adicionar ao &local"}},
+    {SiteCaption::BtnAddToSite, {u8"&Add to site", u8"Ajouter au &site", u8"Añadir al &sitio", u8"&Aggiungi al sito", u8"Zur Anlage &hinzufügen", u8"Adicionar a&o local"}},
     {SiteCaption::AccCameras, {u8"Camera schedule", u8"Liste des caméras", u8"Lista de cámaras", u8"Elenco delle telecamere", u8"Kameraliste", u8"Lista de câmaras"}},
     {SiteCaption::AccCameraPanel, {u8"Selected camera", u8"Caméra sélectionnée", u8"Cámara seleccionada", u8"Telecamera selezionata", u8"Ausgewählte Kamera", u8"Câmara selecionada"}},
     {SiteCaption::DefaultCameraName, {u8"Camera", u8"Caméra", u8"Cámara", u8"Telecamera", u8"Kamera", u8"Câmara"}},

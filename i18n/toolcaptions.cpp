@@ -81,8 +81,8 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::LevelCharacterise, {u8"Characterise", u8"Caractériser", u8"Caracterizar", u8"Caratterizzare", u8"Charakterisieren", u8"Caracterizar"}},
     {ToolCaption::LevelVerify, {u8"Verify", u8"Vérifier", u8"Verificar", u8"Verificare", u8"Verifizieren", u8"Verificar"}},
     {ToolCaption::LevelScrutinise, {u8"Scrutinise", u8"Scruter", u8"Escrutar", u8"Scrutare", u8"Genau prüfen", u8"Escrutinar"}},
-    {ToolCaption::LblLevelSet, {u8"Level &set:", u8"&Jeu de niveaux :", u8"&Juego de niveles:", u8"&Set di livelli:", u8"&Stufensatz:", u8"&Conjunto de níveis:"}},
-    {ToolCaption::MnuToolSettings, {u8"&Settings", u8"&Paramètres", u8"&Configuración", u8"&Impostazioni", u8"&Einstellungen", u8"&Definições"}},
+    {ToolCaption::LblLevelSet, {u8"Le&vel set:", u8"&Jeu de niveaux :", u8"&Juego de niveles:", u8"&Set di livelli:", u8"&Stufensatz:", u8"Con&junto de níveis:"}},
+    {ToolCaption::MnuToolSettings, {u8"&Settings", u8"P&aramètres", u8"Confi&guración", u8"Imposta&zioni", u8"E&instellungen", u8"Defi&nições"}},
     {ToolCaption::MnuLevelSets, {u8"&Level sets…", u8"&Jeux de niveaux…", u8"&Juegos de niveles…", u8"&Set di livelli…", u8"&Stufensätze…", u8"&Conjuntos de níveis…"}},
 };
 // clang-format on
