@@ -39,10 +39,47 @@ struct Camera {
     bool operator==(const Camera&) const = default;
 };
 
+// A point of the plan in metres: x runs right, y runs up the drawing.
+struct PointM {
+    double x = 0;
+    double y = 0;
+
+    bool operator==(const PointM&) const = default;
+};
+
+// A wall from floor to ceiling, as the line through its corners.
+using Wall = std::vector<PointM>;
+
+// The drawing the cameras stand on. Pixel (px, py) of the image is the point
+// ((px - originXPx) * metresPerPixel, (originYPx - py) * metresPerPixel),
+// so the image's rows run down while y runs up.
+struct Plan {
+    QString image; // as the file holds it: relative to the site file, or absolute
+    double metresPerPixel = 0.05;
+    double originXPx = 0;
+    double originYPx = 0;
+    // A drawing from a PDF is that file's page (from 1), rendered at `dpi`
+    // each time the site opens; the pixels above are those of the rendering.
+    int pdfPage = 1;
+    double pdfDpi = 150;
+
+    bool operator==(const Plan&) const = default;
+};
+
+inline PointM metresOfPixel(const Plan& plan, double px, double py) {
+    return {(px - plan.originXPx) * plan.metresPerPixel, (plan.originYPx - py) * plan.metresPerPixel};
+}
+// The image pixel under a point, as (px, py).
+inline PointM pixelOfMetres(const Plan& plan, PointM m) {
+    return {plan.originXPx + m.x / plan.metresPerPixel, plan.originYPx - m.y / plan.metresPerPixel};
+}
+
 struct Document {
     QString name;
     LevelSets::LevelSet levelSet = LevelSets::en2015(); // the levels every camera is held to
     std::vector<Camera> cameras;
+    std::optional<Plan> plan; // none: the cameras stand on a bare grid
+    std::vector<Wall> walls;
     QJsonObject extra;
 
     bool operator==(const Document&) const = default;
