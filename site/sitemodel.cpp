@@ -79,6 +79,18 @@ void SiteModel::replaceCamera(int row, const Camera& camera) {
     emit dataChanged(index(row, 0), index(row, lastColumn()));
 }
 
+void SiteModel::setPlan(const std::optional<Site::Plan>& plan) {
+    if (plan == site_.plan) return;
+    site_.plan = plan;
+    emit planChanged();
+}
+
+void SiteModel::setWalls(const std::vector<Site::Wall>& walls) {
+    if (walls == site_.walls) return;
+    site_.walls = walls;
+    emit wallsChanged();
+}
+
 void SiteModel::insertCameras(int row, const std::vector<Camera>& cameras) {
     if (cameras.empty()) return;
     beginInsertRows({}, row, row + static_cast<int>(cameras.size()) - 1);

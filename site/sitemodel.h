@@ -62,6 +62,10 @@ public:
     void replaceCamera(int row, const Site::Camera& camera);
     void insertCameras(int row, const std::vector<Site::Camera>& cameras);
     void removeCameras(int row, int count);
+    // The drawing and the walls, which no column shows: the plan view follows
+    // them through the signals below.
+    void setPlan(const std::optional<Site::Plan>& plan);
+    void setWalls(const std::vector<Site::Wall>& walls);
 
     void setLanguage(Language language);
     void setMetric(bool metric);
@@ -100,6 +104,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void planChanged();
+    void wallsChanged();
 
 private:
     QString text(int row, int column) const;

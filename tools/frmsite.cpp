@@ -1,5 +1,8 @@
 #include "tools/frmsite.h"
 
+#include "i18n/plancaptions.h"
+#include "core/numberformat.h"
+#include "core/units.h"
 #include "i18n/toolcaptions.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
@@ -7,6 +10,8 @@
 #include "tools/pnlcamera.h"
 #include "tools/sitecommands.h"
 #include "tools/sitedelegate.h"
+#include "tools/viewplan.h"
+#include "winsys/numberfield.h"
 #include "winsys/inputgate.h"
 #include "winsys/levelsetlibrary.h"
 #include "winsys/picturebox.h"
@@ -14,6 +19,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -122,7 +133,28 @@ void FrmSite::createUi() {
     setRow->addWidget(CboSiteLevelSet);
     setRow->addStretch(1);
     column->addLayout(setRow);
-    column->addWidget(SplSite, 1);
+
+    // The plan beside the schedule, with its legend under it.
+    view_ = new ViewPlan(model_, undo_, language_, metric_, this);
+    LblPlanPrompt = named(new QLabel(this), "LblPlanPrompt");
+    LblPlanPrompt->setWordWrap(true);
+    LblPlanPrompt->hide();
+    GrpCoverage = named(new QGroupBox(this), "GrpCoverage");
+    coverageGrid_ = new QGridLayout(GrpCoverage);
+    coverageGrid_->setColumnStretch(1, 1);
+    auto* planPane = new QWidget(this);
+    auto* planColumn = new QVBoxLayout(planPane);
+    planColumn->setContentsMargins(0, 0, 0, 0);
+    planColumn->addWidget(LblPlanPrompt);
+    planColumn->addWidget(view_, 1);
+    planColumn->addWidget(GrpCoverage);
+    SplSitePlan = named(new QSplitter(Qt::Horizontal, this), "SplSitePlan");
+    SplSitePlan->setChildrenCollapsible(false);
+    SplSitePlan->addWidget(SplSite);
+    SplSitePlan->addWidget(planPane);
+    SplSitePlan->setStretchFactor(0, 1);
+    SplSitePlan->setStretchFactor(1, 1);
+    column->addWidget(SplSitePlan, 1);
     setCentralWidget(central);
     refreshLevelSets();
 }
@@ -139,7 +171,18 @@ void FrmSite::createActions() {
     MnuSiteSaveAs = action("MnuSiteSaveAs", QKeySequence::SaveAs);
     MnuSiteExportCsv = action("MnuSiteExportCsv");
     MnuSiteExportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    MnuSiteExportPlan = action("MnuSiteExportPlan");
+    MnuSiteExportReport = action("MnuSiteExportReport");
+    MnuSitePrint = action("MnuSitePrint", QKeySequence::Print);
     MnuSiteClose = action("MnuSiteClose", QKeySequence::Close);
+    MnuPlanImport = action("MnuPlanImport");
+    MnuPlanScale = action("MnuPlanScale");
+    MnuPlanScale->setCheckable(true);
+    MnuPlanWall = action("MnuPlanWall");
+    MnuPlanWall->setCheckable(true);
+    MnuPlanFit = action("MnuPlanFit");
+    MnuPlanFit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    MnuPlanRemove = action("MnuPlanRemove");
     MnuSiteUndo = undo_->createUndoAction(this);
     MnuSiteUndo->setObjectName(QStringLiteral("MnuSiteUndo"));
     MnuSiteUndo->setShortcuts(QKeySequence::Undo);
@@ -154,6 +197,7 @@ void FrmSite::createActions() {
     // Delete in a cell editor deletes text, not cameras.
     MnuSiteDelete->setShortcutContext(Qt::WidgetShortcut);
     TblCameras->addAction(MnuSiteDelete);
+    view_->addAction(MnuSiteDelete);
 }
 
 void FrmSite::createMenus() {
@@ -171,13 +215,21 @@ void FrmSite::createMenus() {
     MnuSiteFile->addSeparator();
     MnuSiteFile->addActions({MnuSiteSave, MnuSiteSaveAs});
     MnuSiteFile->addSeparator();
-    MnuSiteFile->addAction(MnuSiteExportCsv);
+    MnuSiteFile->addActions({MnuSiteExportCsv, MnuSiteExportPlan, MnuSiteExportReport});
+    MnuSiteFile->addSeparator();
+    MnuSiteFile->addAction(MnuSitePrint);
     MnuSiteFile->addSeparator();
     MnuSiteFile->addAction(MnuSiteClose);
     MnuSiteEdit = menu("MnuSiteEdit");
     MnuSiteEdit->addActions({MnuSiteUndo, MnuSiteRedo});
     MnuSiteEdit->addSeparator();
     MnuSiteEdit->addActions({MnuSiteAddCamera, MnuSiteDuplicate, MnuSiteDelete});
+    MnuPlan = menu("MnuPlan");
+    MnuPlan->addActions({MnuPlanImport, MnuPlanScale, MnuPlanWall});
+    MnuPlan->addSeparator();
+    MnuPlan->addAction(MnuPlanFit);
+    MnuPlan->addSeparator();
+    MnuPlan->addAction(MnuPlanRemove);
     MnuToolSettings = menu("MnuToolSettings");
     MnuLevelSets = named(MnuToolSettings->addAction(QString()), "MnuLevelSets");
 }
@@ -242,6 +294,52 @@ void FrmSite::createConnections() {
         updateActions();
     });
     connect(model_, &QAbstractItemModel::dataChanged, this, &FrmSite::showSelected);
+
+    // The plan: one selection with the schedule, and its own menu.
+    connect(view_, &ViewPlan::rowsSelected, this, [this](const std::vector<int>& rows) {
+        if (syncingSelection_) return;
+        syncingSelection_ = true;
+        TblCameras->selectionModel()->clearSelection();
+        for (int row : rows)
+            TblCameras->selectionModel()->select(proxy_->mapFromSource(model_->index(row, 0)),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (rows.size() == 1) {
+            const QModelIndex index = proxy_->mapFromSource(model_->index(rows.front(), 0));
+            TblCameras->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            TblCameras->scrollTo(index);
+        }
+        syncingSelection_ = false;
+        updateActions();
+    });
+    connect(TblCameras->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (syncingSelection_) return;
+        syncingSelection_ = true;
+        view_->setSelectedRows(selectedRows());
+        syncingSelection_ = false;
+    });
+    connect(view_, &ViewPlan::modeChanged, this, &FrmSite::planModeChanged);
+    connect(view_, &ViewPlan::scaleMeasured, this, &FrmSite::askScale);
+    connect(view_, &ViewPlan::coverageChanged, this, &FrmSite::updateLegend);
+    connect(model_, &SiteModel::planChanged, this, [this] {
+        syncPlanImage(true);
+        updateActions();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { syncPlanImage(true); });
+    connect(MnuPlanImport, &QAction::triggered, this, &FrmSite::importChosenPlan);
+    connect(MnuPlanScale, &QAction::triggered, this, [this](bool on) {
+        view_->setMode(on ? ViewPlan::Mode::SetScale : ViewPlan::Mode::Select);
+        view_->setFocus();
+    });
+    connect(MnuPlanWall, &QAction::triggered, this, [this](bool on) {
+        view_->setMode(on ? ViewPlan::Mode::DrawWall : ViewPlan::Mode::Select);
+        view_->setFocus();
+    });
+    connect(MnuPlanFit, &QAction::triggered, view_, &ViewPlan::fitPlan);
+    connect(MnuPlanRemove, &QAction::triggered, this, [this] {
+        if (!model_->site().plan) return;
+        undo_->push(new SetPlanCommand(*model_, std::nullopt,
+                                       AccessibleText(PlanCaptionText(PlanCaption::MnuPlanRemove, language_))));
+    });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::modelReset, this, &FrmSite::updateActions);
@@ -278,6 +376,19 @@ void FrmSite::setCaptions() {
     TblCameras->setAccessibleName(caption(SiteCaption::AccCameras));
     LblSiteLevelSet->setText(ToolCaptionText(ToolCaption::LblLevelSet, language_));
     CboSiteLevelSet->setAccessibleName(AccessibleText(LblSiteLevelSet->text()));
+    auto plan = [this](PlanCaption c) { return PlanCaptionText(c, language_); };
+    MnuSiteExportPlan->setText(plan(PlanCaption::MnuSiteExportPlan));
+    MnuSiteExportReport->setText(plan(PlanCaption::MnuSiteExportReport));
+    MnuSitePrint->setText(plan(PlanCaption::MnuSitePrint));
+    MnuPlan->setTitle(plan(PlanCaption::MnuPlan));
+    MnuPlanImport->setText(plan(PlanCaption::MnuPlanImport));
+    MnuPlanScale->setText(plan(PlanCaption::MnuPlanScale));
+    MnuPlanWall->setText(plan(PlanCaption::MnuPlanWall));
+    MnuPlanFit->setText(plan(PlanCaption::MnuPlanFit));
+    MnuPlanRemove->setText(plan(PlanCaption::MnuPlanRemove));
+    GrpCoverage->setTitle(plan(PlanCaption::LegendTitle));
+    planModeChanged();
+    updateLegend();
     MnuToolSettings->setTitle(ToolCaptionText(ToolCaption::MnuToolSettings, language_));
     MnuLevelSets->setText(ToolCaptionText(ToolCaption::MnuLevelSets, language_));
     TblCameras->resizeColumnsToContents();
@@ -290,6 +401,7 @@ void FrmSite::setLanguage(Language language) {
     language_ = language;
     model_->setLanguage(language);
     panel_->setLanguage(language);
+    view_->setLanguage(language);
     setCaptions();
 }
 
@@ -298,6 +410,8 @@ void FrmSite::setUnits(bool metric) {
     metric_ = metric;
     model_->setMetric(metric);
     panel_->setUnits(metric);
+    view_->setUnits(metric);
+    updateLegend();
     TblCameras->resizeColumnsToContents();
 }
 
@@ -310,7 +424,10 @@ void FrmSite::updateTitle() {
 void FrmSite::updateActions() {
     const auto rows = selectedRows();
     MnuSiteDuplicate->setEnabled(!rows.empty());
-    MnuSiteDelete->setEnabled(!rows.empty());
+    MnuSiteDelete->setEnabled(!rows.empty() || view_->hasSelectedWalls());
+    const bool hasPlan = model_->site().plan.has_value();
+    MnuPlanScale->setEnabled(hasPlan && !view_->planImage().isNull());
+    MnuPlanRemove->setEnabled(hasPlan);
 }
 
 void FrmSite::refreshLevelSets() {
@@ -346,7 +463,7 @@ void FrmSite::showWindow() {
             // A size that suits the schedule on a small screen, centred on it.
             const QRect screen =
                 (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
-            resize(std::min(1100, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
+            resize(std::min(1400, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
             move(screen.center() - rect().center());
         }
     }
@@ -414,15 +531,23 @@ void FrmSite::duplicateSelected() {
 
 void FrmSite::deleteSelected() {
     const auto rows = selectedRows();
-    if (rows.empty()) return;
-    undo_->push(new RemoveCamerasCommand(*model_, rows, AccessibleText(caption(SiteCaption::MnuSiteDelete))));
-    selectRow(std::min(rows.front(), model_->rowCount() - 1));
+    const bool walls = view_->hasSelectedWalls();
+    if (rows.empty() && !walls) return;
+    undo_->beginMacro(AccessibleText(caption(SiteCaption::MnuSiteDelete)));
+    if (walls) view_->deleteSelectedWalls();
+    if (!rows.empty())
+        undo_->push(
+            new RemoveCamerasCommand(*model_, rows, AccessibleText(caption(SiteCaption::MnuSiteDelete))));
+    undo_->endMacro();
+    if (!rows.empty()) selectRow(std::min(rows.front(), model_->rowCount() - 1));
 }
 
 void FrmSite::setDocument(Site::Document site, const QString& path) {
     undo_->clear();
-    model_->setSite(std::move(site));
+    // First, so the plan is found beside the file as the model takes the site.
     path_ = path;
+    model_->setSite(std::move(site));
+    view_->fitPlan();
     recoveryTimer_->stop();
     updateTitle();
     TblCameras->resizeColumnsToContents();
@@ -660,6 +785,9 @@ void FrmSite::loadSettings() {
     SplSite->restoreState(
         QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Splitter)).trimmed().toLatin1(),
                                QByteArray::AbortOnBase64DecodingErrors));
+    SplSitePlan->restoreState(
+        QByteArray::fromBase64(stored(QLatin1String(SiteKeys::PlanSplitter)).trimmed().toLatin1(),
+                               QByteArray::AbortOnBase64DecodingErrors));
     updateRecentMenu();
 }
 
@@ -673,5 +801,215 @@ SettingsSection FrmSite::settingsSection() const {
         section.values.append({QLatin1String(SiteKeys::Geometry), QString::fromLatin1(geometry.toBase64())});
     section.values.append(
         {QLatin1String(SiteKeys::Splitter), QString::fromLatin1(SplSite->saveState().toBase64())});
+    section.values.append(
+        {QLatin1String(SiteKeys::PlanSplitter), QString::fromLatin1(SplSitePlan->saveState().toBase64())});
     return section;
+}
+
+namespace {
+
+QString planPathOf(const Site::Plan& plan, const QString& sitePath) {
+    if (QFileInfo(plan.image).isAbsolute() || sitePath.isEmpty()) return plan.image;
+    return QFileInfo(sitePath).absoluteDir().filePath(plan.image);
+}
+
+std::optional<QImage> loadPlanImage(const QString& path, int, double, QString* error) {
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        *error = reader.errorString();
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace
+
+void FrmSite::syncPlanImage(bool tell) {
+    const auto& plan = model_->site().plan;
+    if (!plan) {
+        planKey_.clear();
+        view_->setPlanImage(QImage());
+        updateActions();
+        return;
+    }
+    const QString path = planPathOf(*plan, path_);
+    const QString key = path + QLatin1Char('\n') + QString::number(plan->pdfPage) + QLatin1Char('\n') +
+                        QString::number(plan->pdfDpi);
+    if (key == planKey_) return;
+    planKey_ = key;
+    QString error;
+    const auto image = loadPlanImage(path, plan->pdfPage, plan->pdfDpi, &error);
+    view_->setPlanImage(image.value_or(QImage()));
+    updateActions();
+    // The site opens all the same, on an empty plan that keeps the drawing's name.
+    if (!image && tell) {
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgPlanOpen"));
+        box.exec();
+    }
+}
+
+void FrmSite::importChosenPlan() {
+    const QString path =
+        chooseFile(false, PlanCaptionText(PlanCaption::FilterPlan, language_), QStringLiteral("png"));
+    if (path.isEmpty()) return;
+    int page = 1;
+    double dpi = 150;
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("DlgPdfPage"));
+        dialog.setWindowTitle(PlanCaptionText(PlanCaption::DlgPdfPage, language_));
+        auto* form = new QFormLayout(&dialog);
+        auto* pageBox = named(new QSpinBox(&dialog), "SpnPdfPage");
+        pageBox->setRange(1, 10000);
+        auto* dpiBox = named(new QSpinBox(&dialog), "SpnPdfDpi");
+        dpiBox->setRange(30, 600);
+        dpiBox->setValue(150);
+        form->addRow(PlanCaptionText(PlanCaption::LblPdfPage, language_), pageBox);
+        form->addRow(PlanCaptionText(PlanCaption::LblPdfDpi, language_), dpiBox);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        form->addRow(buttons);
+        if (dialog.exec() != QDialog::Accepted) return;
+        page = pageBox->value();
+        dpi = dpiBox->value();
+    }
+    importPlan(path, page, dpi);
+}
+
+bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
+    QString error;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const auto image = loadPlanImage(absolute, pdfPage, pdfDpi, &error);
+    if (!image) {
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgPlanOpen"));
+        box.exec();
+        return false;
+    }
+    const auto& before = model_->site().plan;
+    Site::Plan plan;
+    plan.image = absolute;
+    plan.pdfPage = pdfPage;
+    plan.pdfDpi = pdfDpi;
+    if (before) {
+        // A drawing revised keeps its scale and origin; the same PDF at
+        // another resolution keeps them on the paper.
+        const double ratio =
+            planPathOf(*before, path_) == absolute ? before->pdfDpi / pdfDpi : 1.0;
+        plan.metresPerPixel = before->metresPerPixel * ratio;
+        plan.originXPx = before->originXPx / ratio;
+        plan.originYPx = before->originYPx / ratio;
+    } else {
+        // The drawing's lower left corner stands at the origin.
+        plan.originYPx = image->height();
+    }
+    planKey_ = absolute + QLatin1Char('\n') + QString::number(plan.pdfPage) + QLatin1Char('\n') +
+               QString::number(plan.pdfDpi);
+    view_->setPlanImage(*image);
+    undo_->push(new SetPlanCommand(*model_, plan,
+                                   AccessibleText(PlanCaptionText(PlanCaption::MnuPlanImport, language_))));
+    if (!before) view_->fitPlan();
+    return true;
+}
+
+void FrmSite::askScale(Site::PointM fromPx, Site::PointM toPx) {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DlgPlanScale"));
+    dialog.setWindowTitle(AccessibleText(PlanCaptionText(PlanCaption::MnuPlanScale, language_)));
+    auto* form = new QFormLayout(&dialog);
+    auto* length = named(new NumberField(NumberField::Kind::Length, "##0.00", &dialog), "TxtScaleLength");
+    length->setMetric(metric_);
+    auto* label = new QLabel(PlanCaptionText(PlanCaption::LblScaleLength, language_), &dialog);
+    label->setBuddy(length);
+    auto* unit = new QLabel(QLatin1String(Units::lengthUnit(metric_)), &dialog);
+    auto* row = new QHBoxLayout;
+    row->addWidget(length, 1);
+    row->addWidget(unit);
+    form->addRow(label, row);
+    auto* problem = named(new QLabel(&dialog), "LblScaleProblem");
+    problem->setWordWrap(true);
+    problem->hide();
+    form->addRow(problem);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const auto metres = length->value();
+        if (!metres || !(*metres > 0) || *metres > Density::MaxDistanceM) {
+            problem->setText(PlanCaptionText(PlanCaption::MsgScaleLength, language_));
+            problem->show();
+            length->setFocus();
+            return;
+        }
+        dialog.accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return;
+    setPlanScale(fromPx, toPx, *length->value());
+}
+
+void FrmSite::setPlanScale(Site::PointM fromPx, Site::PointM toPx, double metres) {
+    const auto& before = model_->site().plan;
+    const double pixels = std::hypot(toPx.x - fromPx.x, toPx.y - fromPx.y);
+    if (!before || !(pixels > 0) || !(metres > 0)) return;
+    Site::Plan plan = *before;
+    plan.metresPerPixel = metres / pixels;
+    undo_->push(new SetPlanCommand(*model_, plan,
+                                   AccessibleText(PlanCaptionText(PlanCaption::MnuPlanScale, language_))));
+}
+
+void FrmSite::planModeChanged() {
+    const ViewPlan::Mode mode = view_->mode();
+    MnuPlanScale->setChecked(mode == ViewPlan::Mode::SetScale);
+    MnuPlanWall->setChecked(mode == ViewPlan::Mode::DrawWall);
+    if (mode == ViewPlan::Mode::Select) {
+        LblPlanPrompt->hide();
+        return;
+    }
+    LblPlanPrompt->setText(PlanCaptionText(
+        mode == ViewPlan::Mode::SetScale ? PlanCaption::PromptScale : PlanCaption::PromptWall, language_));
+    LblPlanPrompt->show();
+}
+
+void FrmSite::updateLegend() {
+    const LevelSets::LevelSet& set = model_->site().levelSet;
+    const Site::Coverage& coverage = view_->coverage();
+    const int levels = static_cast<int>(set.levels.size());
+    // Rebuilt only when the number of levels changes: a drag updates the figures alone.
+    if (coverageGrid_->rowCount() != levels || coverageGrid_->count() != 3 * levels) {
+        while (QLayoutItem* item = coverageGrid_->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (int row = 0; row < levels; ++row)
+            for (int column = 0; column < 3; ++column) {
+                auto* label = new QLabel(GrpCoverage);
+                label->setObjectName(QStringLiteral("LblCoverage%1_%2").arg(row + 1).arg(column + 1));
+                if (column == 2) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                coverageGrid_->addWidget(label, row, column);
+            }
+    }
+    const int side = fontMetrics().height() - 2;
+    for (int row = 0; row < levels; ++row) {
+        // The most demanding level first, as a ladder reads.
+        const int level = levels - 1 - row;
+        const auto& l = set.levels[static_cast<std::size_t>(level)];
+        auto cell = [&](int column) {
+            return static_cast<QLabel*>(coverageGrid_->itemAtPosition(row, column)->widget());
+        };
+        QPixmap swatch(side * devicePixelRatio(), side * devicePixelRatio());
+        swatch.setDevicePixelRatio(devicePixelRatio());
+        QColor fill = QColor::fromRgb(l.rgb);
+        swatch.fill(fill);
+        cell(0)->setPixmap(swatch);
+        cell(1)->setText(LevelText(set, level, language_));
+        const double m2 = level < static_cast<int>(coverage.areaM2.size())
+                              ? coverage.areaM2[static_cast<std::size_t>(level)]
+                              : 0.0;
+        const double shown = metric_ ? m2 : m2 / (Units::MetresPerFoot * Units::MetresPerFoot);
+        cell(2)->setText(NumberFormat::format(shown, "#,##0") + (metric_ ? QStringLiteral(" m²")
+                                                                         : QStringLiteral(" ft²")));
+    }
 }

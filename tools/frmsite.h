@@ -28,7 +28,10 @@ class QTableView;
 class QTimer;
 class QUndoStack;
 class PnlCamera;
+class QGridLayout;
+class QGroupBox;
 class SiteModel;
+class ViewPlan;
 
 class FrmSite : public QMainWindow {
     Q_OBJECT
@@ -72,6 +75,12 @@ public:
     void refreshLevelSets();
 
     SiteModel* model() const { return model_; }
+    ViewPlan* planView() const { return view_; }
+    // Takes a drawing for the site's plan, asking for a PDF's page; the
+    // site keeps its plan (and says why) when the file is refused.
+    bool importPlan(const QString& path, int pdfPage = 1, double pdfDpi = 150);
+    // Scales the plan so the two pixels lie `metres` apart.
+    void setPlanScale(Site::PointM fromPx, Site::PointM toPx, double metres);
     QUndoStack* undoStack() const { return undo_; }
     QString filePath() const { return path_; }
 
@@ -99,6 +108,11 @@ private:
     bool save();
     bool saveAs();
     void exportCsv();
+    void importChosenPlan();
+    void askScale(Site::PointM fromPx, Site::PointM toPx);
+    void syncPlanImage(bool tell);
+    void updateLegend();
+    void planModeChanged();
     void duplicateSelected();
     void deleteSelected();
     void showSelected();
@@ -118,6 +132,9 @@ private:
     std::function<std::optional<Site::Camera>()> cameraSource_;
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
+    bool syncingSelection_ = false;
+    QString planKey_; // the drawing shown: its file, page and resolution
+    std::vector<std::pair<QString, QImage>> planCache_; // the last drawings shown, for undo and redo
 
     SiteModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
@@ -126,6 +143,20 @@ private:
     std::unique_ptr<QLockFile> recoveryLock_;
 
     QSplitter* SplSite = nullptr;
+    QSplitter* SplSitePlan = nullptr;
+    ViewPlan* view_ = nullptr;
+    QLabel* LblPlanPrompt = nullptr;
+    QGroupBox* GrpCoverage = nullptr;
+    QGridLayout* coverageGrid_ = nullptr;
+    QMenu* MnuPlan = nullptr;
+    QAction* MnuPlanImport = nullptr;
+    QAction* MnuPlanScale = nullptr;
+    QAction* MnuPlanWall = nullptr;
+    QAction* MnuPlanFit = nullptr;
+    QAction* MnuPlanRemove = nullptr;
+    QAction* MnuSiteExportPlan = nullptr;
+    QAction* MnuSiteExportReport = nullptr;
+    QAction* MnuSitePrint = nullptr;
     QLabel* LblSiteLevelSet = nullptr;
     QComboBox* CboSiteLevelSet = nullptr;
     QMenu* MnuToolSettings = nullptr;

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 SetCameraCommand::SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column,
-                                   const QString& text)
-    : QUndoCommand(text), model_(model), row_(row), column_(column), before_(model.camera(row)),
+                                   const QString& text, int gesture)
+    : QUndoCommand(text), model_(model), row_(row), column_(column), gesture_(gesture),
+      before_(model.camera(row)),
       after_(std::move(after)) {}
 
 void SetCameraCommand::undo() {
@@ -19,7 +20,7 @@ void SetCameraCommand::redo() {
 
 bool SetCameraCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const SetCameraCommand*>(other);
-    if (next->row_ != row_ || next->column_ != column_) return false;
+    if (next->row_ != row_ || next->column_ != column_ || next->gesture_ != gesture_) return false;
     after_ = next->after_;
     // Typed back to where it started: nothing is left to undo.
     if (after_ == before_) setObsolete(true);
@@ -83,4 +84,36 @@ void RemoveCamerasCommand::undo() {
 void RemoveCamerasCommand::redo() {
     for (auto it = removed_.rbegin(); it != removed_.rend(); ++it)
         model_.removeCameras(it->first, 1);
+}
+
+SetPlanCommand::SetPlanCommand(SiteModel& model, std::optional<Site::Plan> after, const QString& text)
+    : QUndoCommand(text), model_(model), before_(model.site().plan), after_(std::move(after)) {}
+
+void SetPlanCommand::undo() {
+    model_.setPlan(before_);
+}
+
+void SetPlanCommand::redo() {
+    model_.setPlan(after_);
+}
+
+SetWallsCommand::SetWallsCommand(SiteModel& model, std::vector<Site::Wall> after, const QString& text,
+                                 int gesture)
+    : QUndoCommand(text), model_(model), gesture_(gesture), before_(model.site().walls),
+      after_(std::move(after)) {}
+
+void SetWallsCommand::undo() {
+    model_.setWalls(before_);
+}
+
+void SetWallsCommand::redo() {
+    model_.setWalls(after_);
+}
+
+bool SetWallsCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const SetWallsCommand*>(other);
+    if (gesture_ == 0 || next->gesture_ != gesture_) return false;
+    after_ = next->after_;
+    if (after_ == before_) setObsolete(true);
+    return true;
 }

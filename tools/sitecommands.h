@@ -11,10 +11,12 @@
 class SiteModel;
 
 // One camera's inputs changed. Typing in one box of one camera is one step:
-// the keystrokes merge.
+// the keystrokes merge; so are the moves of one drag on the plan, which
+// share a gesture number that the next drag does not.
 class SetCameraCommand : public QUndoCommand {
 public:
-    SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column, const QString& text);
+    SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column, const QString& text,
+                     int gesture = 0);
     void undo() override;
     void redo() override;
     int id() const override { return 1; }
@@ -24,6 +26,7 @@ private:
     SiteModel& model_;
     int row_;
     int column_;
+    int gesture_;
     Site::Camera before_;
     Site::Camera after_;
 };
@@ -68,4 +71,33 @@ public:
 private:
     SiteModel& model_;
     std::vector<std::pair<int, Site::Camera>> removed_; // ascending rows
+};
+
+// The drawing under the site: imported, scaled or taken away.
+class SetPlanCommand : public QUndoCommand {
+public:
+    SetPlanCommand(SiteModel& model, std::optional<Site::Plan> after, const QString& text);
+    void undo() override;
+    void redo() override;
+
+private:
+    SiteModel& model_;
+    std::optional<Site::Plan> before_;
+    std::optional<Site::Plan> after_;
+};
+
+// The walls drawn, moved or deleted; the moves of one drag merge.
+class SetWallsCommand : public QUndoCommand {
+public:
+    SetWallsCommand(SiteModel& model, std::vector<Site::Wall> after, const QString& text, int gesture = 0);
+    void undo() override;
+    void redo() override;
+    int id() const override { return 2; }
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    SiteModel& model_;
+    int gesture_;
+    std::vector<Site::Wall> before_;
+    std::vector<Site::Wall> after_;
 };

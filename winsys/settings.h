@@ -49,6 +49,7 @@ inline constexpr int RecentCount = 5;
 inline constexpr char Folder[] = "Folder";
 inline constexpr char Geometry[] = "Geometry";
 inline constexpr char Splitter[] = "Splitter";
+inline constexpr char PlanSplitter[] = "PlanSplitter"; // the schedule beside the plan
 } // namespace SiteKeys
 
 // The user's own observation level sets (winsys/levelsetlibrary.h), at most

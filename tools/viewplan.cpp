@@ -1,0 +1,847 @@
+#include "tools/viewplan.h"
+
+#include "core/units.h"
+#include "i18n/plancaptions.h"
+#include "site/sitemodel.h"
+#include "tools/sitecommands.h"
+#include "i18n/toolcaptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QGraphicsItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+#include <QUndoStack>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr double MinPixelsPerMetre = 0.02;
+constexpr double MaxPixelsPerMetre = 2000;
+// A symbol's radius and a handle's, in screen pixels whatever the zoom.
+constexpr double SymbolRadius = 9;
+constexpr double HandleRadius = 6;
+// Walls are picked within this many screen pixels.
+constexpr double WallPickPx = 8;
+constexpr QRgb WallRgb = 0x404040;
+constexpr double WallWidthPx = 3;
+constexpr double ViewOpacity = 0.45;
+
+QPointF sceneOf(Site::PointM p) {
+    return {p.x, -p.y};
+}
+Site::PointM metresOf(QPointF s) {
+    return {s.x(), -s.y()};
+}
+
+QPainterPath pathOf(const Site::Ring& ring) {
+    QPainterPath path;
+    if (ring.empty()) return path;
+    path.moveTo(sceneOf(ring.front()));
+    for (std::size_t i = 1; i < ring.size(); ++i)
+        path.lineTo(sceneOf(ring[i]));
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath pathOf(const Site::Region& region) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const Site::Area& area : region) {
+        path.addPath(pathOf(area.outer));
+        for (const Site::Ring& hole : area.holes)
+            path.addPath(pathOf(hole));
+    }
+    return path;
+}
+
+QPainterPath wallPath(const Site::Wall& wall) {
+    QPainterPath path;
+    if (wall.empty()) return path;
+    path.moveTo(sceneOf(wall.front()));
+    for (std::size_t i = 1; i < wall.size(); ++i)
+        path.lineTo(sceneOf(wall[i]));
+    return path;
+}
+
+Site::PointM targetOf(const Site::Camera& c) {
+    const double pan = c.panDeg * M_PI / 180.0;
+    return {c.xM + c.targetGroundM * std::cos(pan), c.yM + c.targetGroundM * std::sin(pan)};
+}
+
+} // namespace
+
+namespace PlanItems {
+
+// Everything the cameras see: one filled region per level, drawn once, the
+// blind zones' dashed outlines and the line from each camera to its target.
+class CoverageItem : public QGraphicsItem {
+public:
+    void setContent(std::vector<QPainterPath> levels, std::vector<QColor> colours, QPainterPath blind,
+                    QPainterPath aims) {
+        prepareGeometryChange();
+        levels_ = std::move(levels);
+        colours_ = std::move(colours);
+        blind_ = std::move(blind);
+        aims_ = std::move(aims);
+        bounds_ = blind_.boundingRect() | aims_.boundingRect();
+        for (const QPainterPath& p : levels_)
+            bounds_ |= p.boundingRect();
+        update();
+    }
+    QRectF boundingRect() const override { return bounds_.adjusted(-1, -1, 1, 1); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setPen(Qt::NoPen);
+        for (std::size_t i = 0; i < levels_.size() && i < colours_.size(); ++i) {
+            QColor fill = colours_[i];
+            fill.setAlphaF(ViewOpacity);
+            painter->setBrush(fill);
+            painter->drawPath(levels_[i]);
+        }
+        painter->setBrush(Qt::NoBrush);
+        QPen dashed(QColor(0x20, 0x20, 0x20), 1.5, Qt::DashLine);
+        dashed.setCosmetic(true);
+        painter->setPen(dashed);
+        painter->drawPath(blind_);
+        QPen aim(QColor(0x20, 0x20, 0x20, 160), 1, Qt::DotLine);
+        aim.setCosmetic(true);
+        painter->setPen(aim);
+        painter->drawPath(aims_);
+    }
+
+private:
+    std::vector<QPainterPath> levels_;
+    std::vector<QColor> colours_;
+    QPainterPath blind_;
+    QPainterPath aims_;
+    QRectF bounds_;
+};
+
+// A camera's symbol, pointing along its pan, with its name.
+class CameraItem : public QGraphicsItem {
+public:
+    CameraItem(ViewPlan* view, int row) : view_(view), row_(row) {
+        setFlags(ItemIgnoresTransformations | ItemIsSelectable);
+        setZValue(3);
+        setCursor(Qt::SizeAllCursor);
+    }
+    int row() const { return row_; }
+    void setRow(int row) { row_ = row; }
+    void show(const Site::Camera& camera) {
+        prepareGeometryChange();
+        setPos(sceneOf({camera.xM, camera.yM}));
+        panDeg_ = camera.panDeg;
+        name_ = camera.name;
+        const QFontMetricsF metrics(font_);
+        label_ = QRectF(SymbolRadius + 4, -metrics.height() / 2, metrics.horizontalAdvance(name_) + 4,
+                        metrics.height());
+        setToolTip(name_);
+        update();
+    }
+    QRectF boundingRect() const override {
+        return QRectF(-SymbolRadius - 3, -SymbolRadius - 3, 2 * SymbolRadius + 6, 2 * SymbolRadius + 6) |
+               label_.adjusted(-2, -2, 2, 2);
+    }
+    QPainterPath shape() const override {
+        QPainterPath path;
+        path.addEllipse(QPointF(), SymbolRadius + 2, SymbolRadius + 2);
+        return path;
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (isSelected()) {
+            painter->setPen(QPen(QColor(0x00, 0x66, 0xCC), 3));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(QPointF(), SymbolRadius + 1.5, SymbolRadius + 1.5);
+        }
+        painter->setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
+        painter->setBrush(Qt::white);
+        painter->drawEllipse(QPointF(), SymbolRadius, SymbolRadius);
+        // The lens, along the pan (y turned down on screen).
+        painter->save();
+        painter->rotate(-panDeg_);
+        painter->setBrush(QColor(0x20, 0x20, 0x20));
+        painter->drawPolygon(QPolygonF({QPointF(SymbolRadius + 1, 0), QPointF(-3, -5), QPointF(-3, 5)}));
+        painter->restore();
+        // The name, haloed so it reads over any drawing.
+        QPainterPath text;
+        const QFontMetricsF metrics(font_);
+        text.addText(label_.left() + 2, metrics.ascent() - metrics.height() / 2, font_, name_);
+        painter->setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(text);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0x10, 0x10, 0x10));
+        painter->drawPath(text);
+    }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            if (!isSelected()) scene()->clearSelection();
+            setSelected(true);
+        } else {
+            setSelected(!isSelected());
+        }
+        gesture_ = view_->newGesture();
+        grab_ = event->scenePos() - pos();
+        event->accept();
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
+        if (gesture_ == 0) return;
+        view_->moveCamera(row_, metresOf(event->scenePos() - grab_), gesture_);
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override { gesture_ = 0; }
+
+private:
+    ViewPlan* view_;
+    int row_;
+    double panDeg_ = 0;
+    QString name_;
+    QFont font_;
+    QRectF label_;
+    int gesture_ = 0;
+    QPointF grab_;
+};
+
+// A camera's target: dragging it sets the pan and the distance along the ground.
+class HandleItem : public QGraphicsItem {
+public:
+    HandleItem(ViewPlan* view, int row) : view_(view), row_(row) {
+        setFlags(ItemIgnoresTransformations);
+        setZValue(4);
+        setCursor(Qt::CrossCursor);
+    }
+    void setRow(int row) { row_ = row; }
+    void show(const Site::Camera& camera) { setPos(sceneOf(targetOf(camera))); }
+    QRectF boundingRect() const override {
+        return {-HandleRadius - 2, -HandleRadius - 2, 2 * HandleRadius + 4, 2 * HandleRadius + 4};
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
+        painter->setBrush(QColor(255, 255, 255, 230));
+        painter->drawPolygon(QPolygonF({QPointF(0, -HandleRadius), QPointF(HandleRadius, 0),
+                                        QPointF(0, HandleRadius), QPointF(-HandleRadius, 0)}));
+    }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        gesture_ = view_->newGesture();
+        view_->setSelectedRows({row_});
+        event->accept();
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
+        if (gesture_ == 0) return;
+        view_->aimCamera(row_, metresOf(event->scenePos()), gesture_);
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override { gesture_ = 0; }
+
+private:
+    ViewPlan* view_;
+    int row_;
+    int gesture_ = 0;
+};
+
+// A wall, picked within a few screen pixels whatever the zoom.
+class WallItem : public QGraphicsItem {
+public:
+    WallItem(ViewPlan* view, int index) : view_(view), index_(index) {
+        setFlags(ItemIsSelectable);
+        setZValue(2);
+    }
+    int index() const { return index_; }
+    void show(const Site::Wall& wall) {
+        prepareGeometryChange();
+        wall_ = wall;
+        path_ = wallPath(wall);
+        update();
+    }
+    QRectF boundingRect() const override {
+        const double pad = pickWidth();
+        return path_.boundingRect().adjusted(-pad, -pad, pad, pad);
+    }
+    QPainterPath shape() const override {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * pickWidth());
+        return stroker.createStroke(path_);
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPen pen{QColor::fromRgb(WallRgb), WallWidthPx, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin};
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        painter->drawPath(path_);
+        if (isSelected()) {
+            QPen mark(QColor(0x00, 0x66, 0xCC), 1.5, Qt::DashLine);
+            mark.setCosmetic(true);
+            painter->setPen(mark);
+            painter->drawPath(path_);
+        }
+    }
+    void zoomChanged() { prepareGeometryChange(); }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            if (!isSelected()) scene()->clearSelection();
+            setSelected(true);
+        } else {
+            setSelected(!isSelected());
+        }
+        gesture_ = view_->newGesture();
+        from_ = wall_;
+        pressed_ = event->scenePos();
+        event->accept();
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
+        if (gesture_ == 0) return;
+        const QPointF by = event->scenePos() - pressed_;
+        view_->moveWall(index_, {by.x(), -by.y()}, from_, gesture_);
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override { gesture_ = 0; }
+
+private:
+    double pickWidth() const { return WallPickPx / std::max(view_->pixelsPerMetre(), 1e-9); }
+
+    ViewPlan* view_;
+    int index_;
+    Site::Wall wall_;
+    Site::Wall from_;
+    QPainterPath path_;
+    QPointF pressed_;
+    int gesture_ = 0;
+};
+
+} // namespace PlanItems
+
+using namespace PlanItems;
+
+ViewPlan::ViewPlan(SiteModel* model, QUndoStack* undo, Language language, bool metric, QWidget* parent)
+    : QGraphicsView(parent), model_(model), undo_(undo), language_(language), metric_(metric),
+      scene_(new QGraphicsScene(this)) {
+    setObjectName(QStringLiteral("ViewPlan"));
+    setScene(scene_);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    setTransformationAnchor(AnchorUnderMouse);
+    setResizeAnchor(AnchorViewCenter);
+    setDragMode(ScrollHandDrag);
+    setFocusPolicy(Qt::StrongFocus);
+    setViewportUpdateMode(SmartViewportUpdate);
+    setMouseTracking(true);
+    setBackgroundBrush(Qt::white);
+    // A start that shows some 40 m across.
+    setTransform(QTransform::fromScale(20, 20));
+
+    coverageItem_ = new CoverageItem;
+    coverageItem_->setZValue(1);
+    scene_->addItem(coverageItem_);
+
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        placePlanImage();
+        rebuildWalls();
+        rebuildCameras();
+        refigureAll();
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int row = from.row(); row <= to.row(); ++row)
+                    refreshCamera(row);
+                refigureRows(from.row(), to.row());
+            });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        rebuildCameras();
+        refigureAll();
+    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        rebuildCameras();
+        refigureAll();
+    });
+    connect(model_, &SiteModel::wallsChanged, this, [this] {
+        rebuildWalls();
+        refigureAll();
+    });
+    connect(model_, &SiteModel::planChanged, this, [this] {
+        placePlanImage();
+        updateCoverage();
+    });
+    connect(scene_, &QGraphicsScene::selectionChanged, this, &ViewPlan::selectionFromScene);
+    setLanguage(language);
+    rebuildWalls();
+    rebuildCameras();
+    refigureAll();
+}
+
+ViewPlan::~ViewPlan() {
+    // The items call back into the view while the scene goes.
+    disconnect(scene_, nullptr, this, nullptr);
+}
+
+void ViewPlan::setLanguage(Language language) {
+    language_ = language;
+    setAccessibleName(PlanCaptionText(PlanCaption::AccPlan, language));
+    viewport()->update();
+}
+
+void ViewPlan::setUnits(bool metric) {
+    metric_ = metric;
+    viewport()->update();
+}
+
+QString ViewPlan::cameraName(int row) const {
+    return model_->camera(row).name;
+}
+
+void ViewPlan::setPlanImage(const QImage& image) {
+    image_ = image;
+    if (planItem_) {
+        delete planItem_;
+        planItem_ = nullptr;
+    }
+    if (!image_.isNull()) {
+        planItem_ = scene_->addPixmap(QPixmap::fromImage(image_));
+        planItem_->setTransformationMode(Qt::SmoothTransformation);
+        planItem_->setZValue(0);
+        planItem_->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+    }
+    placePlanImage();
+    updateCoverage();
+}
+
+void ViewPlan::placePlanImage() {
+    const auto& plan = model_->site().plan;
+    if (planItem_) {
+        planItem_->setVisible(plan.has_value());
+        if (plan) {
+            planItem_->setScale(plan->metresPerPixel);
+            planItem_->setPos(-plan->originXPx * plan->metresPerPixel, -plan->originYPx * plan->metresPerPixel);
+        }
+    }
+    updateSceneRect();
+    viewport()->update();
+}
+
+std::optional<Site::RectM> ViewPlan::planExtent() const {
+    const auto& plan = model_->site().plan;
+    if (!plan || image_.isNull()) return std::nullopt;
+    const Site::PointM topLeft = Site::metresOfPixel(*plan, 0, 0);
+    const Site::PointM bottomRight = Site::metresOfPixel(*plan, image_.width(), image_.height());
+    return Site::RectM{topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
+}
+
+void ViewPlan::updateSceneRect() {
+    QRectF rect = scene_->itemsBoundingRect();
+    if (planItem_ && planItem_->isVisible()) rect |= planItem_->sceneBoundingRect();
+    // Room to pan past the edges and to place cameras beyond them.
+    const double margin = std::max({rect.width(), rect.height(), 50.0});
+    scene_->setSceneRect(rect.adjusted(-margin, -margin, margin, margin));
+}
+
+void ViewPlan::rebuildCameras() {
+    syncing_ = true;
+    const std::vector<int> selected = selectedRows();
+    for (auto* item : cameras_)
+        delete item;
+    for (auto* item : handles_)
+        delete item;
+    cameras_.clear();
+    handles_.clear();
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        auto* camera = new CameraItem(this, row);
+        auto* handle = new HandleItem(this, row);
+        scene_->addItem(camera);
+        scene_->addItem(handle);
+        cameras_.push_back(camera);
+        handles_.push_back(handle);
+        refreshCamera(row);
+    }
+    syncing_ = false;
+    setSelectedRows(selected);
+}
+
+void ViewPlan::refreshCamera(int row) {
+    if (row < 0 || row >= static_cast<int>(cameras_.size())) return;
+    const Site::Camera& camera = model_->camera(row);
+    cameras_[static_cast<std::size_t>(row)]->show(camera);
+    handles_[static_cast<std::size_t>(row)]->show(camera);
+}
+
+void ViewPlan::rebuildWalls() {
+    const auto& walls = model_->site().walls;
+    // Kept while their number stays, so a wall being dragged keeps its item.
+    if (walls.size() != walls_.size()) {
+        for (auto* item : walls_)
+            delete item;
+        walls_.clear();
+        for (std::size_t i = 0; i < walls.size(); ++i) {
+            auto* item = new WallItem(this, static_cast<int>(i));
+            scene_->addItem(item);
+            walls_.push_back(item);
+        }
+    }
+    for (std::size_t i = 0; i < walls.size(); ++i)
+        walls_[i]->show(walls[i]);
+}
+
+void ViewPlan::refigureAll() {
+    const auto& site = model_->site();
+    footprints_.clear();
+    footprints_.reserve(site.cameras.size());
+    for (const Site::Camera& camera : site.cameras)
+        footprints_.push_back(Site::footprintOf(camera, site.levelSet, site.walls));
+    updateCoverage();
+}
+
+void ViewPlan::refigureRows(int first, int last) {
+    const auto& site = model_->site();
+    if (footprints_.size() != site.cameras.size()) {
+        refigureAll();
+        return;
+    }
+    for (int row = std::max(first, 0); row <= last && row < static_cast<int>(site.cameras.size()); ++row)
+        footprints_[static_cast<std::size_t>(row)] =
+            Site::footprintOf(site.cameras[static_cast<std::size_t>(row)], site.levelSet, site.walls);
+    updateCoverage();
+}
+
+void ViewPlan::updateCoverage() {
+    const auto& site = model_->site();
+    coverage_ = Site::coverageOf(footprints_, site.levelSet.levels.size(), planExtent());
+    std::vector<QPainterPath> levels;
+    std::vector<QColor> colours;
+    for (std::size_t i = 0; i < coverage_.levels.size() && i < site.levelSet.levels.size(); ++i) {
+        levels.push_back(pathOf(coverage_.levels[i]));
+        colours.push_back(QColor::fromRgb(site.levelSet.levels[i].rgb));
+    }
+    QPainterPath blind;
+    for (const Site::Footprint& f : footprints_)
+        if (f.valid && !f.blindZone.empty()) blind.addPath(pathOf(f.blindZone));
+    QPainterPath aims;
+    for (const Site::Camera& c : site.cameras) {
+        aims.moveTo(sceneOf({c.xM, c.yM}));
+        aims.lineTo(sceneOf(targetOf(c)));
+    }
+    coverageItem_->setContent(std::move(levels), std::move(colours), std::move(blind), std::move(aims));
+    updateSceneRect();
+    emit coverageChanged();
+}
+
+std::vector<int> ViewPlan::selectedRows() const {
+    std::vector<int> rows;
+    for (const CameraItem* item : cameras_)
+        if (item->isSelected()) rows.push_back(item->row());
+    return rows;
+}
+
+void ViewPlan::setSelectedRows(const std::vector<int>& rows) {
+    if (rows == selectedRows()) return;
+    syncing_ = true;
+    for (CameraItem* item : cameras_)
+        item->setSelected(std::find(rows.begin(), rows.end(), item->row()) != rows.end());
+    for (WallItem* item : walls_)
+        item->setSelected(false);
+    syncing_ = false;
+    if (rows.size() == 1 && rows.front() < static_cast<int>(cameras_.size()))
+        ensureVisible(cameras_[static_cast<std::size_t>(rows.front())], 40, 40);
+    emit rowsSelected(selectedRows());
+}
+
+void ViewPlan::selectionFromScene() {
+    if (syncing_) return;
+    emit rowsSelected(selectedRows());
+}
+
+double ViewPlan::pixelsPerMetre() const {
+    return transform().m11();
+}
+
+void ViewPlan::zoomBy(double factor) {
+    const double now = pixelsPerMetre();
+    const double to = std::clamp(now * factor, MinPixelsPerMetre, MaxPixelsPerMetre);
+    if (to == now) return;
+    scale(to / now, to / now);
+    for (WallItem* item : walls_)
+        item->zoomChanged();
+}
+
+void ViewPlan::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    if (fitPending_) fitPlan();
+}
+
+void ViewPlan::fitPlan() {
+    // Hidden, the view has no size to fit: it fits when shown.
+    fitPending_ = !isVisible();
+    if (fitPending_) return;
+    QRectF rect;
+    if (planItem_ && planItem_->isVisible())
+        rect = planItem_->sceneBoundingRect();
+    else
+        rect = coverageItem_->sceneBoundingRect() | scene_->itemsBoundingRect();
+    if (rect.isEmpty()) rect = QRectF(-20, -20, 40, 40);
+    fitInView(rect, Qt::KeepAspectRatio);
+    const double now = pixelsPerMetre();
+    const double clamped = std::clamp(now, MinPixelsPerMetre, MaxPixelsPerMetre);
+    if (clamped != now) scale(clamped / now, clamped / now);
+    for (WallItem* item : walls_)
+        item->zoomChanged();
+}
+
+QPoint ViewPlan::viewportPointOf(Site::PointM metres) const {
+    return mapFromScene(sceneOf(metres));
+}
+
+Site::PointM ViewPlan::metresAt(QPoint viewportPoint) const {
+    return metresOf(mapToScene(viewportPoint));
+}
+
+void ViewPlan::moveCamera(int row, Site::PointM to, int gesture) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    Site::Camera after = model_->camera(row);
+    after.xM = std::clamp(to.x, Site::PositionBounds.low, Site::PositionBounds.high);
+    after.yM = std::clamp(to.y, Site::PositionBounds.low, Site::PositionBounds.high);
+    if (after == model_->camera(row)) return;
+    undo_->push(new SetCameraCommand(*model_, row, after, SiteModel::PosX,
+                                     PlanCaptionText(PlanCaption::UndoMoveCamera, language_).arg(after.name),
+                                     gesture));
+}
+
+void ViewPlan::aimCamera(int row, Site::PointM target, int gesture) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    Site::Camera after = model_->camera(row);
+    const double dx = target.x - after.xM;
+    const double dy = target.y - after.yM;
+    const double ground = std::hypot(dx, dy);
+    // On the pole itself the direction is lost: the camera keeps its aim.
+    if (ground < 1e-3) return;
+    after.panDeg = std::atan2(dy, dx) * 180.0 / M_PI;
+    after.targetGroundM = std::clamp(ground, Site::GroundBounds.low, Site::GroundBounds.high);
+    if (Site::invalidField(after, model_->site().levelSet)) return;
+    if (after == model_->camera(row)) return;
+    undo_->push(new SetCameraCommand(*model_, row, after, SiteModel::Pan,
+                                     PlanCaptionText(PlanCaption::UndoAimCamera, language_).arg(after.name),
+                                     gesture));
+}
+
+void ViewPlan::moveWall(int wall, Site::PointM by, const Site::Wall& from, int gesture) {
+    std::vector<Site::Wall> walls = model_->site().walls;
+    if (wall < 0 || wall >= static_cast<int>(walls.size())) return;
+    Site::Wall moved = from;
+    for (Site::PointM& p : moved) {
+        p.x = std::clamp(p.x + by.x, Site::PositionBounds.low, Site::PositionBounds.high);
+        p.y = std::clamp(p.y + by.y, Site::PositionBounds.low, Site::PositionBounds.high);
+    }
+    if (moved == walls[static_cast<std::size_t>(wall)]) return;
+    walls[static_cast<std::size_t>(wall)] = std::move(moved);
+    undo_->push(new SetWallsCommand(*model_, std::move(walls),
+                                    PlanCaptionText(PlanCaption::UndoMoveWall, language_), gesture));
+}
+
+void ViewPlan::nudge(double dx, double dy, bool repeat) {
+    const std::vector<int> rows = selectedRows();
+    if (rows.size() != 1) return;
+    // A key held down is one step; each new press is another.
+    if (!repeat || nudgeGesture_ == 0) nudgeGesture_ = newGesture();
+    const Site::Camera& camera = model_->camera(rows.front());
+    moveCamera(rows.front(), {camera.xM + dx, camera.yM + dy}, nudgeGesture_);
+}
+
+bool ViewPlan::hasSelectedWalls() const {
+    return std::any_of(walls_.begin(), walls_.end(), [](const WallItem* w) { return w->isSelected(); });
+}
+
+void ViewPlan::deleteSelectedWalls() {
+    std::vector<Site::Wall> walls;
+    const auto& now = model_->site().walls;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (i >= walls_.size() || !walls_[i]->isSelected()) walls.push_back(now[i]);
+    if (walls.size() == now.size()) return;
+    undo_->push(new SetWallsCommand(*model_, std::move(walls), PlanCaptionText(PlanCaption::UndoDeleteWall, language_)));
+}
+
+void ViewPlan::setMode(Mode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    sketchPoints_.clear();
+    delete sketch_;
+    sketch_ = nullptr;
+    setDragMode(mode == Mode::Select ? ScrollHandDrag : NoDrag);
+    viewport()->setCursor(mode == Mode::Select ? Qt::OpenHandCursor : Qt::CrossCursor);
+    if (mode == Mode::Select) viewport()->unsetCursor();
+    emit modeChanged(mode);
+}
+
+void ViewPlan::finishWall() {
+    if (sketchPoints_.size() >= 2) {
+        std::vector<Site::Wall> walls = model_->site().walls;
+        walls.push_back(sketchPoints_);
+        undo_->push(new SetWallsCommand(*model_, std::move(walls),
+                                        AccessibleText(PlanCaptionText(PlanCaption::MnuPlanWall, language_))));
+    }
+    setMode(Mode::Select);
+}
+
+void ViewPlan::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    // One notch of a wheel (120) zooms by a fifth.
+    zoomBy(std::pow(1.2, delta / 120.0));
+    event->accept();
+}
+
+void ViewPlan::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && mode_ != Mode::Select) {
+        setMode(Mode::Select);
+        return;
+    }
+    if (mode_ == Mode::DrawWall && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        finishWall();
+        return;
+    }
+    if (mode_ == Mode::Select && !selectedRows().empty()) {
+        const bool repeat = event->isAutoRepeat();
+        switch (event->key()) {
+        case Qt::Key_Left:
+            nudge(-NudgeM, 0, repeat);
+            return;
+        case Qt::Key_Right:
+            nudge(NudgeM, 0, repeat);
+            return;
+        case Qt::Key_Up:
+            nudge(0, NudgeM, repeat);
+            return;
+        case Qt::Key_Down:
+            nudge(0, -NudgeM, repeat);
+            return;
+        default:
+            break;
+        }
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void ViewPlan::mousePressEvent(QMouseEvent* event) {
+    if (mode_ == Mode::Select || event->button() != Qt::LeftButton) {
+        nudgeGesture_ = 0;
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    const Site::PointM at = metresAt(event->position().toPoint());
+    sketchPoints_.push_back(at);
+    if (!sketch_) {
+        sketch_ = scene_->addPath(QPainterPath());
+        QPen pen(mode_ == Mode::DrawWall ? QColor::fromRgb(WallRgb) : QColor(0x00, 0x66, 0xCC),
+                 mode_ == Mode::DrawWall ? WallWidthPx : 2, Qt::DashLine);
+        pen.setCosmetic(true);
+        sketch_->setPen(pen);
+        sketch_->setZValue(5);
+    }
+    if (mode_ == Mode::SetScale && sketchPoints_.size() == 2) {
+        const auto& plan = model_->site().plan;
+        const Site::PointM a = sketchPoints_[0];
+        const Site::PointM b = sketchPoints_[1];
+        setMode(Mode::Select);
+        if (plan && (a.x != b.x || a.y != b.y))
+            emit scaleMeasured(Site::pixelOfMetres(*plan, a), Site::pixelOfMetres(*plan, b));
+        return;
+    }
+    mouseMoveEvent(event);
+}
+
+void ViewPlan::mouseMoveEvent(QMouseEvent* event) {
+    if (mode_ == Mode::Select || !sketch_ || sketchPoints_.empty()) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    QPainterPath path = wallPath(sketchPoints_);
+    path.lineTo(mapToScene(event->position().toPoint()));
+    sketch_->setPath(path);
+}
+
+void ViewPlan::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (mode_ == Mode::DrawWall) {
+        finishWall();
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void ViewPlan::drawBackground(QPainter* painter, const QRectF& rect) {
+    QGraphicsView::drawBackground(painter, rect);
+    if (planItem_ && planItem_->isVisible()) return;
+    // A grid of metres, thinned to tens and hundreds as the view zooms out.
+    double step = 1;
+    while (step * pixelsPerMetre() < 8 && step < 1e6)
+        step *= 10;
+    QPen minor(QColor(0xE4, 0xE8, 0xEE), 0);
+    QPen major(QColor(0xC8, 0xD0, 0xDA), 0);
+    const double left = std::floor(rect.left() / step) * step;
+    const double top = std::floor(rect.top() / step) * step;
+    for (double x = left; x <= rect.right(); x += step) {
+        painter->setPen(std::fmod(std::abs(std::round(x / step)), 10.0) == 0 ? major : minor);
+        painter->drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
+    }
+    for (double y = top; y <= rect.bottom(); y += step) {
+        painter->setPen(std::fmod(std::abs(std::round(y / step)), 10.0) == 0 ? major : minor);
+        painter->drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+    }
+}
+
+void ViewPlan::drawForeground(QPainter* painter, const QRectF&) {
+    // The scale bar, in the units shown: the longest round length that fits
+    // in about a sixth of the view.
+    painter->save();
+    painter->resetTransform();
+    const double unitM = metric_ ? 1.0 : Units::MetresPerFoot;
+    const double pxPerUnit = pixelsPerMetre() * unitM;
+    const double want = std::max(60.0, viewport()->width() / 6.0) / pxPerUnit;
+    double length = std::pow(10.0, std::floor(std::log10(want)));
+    for (double m : {5.0, 2.0})
+        if (length * m <= want) {
+            length *= m;
+            break;
+        }
+    const double barPx = length * pxPerUnit;
+    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(length) + 1e-9)));
+    const QString label = QLocale().toString(length, 'f', decimals) + QLatin1Char(' ') +
+                          QLatin1String(Units::lengthUnit(metric_));
+    const QFontMetrics metrics(font());
+    const QRectF box(10, viewport()->height() - 14 - metrics.height() - 10, barPx + 16,
+                     metrics.height() + 18);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(255, 255, 255, 210));
+    painter->drawRoundedRect(box, 3, 3);
+    painter->setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+    const double y = box.bottom() - 6;
+    painter->drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 8 + barPx, y));
+    painter->drawLine(QPointF(box.left() + 8, y - 5), QPointF(box.left() + 8, y));
+    painter->drawLine(QPointF(box.left() + 8 + barPx, y - 5), QPointF(box.left() + 8 + barPx, y));
+    painter->setPen(QColor(0x20, 0x20, 0x20));
+    painter->drawText(QRectF(box.left() + 8, box.top() + 2, barPx, metrics.height()), Qt::AlignLeft, label);
+    painter->restore();
+}
