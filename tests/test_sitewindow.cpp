@@ -1,7 +1,7 @@
 // The site window: its schedule shows the density window's own figures for
 // the same camera, every edit undoes and redoes, unsaved changes are asked
 // about and survive a crash, and the files opened last are remembered.
-#include "uitestfixture.h"
+#include "sitetestfixture.h"
 
 #include "core/units.h"
 #include "i18n/sitecaptions.h"
@@ -24,56 +24,6 @@
 #include <QUndoStack>
 
 namespace {
-
-struct SiteWindow : TestWindow {
-    ToolWindows* tools;
-    FrmSite* site = nullptr;
-
-    SiteWindow() : tools(new ToolWindows(*main)) { action(*this, "MnuEnglish")->trigger(); }
-    FrmSite* openSite() {
-        action(*this, "MnuSite")->trigger();
-        site = tools->site();
-        if (!site) qFatal("the Tools menu opened no site window");
-        return site;
-    }
-    SiteModel& model() const { return *site->model(); }
-    QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
-    void menu(const char* name) const {
-        auto* item = site->findChild<QAction*>(QLatin1String(name));
-        if (!item) qFatal("no site menu item %s", name);
-        item->trigger();
-    }
-};
-
-template <typename T> T* in(QWidget* window, const char* name) {
-    auto* found = window->findChild<T*>(QLatin1String(name));
-    if (!found) qFatal("no control named %s", name);
-    return found;
-}
-
-void type(QWidget* window, const char* box, const QString& text) {
-    auto* edit = in<QLineEdit>(window, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-// Clicks the named button of the next dialog, once it is up.
-void answerNextDialog(const char* button) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        if (auto* b = modal->findChild<QPushButton*>(QLatin1String(button)))
-            b->click();
-        else
-            modal->close();
-        timer->deleteLater();
-    });
-    timer->start();
-}
 
 // The same figure in both windows: the density window shows it with its unit.
 bool sameFigure(const QString& density, const QString& site, const char* unit) {

@@ -438,7 +438,7 @@ void ViewPlan::placePlanImage() {
             planItem_->setPos(-plan->originXPx * plan->metresPerPixel, -plan->originYPx * plan->metresPerPixel);
         }
     }
-    updateSceneRect();
+    updateSceneRect(true);
     viewport()->update();
 }
 
@@ -450,11 +450,13 @@ std::optional<Site::RectM> ViewPlan::planExtent() const {
     return Site::RectM{topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
 }
 
-void ViewPlan::updateSceneRect() {
+void ViewPlan::updateSceneRect(bool force) {
     QRectF rect = scene_->itemsBoundingRect();
     if (planItem_ && planItem_->isVisible()) rect |= planItem_->sceneBoundingRect();
-    // Room to pan past the edges and to place cameras beyond them.
-    const double margin = std::max({rect.width(), rect.height(), 50.0});
+    // Changed only when what is drawn leaves it: a rect that changed under a
+    // drag would move the view, and the pointer with it.
+    if (!force && scene_->sceneRect().contains(rect)) return;
+    const double margin = std::max({rect.width(), rect.height(), 200.0});
     scene_->setSceneRect(rect.adjusted(-margin, -margin, margin, margin));
 }
 
@@ -595,11 +597,19 @@ void ViewPlan::fitPlan() {
     fitPending_ = !isVisible();
     if (fitPending_) return;
     QRectF rect;
-    if (planItem_ && planItem_->isVisible())
+    if (planItem_ && planItem_->isVisible()) {
         rect = planItem_->sceneBoundingRect();
-    else
-        rect = coverageItem_->sceneBoundingRect() | scene_->itemsBoundingRect();
-    if (rect.isEmpty()) rect = QRectF(-20, -20, 40, 40);
+    } else {
+        // The cameras, their targets and the walls; symbols keep their size
+        // on screen, so they count as points.
+        rect = coverageItem_->sceneBoundingRect();
+        for (const Site::Camera& c : model_->site().cameras)
+            rect |= QRectF(sceneOf({c.xM, c.yM}), QSizeF(1e-6, 1e-6));
+        for (const Site::Wall& wall : model_->site().walls)
+            rect |= wallPath(wall).boundingRect();
+        rect = rect.adjusted(-2, -2, 2, 2);
+    }
+    if (rect.width() < 1e-3 && rect.height() < 1e-3) rect = QRectF(-20, -20, 40, 40);
     fitInView(rect, Qt::KeepAspectRatio);
     const double now = pixelsPerMetre();
     const double clamped = std::clamp(now, MinPixelsPerMetre, MaxPixelsPerMetre);

@@ -104,7 +104,7 @@ private:
     void refigureRows(int first, int last);
     void updateCoverage();
     void placePlanImage();
-    void updateSceneRect();
+    void updateSceneRect(bool force = false);
     void zoomBy(double factor);
     void finishWall();
     void nudge(double dx, double dy, bool repeat);

@@ -1,0 +1,302 @@
+// The plan beside the schedule: the drawing lies in the site's metres, the
+// scale comes from two clicks and a length, cameras move and aim by dragging
+// and nudge by the arrow keys, walls are drawn, moved and deleted, every one
+// of these is one undo step, and the selection is one with the schedule's.
+#include "sitetestfixture.h"
+
+#include "site/sitefile.h"
+#include "tools/viewplan.h"
+#include "winsys/numberfield.h"
+
+#include <cmath>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QUndoStack>
+
+namespace {
+
+constexpr int PlanWidth = 400;
+constexpr int PlanHeight = 300;
+// A red spot on the white drawing, at this pixel.
+constexpr QPoint Spot{300, 200};
+
+struct PlanSite : SiteWindow {
+    QTemporaryDir dir;
+    ViewPlan* view = nullptr;
+
+    // A site of two cameras on a 400 x 300 drawing at 5 cm a pixel, its
+    // lower left corner at the origin.
+    FrmSite* open(bool withDrawing = true) {
+        QImage drawing(PlanWidth, PlanHeight, QImage::Format_RGB32);
+        drawing.fill(Qt::white);
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dy = -4; dy <= 4; ++dy)
+                drawing.setPixel(Spot.x() + dx, Spot.y() + dy, qRgb(255, 0, 0));
+        if (withDrawing) drawing.save(dir.filePath(QStringLiteral("floor.png")));
+        Site::Document doc;
+        Site::Plan plan;
+        plan.image = QStringLiteral("floor.png");
+        plan.metresPerPixel = 0.05;
+        plan.originXPx = 0;
+        plan.originYPx = PlanHeight;
+        doc.plan = plan;
+        Site::Camera a;
+        a.name = QStringLiteral("North");
+        a.xM = 4;
+        a.yM = 10;
+        Site::Camera b = a;
+        b.name = QStringLiteral("South");
+        b.xM = 12;
+        b.yM = 3;
+        b.panDeg = 90;
+        doc.cameras = {a, b};
+        const QString path = dir.filePath(QStringLiteral("site.pellora"));
+        if (SiteFile::saveSite(doc, path)) qFatal("could not write the test site");
+        openSite();
+        site->showWindow();
+        site->openFile(path);
+        view = site->planView();
+        view->fitPlan();
+        return site;
+    }
+    QUndoStack& undo() const { return *site->undoStack(); }
+    const Site::Camera& camera(int row) const { return model().camera(row); }
+    QPoint at(Site::PointM m) const { return view->viewportPointOf(m); }
+    void drag(QPoint from, QPoint to) const {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(view->viewport(), from + (to - from) * step / 4);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    }
+};
+
+bool near(double a, double b, double tolerance = 1e-9) {
+    return std::abs(a - b) <= tolerance;
+}
+
+} // namespace
+
+class TestPlanView : public UiTest {
+    Q_OBJECT
+
+private slots:
+    void theDrawingLiesInTheSitesMetres();
+    void twoClicksAndALengthSetTheScale_data();
+    void twoClicksAndALengthSetTheScale();
+    void draggingMovesAndAimsACamera();
+    void arrowKeysNudge();
+    void wallsAreDrawnMovedAndDeleted();
+    void theSelectionIsOneWithTheSchedule();
+    void aMissingDrawingStillOpensTheSite();
+};
+
+void TestPlanView::theDrawingLiesInTheSitesMetres() {
+    PlanSite w;
+    w.open();
+    const QImage shown = w.view->viewport()->grab().toImage();
+    auto colour = [&](Site::PointM m) {
+        const QPoint p = w.at(m) * shown.devicePixelRatio();
+        return QColor(shown.pixel(p));
+    };
+    // The spot's pixel is the point ((px - 0) * 0.05, (300 - py) * 0.05).
+    const QColor spot = colour({Spot.x() * 0.05, (PlanHeight - Spot.y()) * 0.05});
+    QVERIFY2(spot.red() > 200 && spot.green() < 80, qPrintable(spot.name()));
+    const QColor beside = colour({Spot.x() * 0.05 - 1.0, (PlanHeight - Spot.y()) * 0.05});
+    QCOMPARE(beside.green() > 200, true);
+    // And the extent is the drawing's, in metres.
+    const auto extent = w.view->planExtent();
+    QVERIFY(extent);
+    QCOMPARE(extent->left, 0.0);
+    QCOMPARE(extent->bottom, 0.0);
+    QCOMPARE(extent->right, 20.0);
+    QCOMPARE(extent->top, 15.0);
+}
+
+void TestPlanView::twoClicksAndALengthSetTheScale_data() {
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("metres");
+    QTest::newRow("metres") << true << "10" << 10.0;
+    QTest::newRow("feet") << false << "50" << 15.24;
+}
+
+void TestPlanView::twoClicksAndALengthSetTheScale() {
+    QFETCH(bool, metric);
+    QFETCH(QString, typed);
+    QFETCH(double, metres);
+    PlanSite w;
+    w.open();
+    w.site->setUnits(metric);
+    QSignalSpy measured(w.view, &ViewPlan::scaleMeasured);
+    w.menu("MnuPlanScale");
+    QCOMPARE(w.view->mode(), ViewPlan::Mode::SetScale);
+    QVERIFY(w.site->findChild<QLabel*>(QStringLiteral("LblPlanPrompt"))->isVisible());
+    watchdog.expect(true);
+    // A length of nothing is refused in the dialog, which stays up for another.
+    bool refused = false;
+    answerNextDialogWith([&](QWidget* dialog) {
+        auto* length = dialog->findChild<NumberField*>(QStringLiteral("TxtScaleLength"));
+        length->setText(QStringLiteral("0"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        refused = dialog->isVisible() &&
+                  dialog->findChild<QLabel*>(QStringLiteral("LblScaleProblem"))->isVisible();
+        length->setText(typed);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({2, 2}));
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({14, 2}));
+    watchdog.expect(false);
+    QVERIFY(refused);
+    QCOMPARE(measured.count(), 1);
+    QCOMPARE(w.view->mode(), ViewPlan::Mode::Select);
+    const auto from = measured.at(0).at(0).value<Site::PointM>();
+    const auto to = measured.at(0).at(1).value<Site::PointM>();
+    // The two pixels now lie the length typed apart.
+    const Site::Plan plan = *w.model().site().plan;
+    QVERIFY(near(std::hypot(to.x - from.x, to.y - from.y) * plan.metresPerPixel, metres));
+    QCOMPARE(w.undo().count(), 1);
+    w.undo().undo();
+    QCOMPARE(w.model().site().plan->metresPerPixel, 0.05);
+}
+
+void TestPlanView::draggingMovesAndAimsACamera() {
+    PlanSite w;
+    w.open();
+    const Site::Camera before = w.camera(0);
+    // The symbol, dragged: the camera follows the pointer by as much as it moved.
+    QPoint from = w.at({before.xM, before.yM});
+    QPoint to = from + QPoint(60, -30);
+    w.drag(from, to);
+    const Site::PointM moved{before.xM + w.view->metresAt(to).x - w.view->metresAt(from).x,
+                             before.yM + w.view->metresAt(to).y - w.view->metresAt(from).y};
+    QVERIFY(near(w.camera(0).xM, moved.x, 1e-6));
+    QVERIFY(near(w.camera(0).yM, moved.y, 1e-6));
+    QVERIFY(w.camera(0).yM > before.yM);
+    // The schedule shows it at once, and the whole drag is one step.
+    QCOMPARE(w.cell(0, SiteModel::PosX), w.model().index(0, SiteModel::PosX).data().toString());
+    QVERIFY(w.cell(0, SiteModel::PosX) != QStringLiteral("4"));
+    QCOMPARE(w.undo().count(), 1);
+
+    // The handle, dragged: the pan points at the pointer, the target stands there.
+    const double padBefore = *w.model().figures(0).pxPerMetre;
+    const Site::Camera placed = w.camera(0);
+    const double pan = placed.panDeg * M_PI / 180;
+    from = w.at({placed.xM + placed.targetGroundM * std::cos(pan), placed.yM + placed.targetGroundM * std::sin(pan)});
+    to = w.at({placed.xM + 3, placed.yM - 4});
+    w.drag(from, to);
+    const Site::PointM aimed = w.view->metresAt(to);
+    const double dx = aimed.x - placed.xM, dy = aimed.y - placed.yM;
+    QVERIFY(near(w.camera(0).panDeg, std::atan2(dy, dx) * 180 / M_PI, 1e-6));
+    QVERIFY(near(w.camera(0).targetGroundM, std::hypot(dx, dy), 1e-6));
+    QVERIFY(*w.model().figures(0).pxPerMetre > padBefore); // nearer the target, denser
+    QCOMPARE(w.undo().count(), 2);
+
+    w.undo().undo();
+    QCOMPARE(w.camera(0), placed);
+    w.undo().undo();
+    QCOMPARE(w.camera(0), before);
+    QCOMPARE(w.camera(1).name, QStringLiteral("South"));
+    w.undo().redo();
+    QVERIFY(near(w.camera(0).xM, moved.x, 1e-6));
+}
+
+void TestPlanView::arrowKeysNudge() {
+    PlanSite w;
+    w.open();
+    w.view->setSelectedRows({1});
+    w.view->setFocus();
+    const Site::Camera before = w.camera(1);
+    QTest::keyClick(w.view, Qt::Key_Right);
+    QTest::keyClick(w.view, Qt::Key_Up);
+    QTest::keyClick(w.view, Qt::Key_Up);
+    QVERIFY(near(w.camera(1).xM, before.xM + 0.1));
+    QVERIFY(near(w.camera(1).yM, before.yM + 0.2));
+    QCOMPARE(w.undo().count(), 3);
+    // A key held down repeats as one step.
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), i > 0);
+        QApplication::sendEvent(w.view, &press);
+    }
+    QVERIFY(near(w.camera(1).xM, before.xM - 0.4));
+    QCOMPARE(w.undo().count(), 4);
+    w.undo().undo();
+    QVERIFY(near(w.camera(1).xM, before.xM + 0.1));
+    QCOMPARE(w.camera(0).xM, 4.0); // the other camera never moved
+}
+
+void TestPlanView::wallsAreDrawnMovedAndDeleted() {
+    PlanSite w;
+    w.open();
+    const std::vector<Site::PointM> corners{{1, 1}, {8, 1}, {8, 6}};
+    w.menu("MnuPlanWall");
+    QCOMPARE(w.view->mode(), ViewPlan::Mode::DrawWall);
+    std::vector<Site::PointM> clicked;
+    for (const Site::PointM& c : corners) {
+        QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(c));
+        clicked.push_back(w.view->metresAt(w.at(c)));
+    }
+    QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at(corners.back()));
+    QCOMPARE(w.view->mode(), ViewPlan::Mode::Select);
+    QCOMPARE(w.model().site().walls.size(), std::size_t(1));
+    QCOMPARE(w.model().site().walls.front(), clicked);
+    QCOMPARE(w.undo().count(), 1);
+
+    // Picked on its first stretch and dragged 40 pixels right.
+    const QPoint middle = w.at({4.5, 1});
+    w.drag(middle, middle + QPoint(40, 0));
+    const double by = w.view->metresAt(middle + QPoint(40, 0)).x - w.view->metresAt(middle).x;
+    QVERIFY(by > 0);
+    for (std::size_t i = 0; i < clicked.size(); ++i) {
+        QVERIFY(near(w.model().site().walls.front()[i].x, clicked[i].x + by, 1e-6));
+        QVERIFY(near(w.model().site().walls.front()[i].y, clicked[i].y, 1e-6));
+    }
+    QCOMPARE(w.undo().count(), 2);
+    QVERIFY(w.view->hasSelectedWalls());
+    w.menu("MnuSiteDelete");
+    QVERIFY(w.model().site().walls.empty());
+    QCOMPARE(w.model().rowCount(), 2);
+    w.undo().undo();
+    w.undo().undo();
+    QCOMPARE(w.model().site().walls.front(), clicked);
+    w.undo().undo();
+    QVERIFY(w.model().site().walls.empty());
+}
+
+void TestPlanView::theSelectionIsOneWithTheSchedule() {
+    PlanSite w;
+    w.open();
+    auto* table = in<QTableView>(w.site, "TblCameras");
+    table->selectRow(1);
+    QCOMPARE(w.view->selectedRows(), std::vector<int>{1});
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({w.camera(0).xM, w.camera(0).yM}));
+    QCOMPARE(w.view->selectedRows(), std::vector<int>{0});
+    const auto rows = table->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.front().row(), 0);
+    QCOMPARE(in<QLineEdit>(w.site, "TxtCameraName")->text(), QStringLiteral("North"));
+    QCOMPARE(w.undo().count(), 0); // a click that moves nothing is no step
+}
+
+void TestPlanView::aMissingDrawingStillOpensTheSite() {
+    PlanSite w;
+    watchdog.expect(true);
+    QString told;
+    answerNextDialogWith([&](QWidget* box) {
+        told = box->objectName();
+        box->close();
+    });
+    w.open(false);
+    watchdog.expect(false);
+    QCOMPARE(told, QStringLiteral("MsgPlanOpen"));
+    QCOMPARE(w.model().rowCount(), 2);
+    QVERIFY(w.view->planImage().isNull());
+    // The site keeps naming its drawing, so saving it loses nothing.
+    QCOMPARE(w.model().site().plan->image, QStringLiteral("floor.png"));
+    QVERIFY(!w.site->findChild<QAction*>(QStringLiteral("MnuPlanScale"))->isEnabled());
+}
+
+PELLORA_UI_TEST_MAIN(TestPlanView)
+#include "test_planview.moc"
