@@ -9,7 +9,7 @@ struct PlanCaptionRow {
 
 // clang-format off
 constexpr PlanCaptionRow Rows[PlanCaptionCount] = {
-    {PlanCaption::MnuPlan, {u8"&Plan", u8"&Plan", u8"&Plano", u8"&Pianta", u8"&Plan", u8"&Planta"}},
+    {PlanCaption::MnuPlan, {u8"&Plan", u8"&Plan", u8"P&lano", u8"&Pianta", u8"&Plan", u8"&Planta"}},
     {PlanCaption::MnuPlanImport, {u8"&Import plan…", u8"&Importer un plan…", u8"&Importar plano…", u8"&Importa pianta…", u8"Plan &importieren…", u8"&Importar planta…"}},
     {PlanCaption::MnuPlanScale, {u8"Set &scale", u8"Définir l'é&chelle", u8"Fijar &escala", u8"Imposta &scala", u8"&Maßstab festlegen", u8"Definir &escala"}},
     {PlanCaption::MnuPlanWall, {u8"Draw &wall", u8"Tracer un &mur", u8"Dibujar &muro", u8"Disegna &muro", u8"&Wand zeichnen", u8"Desenhar &parede"}},

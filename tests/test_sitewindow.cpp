@@ -12,7 +12,9 @@
 #include "tools/frmsite.h"
 #include "ui/toolwindows.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +26,46 @@
 #include <QUndoStack>
 
 namespace {
+
+// The keys Alt reaches in a window that share a letter: its menu bar's titles
+// with the captions of its buttons and labelled fields, then each menu's
+// items among themselves. "S: Settings, Add to site".
+QStringList sharedAccessKeys(QWidget* window) {
+    QStringList shared;
+    auto check = [&](const std::vector<QString>& captions) {
+        QMap<QString, QStringList> byKey;
+        for (const QString& caption : captions) {
+            const QString key = QKeySequence::mnemonic(caption).toString();
+            if (!key.isEmpty()) byKey[key].append(caption);
+        }
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            if (it.value().size() > 1) shared.append(it.key() + QStringLiteral(": ") + it.value().join(", "));
+    };
+    std::vector<QString> windowWide;
+    std::vector<QMenu*> menus;
+    auto* bar = window->findChild<QMenuBar*>();
+    if (!bar) qFatal("no menu bar in %s", qPrintable(window->objectName()));
+    for (QAction* title : bar->actions()) {
+        windowWide.push_back(title->text());
+        if (title->menu()) menus.push_back(title->menu());
+    }
+    for (auto* label : window->findChildren<QLabel*>())
+        if (label->buddy() && label->isVisibleTo(window)) windowWide.push_back(label->text());
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(window)) windowWide.push_back(button->text());
+    check(windowWide);
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        std::vector<QString> items;
+        for (QAction* item : menu->actions()) {
+            items.push_back(item->text());
+            if (item->menu()) menus.push_back(item->menu());
+        }
+        check(items);
+    }
+    return shared;
+}
 
 // The same figure in both windows: the density window shows it with its unit.
 bool sameFigure(const QString& density, const QString& site, const char* unit) {
@@ -47,6 +89,8 @@ private slots:
     void recoveryAfterACrash();
     void recentFilesAreRemembered();
     void aFileNamedAtTheStartOpens();
+    void accessKeysAreDistinct_data();
+    void accessKeysAreDistinct();
     // Last: once the main window has closed, no nested event loop runs in this process.
     void closingTheMainWindowSettlesTheSite();
 };
@@ -311,6 +355,29 @@ void TestSiteWindow::unsavedChangesAreAskedAbout() {
     QCOMPARE(std::get<Site::Document>(saved).cameras.size(), std::size_t(2));
     watchdog.expect(false);
     s->undoStack()->setClean();
+}
+
+void TestSiteWindow::accessKeysAreDistinct_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* item :
+         {"MnuEnglish", "MnuFrancais", "MnuEspanol", "MnuItaliano", "MnuDeutsch", "MnuPortuguese"})
+        QTest::newRow(item) << item;
+}
+
+void TestSiteWindow::accessKeysAreDistinct() {
+    QFETCH(QString, language);
+    SiteWindow w;
+    action(w, language.toLatin1().constData())->trigger();
+    w.openSite();
+    w.site->showWindow();
+    w.site->addCamera(Site::Camera{});
+    action(w, "MnuDensity")->trigger();
+    auto* density = w.tools->density();
+    QVERIFY(density);
+    const QStringList inSite = sharedAccessKeys(w.site);
+    QVERIFY2(inSite.isEmpty(), qPrintable(inSite.join(QStringLiteral("; "))));
+    const QStringList inDensity = sharedAccessKeys(density);
+    QVERIFY2(inDensity.isEmpty(), qPrintable(inDensity.join(QStringLiteral("; "))));
 }
 
 void TestSiteWindow::closingTheMainWindowSettlesTheSite() {
