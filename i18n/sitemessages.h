@@ -15,6 +15,8 @@ enum class SiteMessage {
     Camera,      // %1: number from 1
     CameraNamed, // %1: number from 1, %2: name
     Field,       // %1: the file's key
+    Wall,        // %1: number from 1
+    Point,       // %1: number from 1, a wall's corner
     // Faults.
     Unreadable, // %1: the system's reason
     TooLarge,   // %1: megabytes allowed
@@ -48,6 +50,13 @@ enum class SiteMessage {
     LevelSetLevelCount, // %1: most levels
     LevelSetLevelName,  // %1: level number from 1
     LevelSetDensity,    // %1: level number from 1
+    // The plan and its walls.
+    PathBlank,
+    TypePoint,
+    TooManyWalls,      // %1: walls in the file, %2: walls allowed
+    WallTooLong,       // %1: points in the wall, %2: points allowed
+    TooManyWallPoints, // %1: points in all walls, %2: points allowed
+    WallTooShort,      // %1: points in the wall
     // New messages join above this line and in the table, in the same order.
     Count
 };

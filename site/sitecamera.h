@@ -54,7 +54,10 @@ using Wall = std::vector<PointM>;
 // ((px - originXPx) * metresPerPixel, (originYPx - py) * metresPerPixel),
 // so the image's rows run down while y runs up.
 struct Plan {
-    QString image; // as the file holds it: relative to the site file, or absolute
+    // The drawing's file: absolute once a site is loaded (SiteFile::loadSite),
+    // so saving elsewhere still finds it; Site::planImagePath resolves one
+    // still relative to its site file.
+    QString image;
     double metresPerPixel = 0.05;
     double originXPx = 0;
     double originYPx = 0;
@@ -62,6 +65,7 @@ struct Plan {
     // each time the site opens; the pixels above are those of the rendering.
     int pdfPage = 1;
     double pdfDpi = 150;
+    QJsonObject extra; // keys of the file this version does not know
 
     bool operator==(const Plan&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "i18n/sitemessages.h"
 
 #include <cmath>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -16,7 +17,11 @@ namespace {
 using Kind = Error::Kind;
 
 // The keys this version knows; every other key is carried along as it came.
-constexpr const char* SiteKeys[] = {"format", "version", "name", "levelSet", "cameras"};
+constexpr const char* SiteKeys[] = {"format", "version", "name", "levelSet", "cameras", "plan", "walls"};
+// A page and a resolution mean something only for a PDF drawing; with another
+// image they are kept as the file had them, like any unknown key.
+constexpr const char* PlanKeys[] = {"image", "metresPerPixel", "originPx"};
+constexpr const char* PdfPlanKeys[] = {"image", "metresPerPixel", "originPx", "page", "dpi"};
 constexpr const char* CameraKeys[] = {
     "name",    "resolution",    "format", "focalMm", "lensRangeMm", "cameraHeightM", "targetHeightM", "aim",
     "tiltDeg", "targetGroundM", "panDeg", "xM",      "yM",          "requiredLevel"};
@@ -36,7 +41,9 @@ QString shortest(double x) {
 // Reads one object's fields in order, keeping the first fault.
 class Reader {
 public:
-    Reader(const QJsonObject& object, Error& error) : object_(object), error_(error) {}
+    // `prefix` goes before every key the errors name ("plan.").
+    Reader(const QJsonObject& object, Error& error, const char* prefix = "")
+        : object_(object), error_(error), prefix_(QLatin1String(prefix)) {}
 
     bool failed() const { return failed_; }
 
@@ -103,13 +110,14 @@ public:
         if (failed_) return;
         failed_ = true;
         error_.kind = kind;
-        error_.field = QLatin1String(key);
+        error_.field = prefix_ + QLatin1String(key);
         error_.detail = detail;
     }
 
 private:
     const QJsonObject& object_;
     Error& error_;
+    QString prefix_;
     bool failed_ = false;
 };
 
@@ -273,6 +281,114 @@ QJsonValue levelSetJson(const LevelSets::LevelSet& set) {
     return QJsonObject{{QStringLiteral("name"), set.name}, {QStringLiteral("levels"), levels}};
 }
 
+bool isPdf(const QString& image) {
+    return image.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+// Two finite numbers [x, y], each within ±limit; the Reader names the fault.
+std::optional<Site::PointM> readPoint(Reader& in, const char* key, const QJsonValue& value, double limit) {
+    const QJsonArray a = value.toArray();
+    if (!value.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()) {
+        in.fail(Kind::WrongType, key, QStringLiteral("point"));
+        return std::nullopt;
+    }
+    const auto x = in.within(key, a[0].toDouble(), -limit, limit);
+    const auto y = in.within(key, a[1].toDouble(), -limit, limit);
+    if (!x || !y) return std::nullopt;
+    return Site::PointM{*x, *y};
+}
+
+std::optional<Site::Plan> readPlan(const QJsonObject& object, Error& error) {
+    Reader in(object, error, "plan.");
+    Site::Plan plan;
+    if (const auto image = in.string("image")) {
+        if (image->isEmpty()) {
+            in.fail(Kind::OutOfRange, "image");
+            error.bound = Error::Bound::BlankPath;
+        } else if (image->size() > MaxImagePathLength) {
+            in.outOfRange("image", double(image->size()), 0, MaxImagePathLength, Error::Bound::NameLength);
+        }
+        plan.image = *image;
+    }
+    if (const auto m = in.number("metresPerPixel", MinMetresPerPixel, MaxMetresPerPixel)) plan.metresPerPixel = *m;
+    if (const auto origin = in.value("originPx")) {
+        if (const auto p = readPoint(in, "originPx", *origin, MaxOriginPx)) {
+            plan.originXPx = p->x;
+            plan.originYPx = p->y;
+        }
+    }
+    const bool pdf = isPdf(plan.image);
+    if (pdf) {
+        if (const auto v = in.value("page", false)) {
+            const double page = v->toDouble();
+            if (!v->isDouble() || page != std::trunc(page))
+                in.fail(Kind::WrongType, "page", QStringLiteral("integer"));
+            else if (in.within("page", page, 1, MaxPdfPage))
+                plan.pdfPage = int(page);
+        }
+        if (const auto dpi = in.number("dpi", MinPdfDpi, MaxPdfDpi, false)) plan.pdfDpi = *dpi;
+    }
+    if (in.failed()) return std::nullopt;
+    plan.extra = pdf ? unknownKeys(object, PdfPlanKeys) : unknownKeys(object, PlanKeys);
+    return plan;
+}
+
+// The walls, their counts checked before any corner is read.
+bool readWalls(const QJsonValue& value, std::vector<Site::Wall>& walls, Error& error) {
+    const QJsonObject none;
+    Reader in(none, error);
+    if (!value.isArray()) return in.fail(Kind::WrongType, "walls", QStringLiteral("array")), false;
+    const QJsonArray list = value.toArray();
+    if (list.size() > MaxWalls) return in.fail(Kind::TooManyWalls, "walls", QString::number(list.size())), false;
+    qsizetype total = 0;
+    for (qsizetype w = 0; w < list.size(); ++w) {
+        const qsizetype points = list[w].toArray().size();
+        if (points > MaxWallPoints) {
+            error.wall = int(w);
+            return in.fail(Kind::WallTooLong, "walls", QString::number(points)), false;
+        }
+        total += points;
+    }
+    if (total > MaxAllWallPoints)
+        return in.fail(Kind::TooManyWallPoints, "walls", QString::number(total)), false;
+    walls.reserve(std::size_t(list.size()));
+    for (qsizetype w = 0; w < list.size(); ++w) {
+        error.wall = int(w);
+        if (!list[w].isArray()) return in.fail(Kind::WrongType, "walls", QStringLiteral("array")), false;
+        const QJsonArray corners = list[w].toArray();
+        if (corners.size() < 2)
+            return in.fail(Kind::WallTooShort, "walls", QString::number(corners.size())), false;
+        Site::Wall wall;
+        wall.reserve(std::size_t(corners.size()));
+        for (qsizetype p = 0; p < corners.size(); ++p) {
+            error.point = int(p);
+            const auto point = readPoint(in, "walls", corners[p], Site::PositionBounds.high);
+            if (!point) return false;
+            wall.push_back(*point);
+        }
+        error.point.reset();
+        walls.push_back(std::move(wall));
+    }
+    error.wall.reset();
+    return true;
+}
+
+// The image as the file at `siteFilePath` names it: relative when it lies in
+// that file's folder or below, else absolute.
+QString imageAsWritten(const QString& image, const QString& siteFilePath) {
+    if (siteFilePath.isEmpty() || QDir::isRelativePath(image)) return image;
+    const QString absolute = QDir::cleanPath(image);
+    const QString relative = QDir(QFileInfo(siteFilePath).absolutePath()).relativeFilePath(absolute);
+    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) ||
+        QDir::isAbsolutePath(relative))
+        return absolute;
+    return relative;
+}
+
+QJsonArray pointJson(double x, double y) {
+    return QJsonArray{x, y};
+}
+
 Error fileError(Kind kind, const QString& file, const QString& detail = {}) {
     Error e;
     e.kind = kind;
@@ -336,6 +452,18 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
         if (!camera) return error;
         site.cameras.push_back(std::move(*camera));
     }
+    error.camera.reset();
+    if (root.contains(QLatin1String("plan"))) {
+        const QJsonValue plan = root.value(QLatin1String("plan"));
+        if (!plan.isObject()) {
+            in.fail(Kind::WrongType, "plan", QStringLiteral("object"));
+            return error;
+        }
+        site.plan = readPlan(plan.toObject(), error);
+        if (!site.plan) return error;
+    }
+    if (root.contains(QLatin1String("walls")) && !readWalls(root.value(QLatin1String("walls")), site.walls, error))
+        return error;
     site.extra = unknownKeys(root, SiteKeys);
     return site;
 }
@@ -350,10 +478,14 @@ ReadResult loadSite(const QString& path) {
     // A file that grows while read is still refused past the limit.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) return fileError(Kind::Unreadable, path, file.errorString());
-    return readSite(bytes, path);
+    ReadResult read = readSite(bytes, path);
+    // Absolute from here on, so that a save elsewhere still finds the drawing.
+    if (auto* site = std::get_if<Site::Document>(&read); site && site->plan)
+        site->plan->image = Site::planImagePath(*site->plan, path);
+    return read;
 }
 
-QByteArray siteJson(const Site::Document& site) {
+QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
     // Known keys win over unknown ones of the same name, which a reader
     // would not have kept anyway.
     QJsonArray cameras;
@@ -394,6 +526,32 @@ QByteArray siteJson(const Site::Document& site) {
     root.insert(QLatin1String("name"), site.name);
     root.insert(QLatin1String("levelSet"), levelSetJson(site.levelSet));
     root.insert(QLatin1String("cameras"), cameras);
+    if (site.plan) {
+        const Site::Plan& plan = *site.plan;
+        QJsonObject o = plan.extra;
+        o.insert(QLatin1String("image"), imageAsWritten(plan.image, siteFilePath));
+        o.insert(QLatin1String("metresPerPixel"), plan.metresPerPixel);
+        o.insert(QLatin1String("originPx"), pointJson(plan.originXPx, plan.originYPx));
+        if (isPdf(plan.image)) {
+            o.insert(QLatin1String("page"), plan.pdfPage);
+            o.insert(QLatin1String("dpi"), plan.pdfDpi);
+        }
+        root.insert(QLatin1String("plan"), o);
+    } else {
+        root.remove(QLatin1String("plan"));
+    }
+    if (!site.walls.empty()) {
+        QJsonArray walls;
+        for (const Site::Wall& wall : site.walls) {
+            QJsonArray corners;
+            for (const Site::PointM& p : wall)
+                corners.append(pointJson(p.x, p.y));
+            walls.append(corners);
+        }
+        root.insert(QLatin1String("walls"), walls);
+    } else {
+        root.remove(QLatin1String("walls"));
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -406,7 +564,7 @@ std::optional<Error> saveBytes(const QByteArray& bytes, const QString& path) {
 }
 
 std::optional<Error> saveSite(const Site::Document& site, const QString& path) {
-    return saveBytes(siteJson(site), path);
+    return saveBytes(siteJson(site, path), path);
 }
 
 QString errorMessage(const Error& e, Language language) {
@@ -418,6 +576,8 @@ QString errorMessage(const Error& e, Language language) {
                                              ? text(SiteMessage::Camera).arg(number)
                                              : text(SiteMessage::CameraNamed).arg(number, e.cameraName));
     }
+    if (e.wall) place += QStringLiteral(", ") + text(SiteMessage::Wall).arg(*e.wall + 1);
+    if (e.point) place += QStringLiteral(", ") + text(SiteMessage::Point).arg(*e.point + 1);
     if (!e.field.isEmpty()) place += QStringLiteral(", ") + text(SiteMessage::Field).arg(e.field);
 
     QString fault;
@@ -448,7 +608,7 @@ QString errorMessage(const Error& e, Language language) {
             {"number", SiteMessage::TypeNumber}, {"integer", SiteMessage::TypeInteger},
             {"string", SiteMessage::TypeString}, {"boolean", SiteMessage::TypeBoolean},
             {"array", SiteMessage::TypeArray},   {"object", SiteMessage::TypeObject},
-            {"range", SiteMessage::TypeRange}};
+            {"range", SiteMessage::TypeRange},   {"point", SiteMessage::TypePoint}};
         QString wanted = e.detail;
         for (const auto& [key, message] : Types)
             if (e.detail == QLatin1String(key)) wanted = text(message);
@@ -495,10 +655,25 @@ QString errorMessage(const Error& e, Language language) {
         case Error::Bound::NameLength:
             fault = text(SiteMessage::NameTooLong).arg(shortest(e.value), shortest(e.high));
             break;
+        case Error::Bound::BlankPath:
+            fault = text(SiteMessage::PathBlank);
+            break;
         }
         break;
     case Kind::Mounting:
         fault = text(SiteMessage::Mounting);
+        break;
+    case Kind::TooManyWalls:
+        fault = text(SiteMessage::TooManyWalls).arg(e.detail, QString::number(MaxWalls));
+        break;
+    case Kind::WallTooLong:
+        fault = text(SiteMessage::WallTooLong).arg(e.detail, QString::number(MaxWallPoints));
+        break;
+    case Kind::TooManyWallPoints:
+        fault = text(SiteMessage::TooManyWallPoints).arg(e.detail, QString::number(MaxAllWallPoints));
+        break;
+    case Kind::WallTooShort:
+        fault = text(SiteMessage::WallTooShort).arg(e.detail);
         break;
     case Kind::Unwritable:
         fault = text(SiteMessage::Unwritable).arg(e.detail);
@@ -508,3 +683,14 @@ QString errorMessage(const Error& e, Language language) {
 }
 
 } // namespace SiteFile
+
+namespace Site {
+
+QString planImagePath(const Plan& plan, const QString& siteFilePath) {
+    if (plan.image.isEmpty()) return {};
+    if (QDir::isAbsolutePath(plan.image)) return QDir::cleanPath(plan.image);
+    const QString folder = siteFilePath.isEmpty() ? QDir::currentPath() : QFileInfo(siteFilePath).absolutePath();
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(plan.image));
+}
+
+} // namespace Site
