@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,6 +152,10 @@ class TestSiteFile : public QObject {
 
 private slots:
     void roundTripKeepsEveryField();
+    void planAndWallsRoundTrip_data();
+    void planAndWallsRoundTrip();
+    void planImageFollowsSaveAs();
+    void wallCountsCheckedBeforeCorners();
     void exampleFileReads();
     void levelSetTravelsWithTheSite_data();
     void levelSetTravelsWithTheSite();
@@ -241,6 +246,187 @@ void TestSiteFile::roundTripKeepsEveryField() {
     const auto reread = SiteFile::readSite(SiteFile::siteJson(aimed), "aimed");
     QCOMPARE(kindOf(reread), -1);
     QCOMPARE(std::get<Site::Document>(reread).cameras[1].tiltDeg, 0.0);
+}
+
+void TestSiteFile::planAndWallsRoundTrip_data() {
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("PNG") << "ground floor.png" << false;
+    QTest::newRow("PDF, upper case") << "drawings/Site Plan.PDF" << true;
+}
+
+void TestSiteFile::planAndWallsRoundTrip() {
+    // A plan with unknown keys of its own, and walls at full precision and
+    // at the edges of the plan: saved, loaded and saved again, all the same.
+    QFETCH(QString, image);
+    QFETCH(bool, pdf);
+    QTemporaryDir dir;
+    Site::Document site = twoCameras();
+    Site::Plan plan;
+    plan.image = dir.filePath(image);
+    plan.metresPerPixel = 1.0 / 3;
+    plan.originXPx = -SiteFile::MaxOriginPx;
+    plan.originYPx = 2000.125;
+    plan.pdfPage = pdf ? SiteFile::MaxPdfPage : 1;
+    plan.pdfDpi = pdf ? 72.5 : 150;
+    plan.extra["layer"] = QJsonObject{{"visible", false}};
+    site.plan = plan;
+    const double edge = SiteFile::MaxPlanM;
+    site.walls = {{{0, 0}, {0.1 + 0.2, -1e-9}}, {{-edge, edge}, {edge, -edge}, {1.0 / 7, 2.0 / 3}}};
+    const QString file = dir.filePath("site.pellora");
+    QVERIFY(!SiteFile::saveSite(site, file));
+
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(written.readAll()).object()["plan"].toObject();
+    QCOMPARE(stored["image"].toString(), image); // beside the file: relative
+    QCOMPARE(stored["originPx"].toArray(), (QJsonArray{-SiteFile::MaxOriginPx, 2000.125}));
+    QCOMPARE(stored.contains("page"), pdf); // a page means nothing for a PNG
+    QCOMPARE(stored.contains("dpi"), pdf);
+    QCOMPARE(stored["layer"].toObject()["visible"], QJsonValue(false));
+
+    const auto read = SiteFile::loadSite(file);
+    if (const auto* error = std::get_if<SiteFile::Error>(&read))
+        QFAIL(qPrintable(SiteFile::errorMessage(*error, Language::English)));
+    const auto& back = std::get<Site::Document>(read);
+    QVERIFY(back.plan);
+    QCOMPARE(back.plan->image, dir.filePath(image)); // absolute once loaded
+    QCOMPARE(std::bit_cast<quint64>(back.plan->metresPerPixel), std::bit_cast<quint64>(plan.metresPerPixel));
+    QCOMPARE(back.plan->pdfPage, plan.pdfPage);
+    QCOMPARE(back.plan->pdfDpi, plan.pdfDpi);
+    QCOMPARE(back.plan->extra, plan.extra);
+    QCOMPARE(back.walls, site.walls);
+    QCOMPARE(std::bit_cast<quint64>(back.walls[0][1].y), std::bit_cast<quint64>(-1e-9));
+    QVERIFY(back == site);
+    QCOMPARE(SiteFile::siteJson(back, file), SiteFile::siteJson(site, file));
+
+    // A page and resolution given with a PNG are not the drawing's; they are
+    // kept as they came, and a PDF's are read.
+    const QByteArray withPage = siteWith(
+        R"({"plan": {"image": "a.png", "metresPerPixel": 1, "originPx": [0, 0], "page": "two", "dpi": 1}})");
+    const auto png = SiteFile::readSite(withPage, "p");
+    QCOMPARE(kindOf(png), -1);
+    const Site::Plan& pngPlan = *std::get<Site::Document>(png).plan;
+    QCOMPARE(pngPlan.pdfPage, 1);
+    QCOMPARE(pngPlan.extra["page"], QJsonValue("two"));
+    QCOMPARE(pngPlan.image, QString("a.png")); // read from bytes: as the file holds it
+    const auto noPage = SiteFile::readSite(
+        siteWith(R"({"plan": {"image": "a.pdf", "metresPerPixel": 1, "originPx": [0, 0]}})"), "p");
+    QCOMPARE(kindOf(noPage), -1);
+    QCOMPARE(std::get<Site::Document>(noPage).plan->pdfPage, 1);
+    QCOMPARE(std::get<Site::Document>(noPage).plan->pdfDpi, 150.0);
+    // A site with neither writes neither.
+    const QJsonObject bare = QJsonDocument::fromJson(SiteFile::siteJson(twoCameras())).object();
+    QVERIFY(!bare.contains("plan") && !bare.contains("walls"));
+}
+
+void TestSiteFile::planImageFollowsSaveAs() {
+    // The drawing stays found whichever folder the site is saved into.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("project/plans") && QDir(dir.path()).mkpath("project/sites/old") &&
+            QDir(dir.path()).mkpath("elsewhere"));
+    const QString drawing = dir.filePath("project/plans/ground.png");
+    Site::Document site = twoCameras();
+    site.plan = Site::Plan{};
+    site.plan->image = drawing;
+    const auto storedImage = [](const QString& file) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(f.readAll()).object()["plan"].toObject()["image"].toString();
+    };
+    struct Step {
+        const char* file;
+        const char* stored; // empty: the absolute path
+    };
+    // In the folder or below: relative; above or aside: absolute.
+    const Step steps[] = {{"project/site.pellora", "plans/ground.png"},
+                          {"project/sites/old/site.pellora", ""},
+                          {"project/plans/site.pellora", "ground.png"},
+                          {"elsewhere/site.pellora", ""},
+                          {"project/site 2.pellora", "plans/ground.png"}};
+    for (const Step& step : steps) {
+        // Each save from the site the last one loaded, as Save As does.
+        const QString file = dir.filePath(step.file);
+        QVERIFY(!SiteFile::saveSite(site, file));
+        QCOMPARE(storedImage(file), *step.stored ? QString(step.stored) : drawing);
+        const auto read = SiteFile::loadSite(file);
+        QCOMPARE(kindOf(read), -1);
+        site = std::get<Site::Document>(read);
+        QCOMPARE(site.plan->image, drawing);
+        QCOMPARE(Site::planImagePath(*site.plan, file), drawing);
+    }
+    // A relative image resolves against its site file's folder, "../" included.
+    Site::Plan relative;
+    relative.image = "../plans/./ground.png";
+    QCOMPARE(Site::planImagePath(relative, dir.filePath("project/sites/site.pellora")), drawing);
+    relative.image = drawing;
+    QCOMPARE(Site::planImagePath(relative, dir.filePath("elsewhere/x.pellora")), drawing);
+    relative.image = "ground.png";
+    QCOMPARE(Site::planImagePath(relative, QString()), QDir::current().absoluteFilePath("ground.png"));
+}
+
+void TestSiteFile::wallCountsCheckedBeforeCorners() {
+    // Elements that are no corners at all, so a count checked only after
+    // reading them would fault on the first one instead.
+    const auto list = [](int count, const QByteArray& element) {
+        QByteArray out = "[";
+        for (int i = 0; i < count; ++i)
+            out += (i ? "," : "") + element;
+        return out + "]";
+    };
+    const auto walls = [](const QByteArray& json) {
+        return siteWith(R"({"walls": "x"})").replace("\"x\"", json);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Kind kind;
+        int wall; // from 1, 0 for none
+        const char* says;
+    };
+    const QByteArray fullWall = list(SiteFile::MaxWallPoints, "{}");
+    QByteArray eleven = "[";
+    for (int i = 0; i <= SiteFile::MaxAllWallPoints / SiteFile::MaxWallPoints; ++i)
+        eleven += (i ? "," : "") + fullWall;
+    eleven += "]";
+    const Case cases[] = {
+        {"too many walls", walls(list(SiteFile::MaxWalls + 1, "{}")), Kind::TooManyWalls, 0,
+         "10001 walls, more than the 10000 a site may hold"},
+        {"too long a wall", walls("[[[0,0],[1,1]]," + list(SiteFile::MaxWallPoints + 1, "{}") + "]"),
+         Kind::WallTooLong, 2, "wall 2, field “walls”: 10001 corners, more than the 10000 a wall may have"},
+        {"too many corners", walls(eleven), Kind::TooManyWallPoints, 0,
+         "110000 corners in all walls, more than the 100000 a site may hold"},
+    };
+    for (const Case& c : cases) {
+        const auto read = SiteFile::readSite(c.bytes, "w.pellora");
+        QVERIFY2(kindOf(read) == int(c.kind), c.name);
+        const auto& error = std::get<SiteFile::Error>(read);
+        QCOMPARE(error.wall.has_value() ? *error.wall + 1 : 0, c.wall);
+        const QString message = SiteFile::errorMessage(error, Language::English);
+        QVERIFY2(message.contains(QString::fromUtf8(c.says)), qPrintable(message));
+    }
+    // At the limits, with the most cameras and numbers of no short form, it
+    // reads, and the file it saves is not too large to open again.
+    Site::Document site = twoCameras();
+    site.cameras.resize(SiteFile::MaxCameras, site.cameras[1]);
+    site.plan = Site::Plan{};
+    site.plan->image = "p.png";
+    QRandomGenerator rng(7);
+    const int perWall = SiteFile::MaxWallPoints;
+    for (int w = 0; w < SiteFile::MaxAllWallPoints / perWall; ++w) {
+        Site::Wall wall;
+        for (int p = 0; p < perWall; ++p)
+            wall.push_back({-SiteFile::MaxPlanM * rng.generateDouble(), -SiteFile::MaxPlanM * rng.generateDouble()});
+        site.walls.push_back(wall);
+    }
+    const QByteArray json = SiteFile::siteJson(site);
+    QVERIFY2(json.size() <= SiteFile::MaxFileBytes, qPrintable(QString::number(json.size())));
+    const auto read = SiteFile::readSite(json, "full.pellora");
+    QCOMPARE(kindOf(read), -1);
+    QVERIFY(std::get<Site::Document>(read) == site);
+    Site::Document many;
+    many.walls.assign(SiteFile::MaxWalls, Site::Wall{{0, 0}, {1, 1}});
+    QCOMPARE(kindOf(SiteFile::readSite(SiteFile::siteJson(many), "m")), -1);
 }
 
 void TestSiteFile::levelSetTravelsWithTheSite_data() {
@@ -340,9 +526,17 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     QTest::addColumn<int>("camera"); // from 1, 0 for the file as a whole
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("wall");  // from 1, 0 for none
+    QTest::addColumn<int>("point"); // likewise
     const auto row = [](const char* name, const QByteArray& bytes, Kind kind, int camera, const char* field,
                         const char* says) {
-        QTest::newRow(name) << bytes << int(kind) << camera << QString(field) << QString::fromUtf8(says);
+        QTest::newRow(name) << bytes << int(kind) << camera << QString(field) << QString::fromUtf8(says) << 0
+                            << 0;
+    };
+    const auto wallRow = [](const char* name, const QByteArray& bytes, Kind kind, int wall, int point,
+                            const char* says) {
+        QTest::newRow(name) << bytes << int(kind) << 0 << QString("walls") << QString::fromUtf8(says) << wall
+                            << point;
     };
     // The file as a whole.
     row("not JSON", "{\"format\": \"pellora-site\",\n\"version\": 1,\n", Kind::NotJson, 0, "", "line 3");
@@ -447,6 +641,63 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
         Kind::UnknownLevel, 2, "requiredLevel", "unknown level “Identify”");
     row("level as a number", cameraWith(R"({"requiredLevel": 4})"), Kind::WrongType, 2, "requiredLevel",
         "must be text in quotes");
+    // The plan: a PDF drawing, so its page and resolution are checked too.
+    const auto plan = [](const char* patch) {
+        QJsonObject p{{"image", "plans/ground.pdf"}, {"metresPerPixel", 0.05},
+                      {"originPx", QJsonArray{0, 2000}}, {"page", 2}, {"dpi", 150}};
+        const QJsonObject changes = QJsonDocument::fromJson(patch).object();
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            if (it->isNull())
+                p.remove(it.key());
+            else
+                p[it.key()] = *it;
+        return siteWith(QJsonDocument(QJsonObject{{"plan", p}}).toJson());
+    };
+    row("plan as a list", siteWith(R"({"plan": ["ground.png"]})"), Kind::WrongType, 0, "plan",
+        "must be an object");
+    row("plan without image", plan(R"({"image": null})"), Kind::MissingField, 0, "plan.image", "missing");
+    row("image a number", plan(R"({"image": 3})"), Kind::WrongType, 0, "plan.image", "text in quotes");
+    row("image empty", plan(R"({"image": ""})"), Kind::OutOfRange, 0, "plan.image",
+        "the plan needs the name of its drawing's file");
+    row("image path too long", plan(QByteArray(R"({"image": ")") + QByteArray(4097, 'p') + "\"}"),
+        Kind::OutOfRange, 0, "plan.image", "4097 characters long, more than 4096");
+    row("no scale", plan(R"({"metresPerPixel": null})"), Kind::MissingField, 0, "plan.metresPerPixel",
+        "missing");
+    row("scale of zero", plan(R"({"metresPerPixel": 0})"), Kind::OutOfRange, 0, "plan.metresPerPixel",
+        "0 lies outside 0.000001 to 10000");
+    row("scale negative", plan(R"({"metresPerPixel": -0.05})"), Kind::OutOfRange, 0, "plan.metresPerPixel",
+        "-0.05 lies outside");
+    row("scale too coarse", plan(R"({"metresPerPixel": 10001})"), Kind::OutOfRange, 0, "plan.metresPerPixel",
+        "10001 lies outside 0.000001 to 10000");
+    row("scale as text", plan(R"({"metresPerPixel": "0.05"})"), Kind::WrongType, 0, "plan.metresPerPixel",
+        "must be a number");
+    row("no origin", plan(R"({"originPx": null})"), Kind::MissingField, 0, "plan.originPx", "missing");
+    row("origin of one number", plan(R"({"originPx": [5]})"), Kind::WrongType, 0, "plan.originPx",
+        "a point of two numbers [x, y]");
+    row("origin of text", plan(R"({"originPx": ["0", 0]})"), Kind::WrongType, 0, "plan.originPx",
+        "a point of two numbers");
+    row("origin far off", plan(R"({"originPx": [0, -1.5e7]})"), Kind::OutOfRange, 0, "plan.originPx",
+        "-15000000 lies outside -10000000 to 10000000");
+    row("page 0", plan(R"({"page": 0})"), Kind::OutOfRange, 0, "plan.page", "0 lies outside 1 to 10000");
+    row("page past the last allowed", plan(R"({"page": 10001})"), Kind::OutOfRange, 0, "plan.page",
+        "10001 lies outside 1 to 10000");
+    row("page a fraction", plan(R"({"page": 1.5})"), Kind::WrongType, 0, "plan.page", "a whole number");
+    row("page as text", plan(R"({"page": "1"})"), Kind::WrongType, 0, "plan.page", "a whole number");
+    row("dpi too low", plan(R"({"dpi": 29.9})"), Kind::OutOfRange, 0, "plan.dpi", "29.9 lies outside 30 to 600");
+    row("dpi too high", plan(R"({"dpi": 601})"), Kind::OutOfRange, 0, "plan.dpi", "601 lies outside 30 to 600");
+    // The walls.
+    wallRow("walls an object", siteWith(R"({"walls": {}})"), Kind::WrongType, 0, 0, "must be a list");
+    wallRow("wall a number", siteWith(R"({"walls": [[[0, 0], [1, 1]], 7]})"), Kind::WrongType, 2, 0,
+            "must be a list");
+    wallRow("wall of one corner", siteWith(R"({"walls": [[[0, 0], [1, 1]], [[2, 2]]]})"), Kind::WallTooShort, 2,
+            0, "a wall needs at least 2 corners; this one has 1");
+    wallRow("wall of none", siteWith(R"({"walls": [[]]})"), Kind::WallTooShort, 1, 0, "this one has 0");
+    wallRow("corner of three numbers", siteWith(R"({"walls": [[[0, 0], [1, 1, 1]]]})"), Kind::WrongType, 1, 2,
+            "a point of two numbers");
+    wallRow("corner of text", siteWith(R"({"walls": [[[0, 0], [1, "1"]]]})"), Kind::WrongType, 1, 2,
+            "a point of two numbers");
+    wallRow("corner off the plan", siteWith(R"({"walls": [[[0, 0], [1, 1]], [[0, 0], [3, 4], [1000000.5, 0]]]})"),
+            Kind::OutOfRange, 2, 3, "1000000.5 lies outside -1000000 to 1000000");
 }
 
 void TestSiteFile::badFileIsRefusedWithItsPlace() {
@@ -455,6 +706,8 @@ void TestSiteFile::badFileIsRefusedWithItsPlace() {
     QFETCH(int, camera);
     QFETCH(QString, field);
     QFETCH(QString, says);
+    QFETCH(int, wall);
+    QFETCH(int, point);
     const QString file = QStringLiteral("/plans/north site.pellora");
     const auto read = SiteFile::readSite(bytes, file);
     QVERIFY2(std::holds_alternative<SiteFile::Error>(read), bytes.constData());
@@ -464,6 +717,15 @@ void TestSiteFile::badFileIsRefusedWithItsPlace() {
     QCOMPARE(error.camera.has_value(), camera > 0);
     if (camera) QCOMPARE(*error.camera + 1, camera);
     QCOMPARE(error.field, field);
+    QCOMPARE(error.wall.has_value() ? *error.wall + 1 : 0, wall);
+    QCOMPARE(error.point.has_value() ? *error.point + 1 : 0, point);
+    if (wall) {
+        const QString place = point ? QString("wall %1, corner %2, ").arg(wall).arg(point)
+                                    : QString("wall %1, ").arg(wall);
+        QVERIFY2(message.contains(place), qPrintable(message));
+    } else {
+        QVERIFY2(!message.contains("wall "), qPrintable(message));
+    }
     QVERIFY2(message.startsWith(file + (camera || !field.isEmpty() ? ", " : ": ")), qPrintable(message));
     QVERIFY2(message.contains(says), qPrintable(message));
     QVERIFY2(message.endsWith('.'), qPrintable(message));
