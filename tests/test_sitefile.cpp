@@ -421,6 +421,7 @@ void TestSiteFile::wallCountsCheckedBeforeCorners() {
     }
     const QByteArray json = SiteFile::siteJson(site);
     QVERIFY2(json.size() <= SiteFile::MaxFileBytes, qPrintable(QString::number(json.size())));
+    qInfo("the largest site: %lld bytes", qint64(json.size()));
     const auto read = SiteFile::readSite(json, "full.pellora");
     QCOMPARE(kindOf(read), -1);
     QVERIFY(std::get<Site::Document>(read) == site);
