@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # layers.sh [BUILD_DIR]
-# The layers of the program's folders (core <- i18n <- site, winsys <- tools,
+# The layers of the program's folders (core <- i18n <- site <- plan, winsys <- tools,
 # output <- ui, and helpformat <- output): prints, for each folder, the folders its files include, and fails on
 # an include of a folder it may not see. Given a configured build folder, it
 # also shows that the build itself refuses such an include: a file compiled
@@ -14,12 +14,14 @@ declare -A allowed=(
     [helpformat]="helpformat"
     [i18n]="core i18n"
     [site]="core i18n site"
+    [plan]="core i18n site plan"
+    [pdfpage]="plan pdfpage"
     [winsys]="core winsys"
-    [tools]="core i18n site winsys tools"
+    [tools]="core i18n site plan winsys tools"
     [output]="core i18n winsys helpformat output"
-    [ui]="core i18n site winsys helpformat tools output ui")
+    [ui]="core i18n site plan winsys helpformat tools output ui")
 status=0
-for folder in core helpformat i18n site winsys tools output ui; do
+for folder in core helpformat i18n site plan pdfpage winsys tools output ui; do
     used=$(cat "$root/$folder"/*.h "$root/$folder"/*.cpp "$root/$folder"/*.in 2>/dev/null |
         sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([A-Za-z0-9_]*\)/.*|\1|p' | sort -u | tr '\n' ' ')
     printf '%-7s includes %s\n' "$folder:" "$used"
