@@ -12,8 +12,8 @@ enum class PlanMessage {
     Missing,
     Unreadable,
     Unsupported,
-    TooLarge,    // %1: width, %2: height in pixels, %3: most pixels a side, %4: most megabytes
-    TooLargePdf, // the same for a page, at %5 dots per inch
+    TooLarge,        // %1: width, %2: height in pixels, %3: most pixels a side, %4: most megabytes
+    TooLargePdf,     // the same for a page, at %5 dots per inch
     SvgFileTooLarge, // %1: most megabytes
     NotPdf,
     NoSuchPage, // %1: the page asked for, %2: the pages the PDF has

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         dpi = QByteArray(argv[4]).toDouble(&dpiOk);
         if (!pageOk || !dpiOk || !(dpi >= 1 && dpi <= 10000)) return PdfExit::Usage;
     }
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(QString::fromLocal8Bit(argv[2]));
+    const std::unique_ptr<Poppler::Document> document =
+        Poppler::Document::load(QString::fromLocal8Bit(argv[2]));
     if (!document || document->isLocked() || document->numPages() < 1) return PdfExit::NotPdf;
     if (pages) {
         say(QByteArray::number(document->numPages()) + '\n');

@@ -46,7 +46,8 @@ Loaded tooLarge(qint64 width, qint64 height) {
 Loaded readRaster(QImageReader& reader) {
     reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     const QSize size = reader.size();
-    if (size.isValid() && !fitsLimits(size.width(), size.height())) return tooLarge(size.width(), size.height());
+    if (size.isValid() && !fitsLimits(size.width(), size.height()))
+        return tooLarge(size.width(), size.height());
     Loaded l;
     if (!reader.read(&l.image)) return fault(PlanFault::Unreadable, reader.errorString());
     if (!fitsLimits(l.image.width(), l.image.height())) return tooLarge(l.image.width(), l.image.height());
@@ -54,7 +55,8 @@ Loaded readRaster(QImageReader& reader) {
 }
 
 Loaded readSvg(const QString& path, qint64 fileBytes) {
-    if (fileBytes > MaxSvgFileBytes) return fault(PlanFault::TooLarge, QStringLiteral("the SVG file is too large"));
+    if (fileBytes > MaxSvgFileBytes)
+        return fault(PlanFault::TooLarge, QStringLiteral("the SVG file is too large"));
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) return fault(PlanFault::Unreadable, QStringLiteral("not a valid SVG"));
     const QSize size = renderer.defaultSize();
@@ -101,7 +103,8 @@ ReaderRun runReader(const QStringList& arguments, qint64 maxOut) {
     };
     for (;;) {
         // Only what has come: a read of the whole allowance would allocate it each time.
-        const QByteArray chunk = process.read(std::min(process.bytesAvailable(), maxOut + 1 - run.out.size()));
+        const QByteArray chunk =
+            process.read(std::min(process.bytesAvailable(), maxOut + 1 - run.out.size()));
         run.out += chunk;
         if (run.out.size() > maxOut) return stop(run, QStringLiteral("the reader wrote too much"));
         if (!chunk.isEmpty()) continue;
@@ -136,7 +139,8 @@ std::optional<Loaded> readerFault(const ReaderRun& run) {
         return tooLarge(size.value(0).toLongLong(), size.value(1).toLongLong());
     }
     default:
-        return fault(PlanFault::PdfReaderFailed, QStringLiteral("the reader ended with %1").arg(run.exitCode));
+        return fault(PlanFault::PdfReaderFailed,
+                     QStringLiteral("the reader ended with %1").arg(run.exitCode));
     }
 }
 
@@ -144,9 +148,8 @@ Loaded readPdf(const QString& path, int page, double dpi) {
     // The PNG of a page within the limits, with room for its headers and a
     // page that does not compress at all.
     const qint64 maxOut = MaxDecodedBytes + MaxDecodedBytes / 64 + 1024 * 1024;
-    const ReaderRun run = runReader({QStringLiteral("--render"), path, QString::number(page),
-                                     QString::number(dpi, 'g', 17)},
-                                    maxOut);
+    const ReaderRun run = runReader(
+        {QStringLiteral("--render"), path, QString::number(page), QString::number(dpi, 'g', 17)}, maxOut);
     if (auto f = readerFault(run)) return *f;
     QBuffer buffer;
     buffer.setData(run.out);

@@ -310,7 +310,8 @@ std::optional<Site::Plan> readPlan(const QJsonObject& object, Error& error) {
         }
         plan.image = *image;
     }
-    if (const auto m = in.number("metresPerPixel", MinMetresPerPixel, MaxMetresPerPixel)) plan.metresPerPixel = *m;
+    if (const auto m = in.number("metresPerPixel", MinMetresPerPixel, MaxMetresPerPixel))
+        plan.metresPerPixel = *m;
     if (const auto origin = in.value("originPx")) {
         if (const auto p = readPoint(in, "originPx", *origin, MaxOriginPx)) {
             plan.originXPx = p->x;
@@ -339,7 +340,8 @@ bool readWalls(const QJsonValue& value, std::vector<Site::Wall>& walls, Error& e
     Reader in(none, error);
     if (!value.isArray()) return in.fail(Kind::WrongType, "walls", QStringLiteral("array")), false;
     const QJsonArray list = value.toArray();
-    if (list.size() > MaxWalls) return in.fail(Kind::TooManyWalls, "walls", QString::number(list.size())), false;
+    if (list.size() > MaxWalls)
+        return in.fail(Kind::TooManyWalls, "walls", QString::number(list.size())), false;
     qsizetype total = 0;
     for (qsizetype w = 0; w < list.size(); ++w) {
         const qsizetype points = list[w].toArray().size();
@@ -462,7 +464,8 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
         site.plan = readPlan(plan.toObject(), error);
         if (!site.plan) return error;
     }
-    if (root.contains(QLatin1String("walls")) && !readWalls(root.value(QLatin1String("walls")), site.walls, error))
+    if (root.contains(QLatin1String("walls")) &&
+        !readWalls(root.value(QLatin1String("walls")), site.walls, error))
         return error;
     site.extra = unknownKeys(root, SiteKeys);
     return site;
@@ -689,7 +692,8 @@ namespace Site {
 QString planImagePath(const Plan& plan, const QString& siteFilePath) {
     if (plan.image.isEmpty()) return {};
     if (QDir::isAbsolutePath(plan.image)) return QDir::cleanPath(plan.image);
-    const QString folder = siteFilePath.isEmpty() ? QDir::currentPath() : QFileInfo(siteFilePath).absolutePath();
+    const QString folder =
+        siteFilePath.isEmpty() ? QDir::currentPath() : QFileInfo(siteFilePath).absolutePath();
     return QDir::cleanPath(QDir(folder).absoluteFilePath(plan.image));
 }
 

@@ -35,7 +35,7 @@ inline constexpr int MaxPdfPage = 10000;
 inline constexpr double MinPdfDpi = 30;
 inline constexpr double MaxPdfDpi = 600;
 inline constexpr int MaxWalls = 10000;
-inline constexpr int MaxWallPoints = 10000;    // in one wall
+inline constexpr int MaxWallPoints = 10000;     // in one wall
 inline constexpr int MaxAllWallPoints = 100000; // in all walls together
 
 // What stopped a file from being read or written. `camera`, `wall` and
@@ -71,10 +71,10 @@ struct Error {
     QString cameraName;
     std::optional<int> wall;
     std::optional<int> point; // within `wall`
-    QString field;  // the JSON key at fault
-    QString detail; // the value, the range allowed or the system's reason;
-                    // for WrongType the type wanted: number, integer,
-                    // string, boolean, array, object or range
+    QString field;            // the JSON key at fault
+    QString detail;           // the value, the range allowed or the system's reason;
+                              // for WrongType the type wanted: number, integer,
+                              // string, boolean, array, object or range
     // For OutOfRange: the figure at fault and the bounds it must lie within
     // (for NotJson, `value` is the line of the fault). Which figure: the
     // field's own value, the line of sight the target's place gives, the

@@ -223,8 +223,8 @@ void TestPlanImage::badDrawingIsRefused_data() {
     row("PDF header, then garbage", "header.png", "%PDF-1.7\n" + QByteArray(4096, 'x'), PlanFault::NotPdf,
         "not a PDF");
     row("PDF cut after its header", "cut.pdf", "TRUNCATE 120", PlanFault::NotPdf, "not a PDF");
-    row("PDF page past the last", "two pages.pdf", {}, PlanFault::NoSuchPage, "the PDF has no page 3; it has 2",
-        3);
+    row("PDF page past the last", "two pages.pdf", {}, PlanFault::NoSuchPage,
+        "the PDF has no page 3; it has 2", 3);
     row("PDF page 0", "two pages.pdf", {}, PlanFault::NoSuchPage, "no page 0", 0);
     row("PDF page too large to render", "huge page.pdf", {}, PlanFault::TooLarge,
         "the page is 30000 × 30000 pixels at 150 dpi");
@@ -238,8 +238,7 @@ void TestPlanImage::badDrawingIsRefused() {
     QFETCH(QString, says);
     const QString full = path(file);
     if (file == "folder.png") QVERIFY(QDir(dir_.path()).mkpath(file));
-    if (bytes.startsWith("TRUNCATE "))
-        bytes = readFile(path("two pages.pdf")).left(bytes.mid(9).toInt());
+    if (bytes.startsWith("TRUNCATE ")) bytes = readFile(path("two pages.pdf")).left(bytes.mid(9).toInt());
     if (!bytes.isEmpty()) writeFile(full, bytes);
     const PlanImage::Loaded loaded = PlanImage::load(full, page, 150);
     const QString message = PlanImage::faultMessage(loaded, full, Language::English);
@@ -266,14 +265,18 @@ void TestPlanImage::brokenReaderIsAFault_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<int>("timeoutMs"); // a guard only, but for the reader that hangs
-    QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << int(PlanFault::PdfReaderFailed) << "crashed" << 0;
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << int(PlanFault::PdfReaderFailed) << "crashed"
+                             << 0;
     QTest::newRow("floods its output") << QByteArray("exec head -c 430000000 /dev/zero")
                                        << int(PlanFault::PdfReaderFailed) << "too much" << 0;
-    QTest::newRow("hangs") << QByteArray("exec sleep 600") << int(PlanFault::PdfReaderFailed) << "too long" << 1000;
-    QTest::newRow("ends unknown") << QByteArray("exit 9") << int(PlanFault::PdfReaderFailed) << "ended with 9" << 0;
+    QTest::newRow("hangs") << QByteArray("exec sleep 600") << int(PlanFault::PdfReaderFailed) << "too long"
+                           << 1000;
+    QTest::newRow("ends unknown") << QByteArray("exit 9") << int(PlanFault::PdfReaderFailed) << "ended with 9"
+                                  << 0;
     QTest::newRow("writes no PNG") << QByteArray("echo hello") << int(PlanFault::PdfReaderFailed) << "" << 0;
     // Its output is held to the same limits as any image.
-    QTest::newRow("writes too large a PNG") << QByteArray("cat \"$PNG\"") << int(PlanFault::TooLarge) << "" << 0;
+    QTest::newRow("writes too large a PNG")
+        << QByteArray("cat \"$PNG\"") << int(PlanFault::TooLarge) << "" << 0;
     QTest::newRow("is missing") << QByteArray() << int(PlanFault::PdfReaderFailed) << "did not start" << 0;
 }
 
@@ -284,8 +287,7 @@ void TestPlanImage::brokenReaderIsAFault() {
     QFETCH(int, timeoutMs);
     writeFile(path("huge claim.png"), pngClaiming(20001, 20001));
     qputenv("PNG", QFile::encodeName(path("huge claim.png")));
-    PlanImage::setPdfReaderProgram(body.isEmpty() ? path("no such reader")
-                                                  : script(path("reader.sh"), body));
+    PlanImage::setPdfReaderProgram(body.isEmpty() ? path("no such reader") : script(path("reader.sh"), body));
     PlanImage::setPdfReaderTimeout(timeoutMs);
     const PlanImage::Loaded loaded = PlanImage::load(path("two pages.pdf"), 1, 150);
     QVERIFY2(int(loaded.fault) == fault, qPrintable(loaded.detail));
@@ -315,7 +317,8 @@ void TestPlanImage::messagesInEveryLanguage() {
                 const QString message = PlanImage::faultMessage(l, file, Language(lang));
                 const QString where = QString("fault %1, language %2: %3").arg(f).arg(lang).arg(message);
                 QVERIFY2(message.startsWith(file), qPrintable(where));
-                QVERIFY2(!QString(message).remove(file).contains(QRegularExpression("%\\d")), qPrintable(where));
+                QVERIFY2(!QString(message).remove(file).contains(QRegularExpression("%\\d")),
+                         qPrintable(where));
                 if (l.fault == PlanFault::TooLarge)
                     QVERIFY2(message.contains("30001") && message.contains("20000") &&
                                  (!pdf || message.contains("300")),

@@ -416,7 +416,8 @@ void TestSiteFile::wallCountsCheckedBeforeCorners() {
     for (int w = 0; w < SiteFile::MaxAllWallPoints / perWall; ++w) {
         Site::Wall wall;
         for (int p = 0; p < perWall; ++p)
-            wall.push_back({-SiteFile::MaxPlanM * rng.generateDouble(), -SiteFile::MaxPlanM * rng.generateDouble()});
+            wall.push_back(
+                {-SiteFile::MaxPlanM * rng.generateDouble(), -SiteFile::MaxPlanM * rng.generateDouble()});
         site.walls.push_back(wall);
     }
     const QByteArray json = SiteFile::siteJson(site);
@@ -644,8 +645,11 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
         "must be text in quotes");
     // The plan: a PDF drawing, so its page and resolution are checked too.
     const auto plan = [](const char* patch) {
-        QJsonObject p{{"image", "plans/ground.pdf"}, {"metresPerPixel", 0.05},
-                      {"originPx", QJsonArray{0, 2000}}, {"page", 2}, {"dpi", 150}};
+        QJsonObject p{{"image", "plans/ground.pdf"},
+                      {"metresPerPixel", 0.05},
+                      {"originPx", QJsonArray{0, 2000}},
+                      {"page", 2},
+                      {"dpi", 150}};
         const QJsonObject changes = QJsonDocument::fromJson(patch).object();
         for (auto it = changes.begin(); it != changes.end(); ++it)
             if (it->isNull())
@@ -684,21 +688,24 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
         "10001 lies outside 1 to 10000");
     row("page a fraction", plan(R"({"page": 1.5})"), Kind::WrongType, 0, "plan.page", "a whole number");
     row("page as text", plan(R"({"page": "1"})"), Kind::WrongType, 0, "plan.page", "a whole number");
-    row("dpi too low", plan(R"({"dpi": 29.9})"), Kind::OutOfRange, 0, "plan.dpi", "29.9 lies outside 30 to 600");
-    row("dpi too high", plan(R"({"dpi": 601})"), Kind::OutOfRange, 0, "plan.dpi", "601 lies outside 30 to 600");
+    row("dpi too low", plan(R"({"dpi": 29.9})"), Kind::OutOfRange, 0, "plan.dpi",
+        "29.9 lies outside 30 to 600");
+    row("dpi too high", plan(R"({"dpi": 601})"), Kind::OutOfRange, 0, "plan.dpi",
+        "601 lies outside 30 to 600");
     // The walls.
     wallRow("walls an object", siteWith(R"({"walls": {}})"), Kind::WrongType, 0, 0, "must be a list");
     wallRow("wall a number", siteWith(R"({"walls": [[[0, 0], [1, 1]], 7]})"), Kind::WrongType, 2, 0,
             "must be a list");
-    wallRow("wall of one corner", siteWith(R"({"walls": [[[0, 0], [1, 1]], [[2, 2]]]})"), Kind::WallTooShort, 2,
-            0, "a wall needs at least 2 corners; this one has 1");
+    wallRow("wall of one corner", siteWith(R"({"walls": [[[0, 0], [1, 1]], [[2, 2]]]})"), Kind::WallTooShort,
+            2, 0, "a wall needs at least 2 corners; this one has 1");
     wallRow("wall of none", siteWith(R"({"walls": [[]]})"), Kind::WallTooShort, 1, 0, "this one has 0");
     wallRow("corner of three numbers", siteWith(R"({"walls": [[[0, 0], [1, 1, 1]]]})"), Kind::WrongType, 1, 2,
             "a point of two numbers");
     wallRow("corner of text", siteWith(R"({"walls": [[[0, 0], [1, "1"]]]})"), Kind::WrongType, 1, 2,
             "a point of two numbers");
-    wallRow("corner off the plan", siteWith(R"({"walls": [[[0, 0], [1, 1]], [[0, 0], [3, 4], [1000000.5, 0]]]})"),
-            Kind::OutOfRange, 2, 3, "1000000.5 lies outside -1000000 to 1000000");
+    wallRow("corner off the plan",
+            siteWith(R"({"walls": [[[0, 0], [1, 1]], [[0, 0], [3, 4], [1000000.5, 0]]]})"), Kind::OutOfRange,
+            2, 3, "1000000.5 lies outside -1000000 to 1000000");
 }
 
 void TestSiteFile::badFileIsRefusedWithItsPlace() {
@@ -721,8 +728,8 @@ void TestSiteFile::badFileIsRefusedWithItsPlace() {
     QCOMPARE(error.wall.has_value() ? *error.wall + 1 : 0, wall);
     QCOMPARE(error.point.has_value() ? *error.point + 1 : 0, point);
     if (wall) {
-        const QString place = point ? QString("wall %1, corner %2, ").arg(wall).arg(point)
-                                    : QString("wall %1, ").arg(wall);
+        const QString place =
+            point ? QString("wall %1, corner %2, ").arg(wall).arg(point) : QString("wall %1, ").arg(wall);
         QVERIFY2(message.contains(place), qPrintable(message));
     } else {
         QVERIFY2(!message.contains("wall "), qPrintable(message));
