@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -55,6 +56,10 @@ Loaded readRaster(QImageReader& reader) {
 }
 
 Loaded readSvg(const QString& path, qint64 fileBytes) {
+    // Text in an SVG needs the fonts, which Qt gives only to a QGuiApplication
+    // (the offscreen platform will do); without one it would end the program.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return fault(PlanFault::Unreadable, QStringLiteral("an SVG needs a QGuiApplication"));
     if (fileBytes > MaxSvgFileBytes)
         return fault(PlanFault::TooLarge, QStringLiteral("the SVG file is too large"));
     QSvgRenderer renderer(path);

@@ -44,6 +44,8 @@ inline constexpr int PdfReaderTimeoutMs = 30000;
 
 // PDF: a name ending in ".pdf" (any case) or content starting "%PDF-".
 // Otherwise the content says PNG, JPEG or SVG (or a name ending in .svg).
+// An SVG is read only under a QGuiApplication (QT_QPA_PLATFORM=offscreen
+// needs no display): its text needs fonts. Without one it is Unreadable.
 Loaded load(const QString& path, int pdfPage = 1, double pdfDpi = 150);
 
 // The pages of a PDF, or 0 with *error (when given) set to the message in

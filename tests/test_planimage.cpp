@@ -147,6 +147,10 @@ void TestPlanImage::initTestCase() {
     writeFile(path("plan.jpg"), encoded(halves(40, 30), "jpeg"));
     writeFile(path("plan.svg"), svg(120, 80));
     writeFile(path("plan, no suffix"), encoded(halves(37, 23), "png"));
+    // Text needs fonts, which a program with no display may not have.
+    writeFile(
+        path("labelled.svg"),
+        QByteArray(svg(120, 80)).replace("</svg>", "<text x='70' y='70' font-size='9'>Store</text></svg>"));
     writePdf(path("two pages.pdf"), {QSize(360, 144), QSize(144, 216)});
     QFile::copy(path("two pages.pdf"), path("pdf named.png"));
     // A page of 200 inches a side: 30000 pixels at 150 dpi, 3.6 GB of
@@ -168,6 +172,7 @@ void TestPlanImage::drawingLoadsAtItsSize_data() {
     QTest::newRow("PNG named for nothing") << "plan, no suffix" << 1 << 150.0 << QSize(37, 23);
     QTest::newRow("JPEG") << "plan.jpg" << 1 << 150.0 << QSize(40, 30);
     QTest::newRow("SVG at its own size") << "plan.svg" << 1 << 150.0 << QSize(120, 80);
+    QTest::newRow("SVG with text") << "labelled.svg" << 1 << 150.0 << QSize(120, 80);
     // 360 × 144 points at 150/72 pixels a point.
     QTest::newRow("PDF page 1 at 150 dpi") << "two pages.pdf" << 1 << 150.0 << QSize(750, 300);
     QTest::newRow("PDF page 2 at 72 dpi") << "two pages.pdf" << 2 << 72.0 << QSize(144, 216);
@@ -349,5 +354,6 @@ void TestPlanImage::messagesInEveryLanguage() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestPlanImage)
+// A QGuiApplication, as the program and its command line have (offscreen).
+QTEST_MAIN(TestPlanImage)
 #include "test_planimage.moc"
