@@ -294,7 +294,7 @@ void TestPlanView::aMissingDrawingStillOpensTheSite() {
     QCOMPARE(w.model().rowCount(), 2);
     QVERIFY(w.view->planImage().isNull());
     // The site keeps naming its drawing, so saving it loses nothing.
-    QCOMPARE(w.model().site().plan->image, QStringLiteral("floor.png"));
+    QCOMPARE(w.model().site().plan->image, w.dir.filePath(QStringLiteral("floor.png")));
     QVERIFY(!w.site->findChild<QAction*>(QStringLiteral("MnuPlanScale"))->isEnabled());
 }
 

@@ -7,6 +7,7 @@
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
+#include "plan/planimage.h"
 #include "tools/pnlcamera.h"
 #include "tools/sitecommands.h"
 #include "tools/sitedelegate.h"
@@ -23,7 +24,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImageReader>
+#include <QApplication>
 #include <QSpinBox>
 #include <QDir>
 #include <QFileDialog>
@@ -808,19 +809,12 @@ SettingsSection FrmSite::settingsSection() const {
 
 namespace {
 
-QString planPathOf(const Site::Plan& plan, const QString& sitePath) {
-    if (QFileInfo(plan.image).isAbsolute() || sitePath.isEmpty()) return plan.image;
-    return QFileInfo(sitePath).absoluteDir().filePath(plan.image);
-}
-
-std::optional<QImage> loadPlanImage(const QString& path, int, double, QString* error) {
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        *error = reader.errorString();
-        return std::nullopt;
-    }
-    return image;
+// Reading a PDF's page waits for the reader process: the pointer says so.
+PlanImage::Loaded loadPlan(const QString& path, int page, double dpi) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PlanImage::Loaded loaded = PlanImage::load(path, page, dpi);
+    QApplication::restoreOverrideCursor();
+    return loaded;
 }
 
 } // namespace
@@ -833,18 +827,18 @@ void FrmSite::syncPlanImage(bool tell) {
         updateActions();
         return;
     }
-    const QString path = planPathOf(*plan, path_);
+    const QString path = Site::planImagePath(*plan, path_);
     const QString key = path + QLatin1Char('\n') + QString::number(plan->pdfPage) + QLatin1Char('\n') +
                         QString::number(plan->pdfDpi);
     if (key == planKey_) return;
     planKey_ = key;
-    QString error;
-    const auto image = loadPlanImage(path, plan->pdfPage, plan->pdfDpi, &error);
-    view_->setPlanImage(image.value_or(QImage()));
+    const PlanImage::Loaded loaded = loadPlan(path, plan->pdfPage, plan->pdfDpi);
+    view_->setPlanImage(loaded.image);
     updateActions();
     // The site opens all the same, on an empty plan that keeps the drawing's name.
-    if (!image && tell) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok, this);
+    if (loaded.fault != PlanImage::PlanFault::None && tell) {
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
+                        PlanImage::faultMessage(loaded, path, language_), QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("MsgPlanOpen"));
         box.exec();
     }
@@ -857,12 +851,22 @@ void FrmSite::importChosenPlan() {
     int page = 1;
     double dpi = 150;
     if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QString error;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int pages = PlanImage::pdfPageCount(path, &error, language_);
+        QApplication::restoreOverrideCursor();
+        if (pages < 1) {
+            QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok, this);
+            box.setObjectName(QStringLiteral("MsgPlanOpen"));
+            box.exec();
+            return;
+        }
         QDialog dialog(this);
         dialog.setObjectName(QStringLiteral("DlgPdfPage"));
         dialog.setWindowTitle(PlanCaptionText(PlanCaption::DlgPdfPage, language_));
         auto* form = new QFormLayout(&dialog);
         auto* pageBox = named(new QSpinBox(&dialog), "SpnPdfPage");
-        pageBox->setRange(1, 10000);
+        pageBox->setRange(1, pages);
         auto* dpiBox = named(new QSpinBox(&dialog), "SpnPdfDpi");
         dpiBox->setRange(30, 600);
         dpiBox->setValue(150);
@@ -880,11 +884,12 @@ void FrmSite::importChosenPlan() {
 }
 
 bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
-    QString error;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const auto image = loadPlanImage(absolute, pdfPage, pdfDpi, &error);
-    if (!image) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok, this);
+    const PlanImage::Loaded loaded = loadPlan(absolute, pdfPage, pdfDpi);
+    const QImage* image = &loaded.image;
+    if (loaded.fault != PlanImage::PlanFault::None) {
+        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
+                        PlanImage::faultMessage(loaded, absolute, language_), QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("MsgPlanOpen"));
         box.exec();
         return false;
@@ -898,7 +903,7 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
         // A drawing revised keeps its scale and origin; the same PDF at
         // another resolution keeps them on the paper.
         const double ratio =
-            planPathOf(*before, path_) == absolute ? before->pdfDpi / pdfDpi : 1.0;
+            Site::planImagePath(*before, path_) == absolute ? before->pdfDpi / pdfDpi : 1.0;
         plan.metresPerPixel = before->metresPerPixel * ratio;
         plan.originXPx = before->originXPx / ratio;
         plan.originYPx = before->originYPx / ratio;
