@@ -467,6 +467,11 @@ void FrmSite::showWindow() {
             resize(std::min(1400, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
             move(screen.center() - rect().center());
         }
+        // The schedule and the plan share the width until the user moves the split.
+        if (!planSplitRestored_) {
+            const int half = width() / 2;
+            SplSitePlan->setSizes({half, width() - half});
+        }
     }
     show();
     raise();
@@ -786,7 +791,7 @@ void FrmSite::loadSettings() {
     SplSite->restoreState(
         QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Splitter)).trimmed().toLatin1(),
                                QByteArray::AbortOnBase64DecodingErrors));
-    SplSitePlan->restoreState(
+    planSplitRestored_ = SplSitePlan->restoreState(
         QByteArray::fromBase64(stored(QLatin1String(SiteKeys::PlanSplitter)).trimmed().toLatin1(),
                                QByteArray::AbortOnBase64DecodingErrors));
     updateRecentMenu();

@@ -129,6 +129,7 @@ private:
     QString folder_;
     QByteArray storedGeometry_;
     bool placed_ = false;
+    bool planSplitRestored_ = false;
     std::function<std::optional<Site::Camera>()> cameraSource_;
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
