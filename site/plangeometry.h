@@ -11,13 +11,18 @@
 
 namespace Site {
 
-// A simple polygon, counter-clockwise, its first corner not repeated.
+// A simple polygon, counter-clockwise, its first corner not repeated. An
+// area's holes run the other way, so either fill rule leaves them open.
 using Ring = std::vector<PointM>;
 struct Area {
     Ring outer;
     std::vector<Ring> holes;
 };
 using Region = std::vector<Area>;
+
+// Whether a point lies in the region or on its edge, and its area in square metres.
+bool covers(const Region& region, PointM p);
+double areaOf(const Region& region);
 
 struct RectM {
     double left = 0;
@@ -32,18 +37,18 @@ struct RectM {
 // |b| <= z * s / (2f), z = a cos(tilt) + dh sin(tilt) being its depth.
 struct PointSight {
     bool inView = false;
-    bool inBlindZone = false;      // between the pole and the near edge, within the view's sides
-    std::optional<int> level;      // the highest of the set met there; none below the lowest
+    bool inBlindZone = false; // between the pole and the near edge, within the view's sides
+    std::optional<int> level; // the highest of the set met there; none below the lowest
     std::optional<double> pxPerMetre;
 };
 PointSight sightAt(const Camera& camera, const LevelSets::LevelSet& set, PointM p);
 
 // One camera's view on the plan.
 struct Footprint {
-    bool valid = false;  // false when the mounting is refused or nothing of the plane is in view
+    bool valid = false;     // false when the mounting is refused or nothing of the plane is in view
     bool toHorizon = false; // the far edge is the horizon: the view is open there
-    Ring view;           // the trapezoid, walls aside; to the horizon it stops where the lowest level ends
-    Ring blindZone;      // empty when the near edge is at the pole
+    Ring view;              // the trapezoid, walls aside; to the horizon it stops where the lowest level ends
+    Ring blindZone;         // empty when the near edge is at the pole
     // For each level of the set, the part of the view where it is the highest
     // met, with the walls applied.
     std::vector<Region> levels;

@@ -1,0 +1,482 @@
+// The plan's geometry: each camera's view on the target plane, against the
+// density window's own figures; what walls hide; and the site's coverage,
+// each level drawn once however many cameras see it.
+#include "site/plangeometry.h"
+#include "site/sitefigures.h"
+
+#include <cmath>
+#include <numbers>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+using Walls = std::vector<Site::Wall>;
+
+// 1920 x 1080 on 1/2.8" behind 2.8 mm, or 704 x 576 on 1/3" behind 85 mm.
+Site::Camera wide(double height, double target, double ground, bool aim, double tilt) {
+    Site::Camera c;
+    c.name = QStringLiteral("Wide");
+    c.resolution = 3;
+    c.format = 5;
+    c.focalMm = 2.8;
+    c.cameraHeightM = height;
+    c.targetHeightM = target;
+    c.targetGroundM = ground;
+    c.aim = aim;
+    c.tiltDeg = tilt;
+    return c;
+}
+
+Site::Camera tele(double height, double target, double ground, bool aim, double tilt) {
+    Site::Camera c = wide(height, target, ground, aim, tilt);
+    c.name = QStringLiteral("Tele");
+    c.resolution = 0;
+    c.format = 3;
+    c.focalMm = 85;
+    return c;
+}
+
+Site::Camera placed(Site::Camera c, double x, double y, double pan) {
+    c.xM = x;
+    c.yM = y;
+    c.panDeg = pan;
+    return c;
+}
+
+const LevelSets::LevelSet& ladder() {
+    return LevelSets::en2015();
+}
+
+// The point `a` along the camera's pan and `b` to its left.
+Site::PointM at(const Site::Camera& c, double a, double b) {
+    const double p = c.panDeg * std::numbers::pi / 180;
+    return {c.xM + a * std::cos(p) - b * std::sin(p), c.yM + a * std::sin(p) + b * std::cos(p)};
+}
+
+// Half the view's width `a` along the ground, from the figures' horizontal
+// angle and the depth the mounting gives there.
+double halfWidth(const Site::Camera& c, double a) {
+    const Site::Figures f = Site::figuresOf(c, ladder());
+    const double depth = Mounting::depthAt(c.cameraHeightM - c.targetHeightM, f.tiltDeg, a);
+    return depth * std::tan(f.hfovDeg / 2 * std::numbers::pi / 180);
+}
+
+std::optional<int> drawnLevel(const Site::Footprint& fp, Site::PointM p) {
+    std::optional<int> found;
+    for (std::size_t i = 0; i < fp.levels.size(); ++i)
+        if (Site::covers(fp.levels[i], p)) {
+            if (found) return -1; // two levels at one point: never right
+            found = int(i);
+        }
+    return found;
+}
+
+// The mounting's own stretches of ground, per level.
+Mounting::Result mounting(const Site::Camera& c) {
+    return Mounting::solve(Site::mountingCamera(c), Site::mountOf(c), LevelSets::densities(ladder()));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Site::Camera)
+Q_DECLARE_METATYPE(Site::PointM)
+Q_DECLARE_METATYPE(Walls)
+
+class TestPlanGeometry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void edgesOfTheView_data();
+    void edgesOfTheView();
+    void levelsAlongTheAxis_data();
+    void levelsAlongTheAxis();
+    void horizonStopsWithTheLowestLevel();
+    void wallsHide_data();
+    void wallsHide();
+    void coverageIsTheHighestLevelMet_data();
+    void coverageIsTheHighestLevelMet();
+    void coverageAreas_data();
+    void coverageAreas();
+    void anyCameraAnyWalls();
+};
+
+// A point just inside and just outside each edge of the view, the camera
+// turned and moved so that the pan's sense counts too. Points inside are
+// also drawn: in the view's outline and in the region of their level.
+void TestPlanGeometry::edgesOfTheView_data() {
+    QTest::addColumn<Site::Camera>("camera");
+    QTest::addColumn<QString>("edge");  // near, far, left, right
+    QTest::addColumn<double>("inside"); // metres inside that edge; negative: outside
+    QTest::addColumn<bool>("inView");
+    QTest::addColumn<bool>("inBlindZone");
+
+    const double d = 1e-6;
+    const Site::Camera aimed = placed(wide(3.0, 1.6, 10.0, true, 0), 12, -7, 30);
+    const Site::Camera typed = placed(wide(3.0, 1.6, 8.0, false, 30), -4, 2, 200);
+    const Site::Camera far = placed(tele(6.0, 1.6, 40.0, true, 0), 100, 50, -90);
+    const Site::Camera below = placed(wide(0.5, 1.6, 10.0, true, 0), 0, 0, 135);
+    const Site::Camera up = placed(wide(3.0, 1.6, 10.0, false, -10), 3, 3, 10);
+    for (const auto& [name, c] :
+         {std::pair{"aimed", aimed}, std::pair{"typed tilt", typed}, std::pair{"finite far edge", far},
+          std::pair{"looking up from below", below}, std::pair{"tilted up", up}}) {
+        QTest::addRow("%s, near, inside", name) << c << "near" << d << true << false;
+        QTest::addRow("%s, near, outside", name) << c << "near" << -d << false << true;
+        QTest::addRow("%s, left, inside", name) << c << "left" << d << true << false;
+        QTest::addRow("%s, left, outside", name) << c << "left" << -d << false << false;
+        QTest::addRow("%s, right, inside", name) << c << "right" << d << true << false;
+        QTest::addRow("%s, right, outside", name) << c << "right" << -d << false << false;
+    }
+    for (const auto& [name, c] : {std::pair{"typed tilt", typed}, std::pair{"finite far edge", far}}) {
+        QTest::addRow("%s, far, inside", name) << c << "far" << d << true << false;
+        QTest::addRow("%s, far, outside", name) << c << "far" << -d << false << false;
+    }
+    // Tilted up from above, the wedge starts out past the pole: nothing before it is blind.
+    QTest::addRow("tilted up, before the wedge") << up << "pole" << 0.0 << false << false;
+    QTest::addRow("aimed, at the pole") << aimed << "pole" << 0.0 << false << true;
+}
+
+void TestPlanGeometry::edgesOfTheView() {
+    QFETCH(Site::Camera, camera);
+    QFETCH(QString, edge);
+    QFETCH(double, inside);
+    QFETCH(bool, inView);
+    QFETCH(bool, inBlindZone);
+
+    QVERIFY(!Site::invalidField(camera, ladder()));
+    const Site::Figures f = Site::figuresOf(camera, ladder());
+    QVERIFY(f.blindZoneM);
+    double a = camera.targetGroundM;
+    double b = 0;
+    if (edge == "near") a = *f.blindZoneM + inside;
+    if (edge == "far") a = *f.farEdgeM - inside;
+    if (edge == "left") b = halfWidth(camera, a) - inside;
+    if (edge == "right") b = inside - halfWidth(camera, a);
+    if (edge == "pole") a = 0.01;
+    const Site::PointM p = at(camera, a, b);
+
+    const Site::PointSight sight = Site::sightAt(camera, ladder(), p);
+    QCOMPARE(sight.inView, inView);
+    QCOMPARE(sight.inBlindZone, inBlindZone);
+    QCOMPARE(sight.pxPerMetre.has_value(), inView);
+
+    const Site::Footprint fp = Site::footprintOf(camera, ladder(), {});
+    QVERIFY(fp.valid);
+    QCOMPARE(fp.toHorizon, !f.farEdgeM);
+    // The outlines hold what is in view, and what is blind, and not the rest;
+    // a point on the line between them is on both.
+    if (std::fabs(inside) > 0) {
+        QCOMPARE(Site::covers({{fp.view, {}}}, p), inView);
+        QCOMPARE(Site::covers({{fp.blindZone, {}}}, p), inBlindZone);
+    }
+    QCOMPARE(drawnLevel(fp, p), inView ? sight.level : std::nullopt);
+}
+
+// Along the axis, the density and the stretch of each level are the density
+// window's: at the target the figures' density, and each level ending where
+// the mounting's stretch for it ends.
+void TestPlanGeometry::levelsAlongTheAxis_data() {
+    QTest::addColumn<Site::Camera>("camera");
+    QTest::newRow("aimed") << placed(wide(3.0, 1.6, 10.0, true, 0), 5, 5, 45);
+    QTest::newRow("typed tilt") << placed(wide(3.0, 1.6, 8.0, false, 30), 0, 0, 90);
+    QTest::newRow("tele, cut by the far edge") << placed(tele(6.0, 1.6, 40.0, true, 0), -20, 10, 180);
+    QTest::newRow("typed steep") << placed(wide(8.0, 1.6, 12.0, false, 45), 0, 0, -60);
+    QTest::newRow("tilted up") << placed(wide(3.0, 1.6, 10.0, false, -10), 0, 0, 0);
+    QTest::newRow("below the plane") << placed(wide(0.5, 1.6, 10.0, false, -3), 1, 2, 300);
+    QTest::newRow("level with the plane") << placed(wide(1.6, 1.6, 6.0, false, 12), 0, 0, 0);
+    QTest::newRow("straight down") << placed(wide(3.0, 1.6, 0.0, false, 90), 0, 0, 0);
+}
+
+void TestPlanGeometry::levelsAlongTheAxis() {
+    QFETCH(Site::Camera, camera);
+
+    const Site::Figures f = Site::figuresOf(camera, ladder());
+    const Site::PointSight target = Site::sightAt(camera, ladder(), at(camera, camera.targetGroundM, 0));
+    QVERIFY(f.pxPerMetre);
+    QVERIFY(target.pxPerMetre);
+    QVERIFY(std::fabs(*target.pxPerMetre / *f.pxPerMetre - 1) < 1e-9);
+    QCOMPARE(target.level, f.level);
+
+    const Mounting::Result r = mounting(camera);
+    const Site::Footprint fp = Site::footprintOf(camera, ladder(), {});
+    int zones = 0;
+    for (std::size_t i = 0; i < r.levels.size(); ++i) {
+        const Mounting::Zone& z = r.levels[i].zone;
+        if (!z.met) continue;
+        ++zones;
+        const double step = 1e-6 * std::max(1.0, z.to);
+        // Just short of the stretch's end the level is met, just past it not.
+        const Site::PointM in = at(camera, z.to - step, 0);
+        const Site::PointM out = at(camera, z.to + step, 0);
+        const Site::PointSight s = Site::sightAt(camera, ladder(), in);
+        QVERIFY(s.level && *s.level >= int(i));
+        const Site::PointSight past = Site::sightAt(camera, ladder(), out);
+        QVERIFY(!past.level || *past.level < int(i));
+        QCOMPARE(past.inView, !z.cutByFarEdge);
+        QCOMPARE(drawnLevel(fp, in), s.level);
+        QCOMPARE(drawnLevel(fp, out), past.level);
+    }
+    QVERIFY(zones > 0);
+}
+
+// Open to the horizon, the outline stops where the lowest level ends.
+void TestPlanGeometry::horizonStopsWithTheLowestLevel() {
+    const Site::Camera c = placed(wide(3.0, 1.6, 10.0, true, 0), 0, 0, 0);
+    const Site::Footprint fp = Site::footprintOf(c, ladder(), {});
+    QVERIFY(fp.valid && fp.toHorizon);
+    const double end = mounting(c).levels.front().zone.to;
+    QVERIFY(std::isfinite(end) && end > 10);
+    QVERIFY(Site::covers({{fp.view, {}}}, at(c, end * (1 - 1e-6), 0)));
+    QVERIFY(!Site::covers({{fp.view, {}}}, at(c, end * (1 + 1e-6), 0)));
+    // Still in view beyond, at no level.
+    const Site::PointSight beyond = Site::sightAt(c, ladder(), at(c, end * 10, 0));
+    QVERIFY(beyond.inView);
+    QVERIFY(!beyond.level);
+}
+
+// What walls hide from a camera level with the plane at the origin, looking
+// along +x: it sees every point ahead within 45° of the axis, out to 76 m.
+void TestPlanGeometry::wallsHide_data() {
+    QTest::addColumn<Walls>("walls");
+    QTest::addColumn<Site::PointM>("point");
+    QTest::addColumn<bool>("seen");
+    // The point lies on the edge of a shadow: exact in the visibility polygon,
+    // within the overlay's rounding (some micrometres) once cut into levels.
+    QTest::addColumn<bool>("onEdge");
+
+    QTest::newRow("no walls") << Walls{} << Site::PointM{8, 0} << true << false;
+    const Walls across{{{5, -1}, {5, 1}}};
+    QTest::newRow("behind a wall") << across << Site::PointM{8, 0} << false << false;
+    QTest::newRow("in front of a wall") << across << Site::PointM{4, 0} << true << false;
+    QTest::newRow("beside its shadow") << across << Site::PointM{8, 2} << true << false;
+    QTest::newRow("at the edge of its shadow, inside") << across << Site::PointM{10, 1.99} << false << false;
+    QTest::newRow("at the edge of its shadow, outside") << across << Site::PointM{10, 2.01} << true << false;
+    const Walls gap{{{5, -3}, {5, -0.5}}, {{5, 0.5}, {5, 3}}};
+    QTest::newRow("through a gap") << gap << Site::PointM{8, 0} << true << false;
+    QTest::newRow("through a gap, slanting") << gap << Site::PointM{12, 1.1} << true << false;
+    QTest::newRow("beside a gap") << gap << Site::PointM{8, 2} << false << false;
+    // Two walls meeting at a point leave no gap between them.
+    const Walls meeting{{{5, -3}, {5, 0}}, {{5, 0}, {5, 3}}};
+    QTest::newRow("where two walls meet") << meeting << Site::PointM{8, 0} << false << false;
+    QTest::newRow("a corner pointing at the camera")
+        << Walls{{{6, -2}, {5, 0}, {6, 2}}} << Site::PointM{8, 0} << false << false;
+    // The line of sight touches the wall's end only: it passes.
+    const Walls end{{{5, 0}, {5, 3}}};
+    QTest::newRow("along a wall's end") << end << Site::PointM{10, 0} << true << true;
+    QTest::newRow("past a wall's end") << end << Site::PointM{10, -0.01} << true << false;
+    QTest::newRow("behind a wall's end") << end << Site::PointM{10, 0.01} << false << false;
+    // Seen edge-on, a wall along the line of sight hides nothing beside it.
+    const Walls along{{{3, 0}, {6, 0}}};
+    QTest::newRow("beyond a wall along the sight") << along << Site::PointM{8, 0} << true << false;
+    QTest::newRow("beside a wall along the sight") << along << Site::PointM{8, 0.5} << true << false;
+    // Crossing walls hide all behind the crossing.
+    const Walls crossing{{{4, -2}, {8, 2}}, {{4, 2}, {8, -2}}};
+    QTest::newRow("behind crossing walls") << crossing << Site::PointM{10, 0} << false << false;
+    QTest::newRow("in front of crossing walls") << crossing << Site::PointM{4.5, 0} << true << false;
+    QTest::newRow("between crossing walls") << crossing << Site::PointM{7.5, 0} << false << false;
+    // A camera on a wall's line sees past it on both sides.
+    QTest::newRow("camera on a wall") << Walls{{{0, -2}, {0, 2}}} << Site::PointM{8, 1} << true << false;
+    QTest::newRow("camera on a wall along the pan")
+        << Walls{{{-1, 0}, {10, 0}}} << Site::PointM{8, 1} << true << false;
+    QTest::newRow("wall of no length") << Walls{{{5, 0}, {5, 0}}} << Site::PointM{8, 0} << true << false;
+    QTest::newRow("wall of one corner") << Walls{{{5, 0}}} << Site::PointM{8, 0} << true << false;
+    // A room around the camera with a door ahead: the doorway lets a strip out.
+    const Walls room{{{2, 0.5}, {2, 3}, {-2, 3}, {-2, -3}, {2, -3}, {2, -0.5}}};
+    QTest::newRow("out of a door") << room << Site::PointM{20, 0} << true << false;
+    QTest::newRow("through a room's wall") << room << Site::PointM{20, 10} << false << false;
+    QTest::newRow("inside the room") << room << Site::PointM{1.9, 1.5} << true << false;
+}
+
+void TestPlanGeometry::wallsHide() {
+    QFETCH(Walls, walls);
+    QFETCH(Site::PointM, point);
+    QFETCH(bool, seen);
+    QFETCH(bool, onEdge);
+
+    const Site::Camera c = wide(1.6, 1.6, 10.0, true, 0);
+    const Site::PointSight sight = Site::sightAt(c, ladder(), point);
+    QVERIFY(sight.inView && sight.level); // walls aside, it would be seen
+    const Site::Footprint fp = Site::footprintOf(c, ladder(), walls);
+    QVERIFY(fp.valid);
+    const Site::PointM probe = onEdge ? Site::PointM{point.x, point.y - 1e-4} : point;
+    const std::optional<int> level = drawnLevel(fp, probe);
+    QCOMPARE(level.has_value(), seen);
+    if (seen) QCOMPARE(level, sight.level);
+    // The visibility polygon by itself agrees.
+    const Site::Ring visible = Site::visibilityPolygon({0, 0}, walls, {-30, -30, 30, 30});
+    QCOMPARE(Site::covers({{visible, {}}}, point), seen);
+}
+
+// Overlapping cameras: at every point of a grid the coverage shows the
+// highest level any camera meets there, once.
+void TestPlanGeometry::coverageIsTheHighestLevelMet_data() {
+    QTest::addColumn<std::vector<Site::Camera>>("cameras");
+    QTest::newRow("two overlapping") << std::vector{placed(wide(3.0, 1.6, 10.0, true, 0), 0, 0, 0),
+                                                    placed(wide(4.0, 1.6, 8.0, true, 0), 6, -8, 70)};
+    QTest::newRow("facing each other") << std::vector{placed(wide(3.0, 1.6, 10.0, true, 0), 0, 0, 0),
+                                                      placed(tele(3.0, 1.6, 20.0, true, 0), 40, 1, 180),
+                                                      placed(wide(5.0, 1.6, 6.0, false, 20), 20, 20, -90)};
+    QTest::newRow("the same camera twice") << std::vector{placed(wide(3.0, 1.6, 10.0, true, 0), 0, 0, 0),
+                                                          placed(wide(3.0, 1.6, 10.0, true, 0), 0, 0, 0)};
+}
+
+void TestPlanGeometry::coverageIsTheHighestLevelMet() {
+    QFETCH(std::vector<Site::Camera>, cameras);
+
+    std::vector<Site::Footprint> fps;
+    for (const Site::Camera& c : cameras)
+        fps.push_back(Site::footprintOf(c, ladder(), {}));
+    const Site::RectM extent{-10, -30, 40, 30};
+    const Site::Coverage cov = Site::coverageOf(fps, ladder().levels.size(), extent);
+    QCOMPARE(cov.levels.size(), ladder().levels.size());
+
+    // A grid over the extent, offset so that no point falls on an edge by design.
+    const double step = 0.2;
+    int covered = 0;
+    for (double x = extent.left + 0.0123; x < extent.right; x += step)
+        for (double y = extent.bottom + 0.0071; y < extent.top; y += step) {
+            std::optional<int> expected;
+            for (const Site::Camera& c : cameras) {
+                const auto level = Site::sightAt(c, ladder(), {x, y}).level;
+                if (level && (!expected || *level > *expected)) expected = level;
+            }
+            std::optional<int> drawn;
+            for (std::size_t i = 0; i < cov.levels.size(); ++i)
+                if (Site::covers(cov.levels[i], {x, y})) {
+                    QVERIFY2(!drawn, qPrintable(QStringLiteral("two levels at %1, %2").arg(x).arg(y)));
+                    drawn = int(i);
+                }
+            QVERIFY2(drawn == expected, qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+            if (drawn) ++covered;
+        }
+    // The areas add up to the union, each point counted once: the grid's count, not the sum.
+    double total = 0;
+    for (const double a : cov.areaM2)
+        total += a;
+    QVERIFY2(std::fabs(total - covered * step * step) < 0.01 * total,
+             qPrintable(QStringLiteral("%1 m2 against %2 m2 counted").arg(total).arg(covered * step * step)));
+}
+
+// Against the trapezoids worked out by hand from the mounting's stretches:
+// a level's area from where the next level up ends to where it ends.
+void TestPlanGeometry::coverageAreas_data() {
+    QTest::addColumn<Site::Camera>("camera");
+    QTest::addColumn<double>("cutAt"); // the extent ends this far along +x; 0: no extent
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("drawn"); // levels with some area
+    const Site::Camera c = placed(wide(3.0, 1.6, 10.0, false, 20), 2, 3, 0);
+    QTest::newRow("one camera") << c << 0.0 << 1 << 5;
+    QTest::newRow("one camera, twice") << c << 0.0 << 2 << 5;
+    QTest::newRow("cut by the plan") << c << 8.0 << 1 << 2;
+    // Only Identify: the far edge cuts every lower level's stretch at the same place.
+    QTest::newRow("tele, cut by the far edge")
+        << placed(tele(6.0, 1.6, 40.0, true, 0), 0, 0, 0) << 0.0 << 1 << 1;
+}
+
+void TestPlanGeometry::coverageAreas() {
+    QFETCH(Site::Camera, camera);
+    QFETCH(double, cutAt);
+    QFETCH(int, copies);
+    QFETCH(int, drawn);
+
+    const Mounting::Result r = mounting(camera);
+    const Site::Figures f = Site::figuresOf(camera, ladder());
+    const double drop = camera.cameraHeightM - camera.targetHeightM;
+    const double slope = std::tan(f.hfovDeg / 2 * std::numbers::pi / 180);
+    // The area of the view between two distances along the ground, up to the cut.
+    auto area = [&](double from, double to) {
+        if (cutAt > 0) to = std::min(to, cutAt - camera.xM);
+        if (to <= from) return 0.0;
+        const double w0 = 2 * slope * Mounting::depthAt(drop, r.tilt, from);
+        const double w1 = 2 * slope * Mounting::depthAt(drop, r.tilt, to);
+        return (to - from) * (w0 + w1) / 2;
+    };
+    std::optional<Site::RectM> extent;
+    if (cutAt > 0) extent = Site::RectM{-100, -100, cutAt, 100};
+    const std::vector<Site::Footprint> fps(std::size_t(copies), Site::footprintOf(camera, ladder(), {}));
+    const Site::Coverage cov = Site::coverageOf(fps, ladder().levels.size(), extent);
+    int met = 0;
+    for (std::size_t i = 0; i < r.levels.size(); ++i) {
+        const Mounting::Zone& z = r.levels[i].zone;
+        const double from =
+            i + 1 < r.levels.size() && r.levels[i + 1].zone.met ? r.levels[i + 1].zone.to : z.from;
+        const double expected = z.met ? area(from, z.to) : 0.0;
+        if (expected > 0) ++met;
+        QVERIFY2(std::fabs(cov.areaM2[i] - expected) < 1e-6 * std::max(1.0, expected),
+                 qPrintable(
+                     QStringLiteral("level %1: %2 m2, %3 expected").arg(i).arg(cov.areaM2[i]).arg(expected)));
+    }
+    QCOMPARE(met, drawn);
+}
+
+// Random cameras, the site may hold them or not, among random walls with
+// every degenerate shape: nothing throws or hangs, a refused camera has no
+// view, and walls only ever take away.
+void TestPlanGeometry::anyCameraAnyWalls() {
+    QRandomGenerator rng(7);
+    auto draw = [&rng](double low, double high) { return low + (high - low) * rng.generateDouble(); };
+    Walls walls;
+    for (int i = 0; i < 150; ++i) {
+        const Site::PointM p{std::round(draw(-40, 40)), std::round(draw(-40, 40))};
+        switch (i % 6) {
+        case 0:
+            walls.push_back({p, {p.x + draw(-10, 10), p.y + draw(-10, 10)}});
+            break;
+        case 1:
+            walls.push_back({p, p});
+            break; // no length
+        case 2:
+            walls.push_back({p, {p.x + 5, p.y}, {p.x + 10, p.y}});
+            break; // collinear
+        case 3:
+            walls.push_back({p, {p.x, p.y + 4}, {p.x + 4, p.y + 4}, p});
+            break; // closed
+        case 4:
+            walls.push_back({{0, 0}, p});
+            break; // through a camera
+        case 5:
+            walls.push_back(walls[std::size_t(i) - 5]);
+            break; // twice
+        }
+    }
+    std::vector<Site::Footprint> fps;
+    double largest = 0;
+    double sum = 0;
+    for (int i = 0; i < 120; ++i) {
+        Site::Camera c =
+            placed(i % 2 ? wide(draw(0, 12), draw(0, 2), draw(0.5, 60), i % 3, draw(-90, 90))
+                         : tele(draw(0, 12), draw(0, 2), draw(0.5, 60), i % 3, draw(-90, 90)),
+                   std::round(draw(-30, 30)), std::round(draw(-30, 30)), std::round(draw(-360, 360)));
+        if (i % 10 == 0) {
+            c.xM = 0;
+            c.yM = 0;
+        }
+        if (i % 17 == 0) c.focalMm = i % 2 ? std::nan("") : -1;
+        if (i % 19 == 0) c.targetGroundM = 0; // inside the drop: refused
+        const bool holdable = !Site::invalidField(c, ladder());
+        const Site::Footprint open = Site::footprintOf(c, ladder(), {});
+        const Site::Footprint walled = Site::footprintOf(c, ladder(), walls);
+        if (!holdable) QVERIFY(!open.valid && !walled.valid);
+        QCOMPARE(walled.valid, open.valid);
+        QCOMPARE(walled.levels.size(), ladder().levels.size());
+        double all = 0;
+        for (std::size_t l = 0; l < walled.levels.size(); ++l) {
+            const double a = Site::areaOf(walled.levels[l]);
+            QVERIFY(a <= Site::areaOf(open.levels[l]) * (1 + 1e-9) + 1e-9);
+            all += a;
+        }
+        largest = std::max(largest, all);
+        sum += all;
+        fps.push_back(walled);
+    }
+    const Site::Coverage cov = Site::coverageOf(fps, ladder().levels.size(), Site::RectM{-50, -50, 50, 50});
+    double total = 0;
+    for (const double a : cov.areaM2)
+        total += a;
+    QVERIFY(largest > 0);
+    QVERIFY(total <= sum * (1 + 1e-9));
+    QVERIFY(total <= 100.0 * 100.0 * (1 + 1e-9));
+}
+
+QTEST_GUILESS_MAIN(TestPlanGeometry)
+#include "test_plangeometry.moc"
