@@ -229,35 +229,70 @@ template <typename Op> BMulti overlay(const BMulti& a, const BMulti& b, Op op, c
     }
 }
 
+// Only polygons whose boxes meet can change each other in a union or a
+// difference; the rest pass through untouched. This keeps each overlay to
+// the few polygons that matter: Boost's overlay otherwise tests every ring of
+// one side against the other's, which across a whole site dominates.
+struct Split {
+    BMulti aMeeting;
+    BMulti aApart;
+    BMulti bMeeting;
+    BMulti bApart;
+};
+
+Split split(const BMulti& a, const BMulti& b) {
+    std::vector<BBox> boxesA;
+    std::vector<BBox> boxesB;
+    boxesA.reserve(a.size());
+    boxesB.reserve(b.size());
+    for (const BPolygon& p : a)
+        boxesA.push_back(bg::return_envelope<BBox>(p));
+    for (const BPolygon& p : b)
+        boxesB.push_back(bg::return_envelope<BBox>(p));
+    std::vector<char> meetsA(a.size(), 0);
+    std::vector<char> meetsB(b.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (!bg::disjoint(boxesA[i], boxesB[j])) meetsA[i] = meetsB[j] = 1;
+    Split out;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        (meetsA[i] ? out.aMeeting : out.aApart).push_back(a[i]);
+    for (std::size_t j = 0; j < b.size(); ++j)
+        (meetsB[j] ? out.bMeeting : out.bApart).push_back(b[j]);
+    return out;
+}
+
+void append(BMulti& to, const BMulti& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
 BMulti unite(const BMulti& a, const BMulti& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    BMulti both = a;
-    both.insert(both.end(), b.begin(), b.end());
-    return overlay(
-        a, b, [](const BMulti& x, const BMulti& y, BMulti& out) { bg::union_(x, y, out); }, both);
+    Split s = split(a, b);
+    BMulti out;
+    if (!s.aMeeting.empty()) {
+        BMulti both = s.aMeeting;
+        append(both, s.bMeeting);
+        out = overlay(
+            s.aMeeting, s.bMeeting, [](const BMulti& x, const BMulti& y, BMulti& o) { bg::union_(x, y, o); },
+            both);
+    }
+    append(out, s.aApart);
+    append(out, s.bApart);
+    return out;
 }
 
 BMulti subtract(const BMulti& a, const BMulti& b) {
     if (a.empty() || b.empty()) return a;
-    return overlay(
-        a, b, [](const BMulti& x, const BMulti& y, BMulti& out) { bg::difference(x, y, out); }, a);
-}
-
-// Pairwise, so each polygon takes part in a logarithmic number of unions
-// rather than growing one ever larger result.
-BMulti uniteAll(std::vector<BMulti> parts) {
-    std::erase_if(parts, [](const BMulti& m) { return m.empty(); });
-    if (parts.empty()) return {};
-    while (parts.size() > 1) {
-        std::vector<BMulti> next;
-        next.reserve((parts.size() + 1) / 2);
-        for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-            next.push_back(unite(parts[i], parts[i + 1]));
-        if (parts.size() % 2) next.push_back(std::move(parts.back()));
-        parts = std::move(next);
-    }
-    return std::move(parts.front());
+    Split s = split(a, b);
+    BMulti out;
+    if (!s.aMeeting.empty())
+        out = overlay(
+            s.aMeeting, s.bMeeting, [](const BMulti& x, const BMulti& y, BMulti& o) { bg::difference(x, y, o); },
+            s.aMeeting);
+    append(out, s.aApart);
+    return out;
 }
 
 // ---- Visibility --------------------------------------------------------
@@ -640,39 +675,133 @@ Footprint footprintOf(const Camera& camera, const LevelSets::LevelSet& set, cons
     return fp;
 }
 
+// Per level, a binary tree of unions over the cameras: leaf i is camera i's
+// region at that level, each node the union of its two children, the root
+// the union of all. A change marks the leaf's way up; coverage() redoes only
+// the marked nodes, then the short chain from the highest level down.
+struct CoverageCache::Data {
+    std::size_t levelCount = 0;
+    std::optional<BBox> extent;
+    std::size_t cameras = 0;
+    std::size_t width = 1; // leaves, a power of two
+    std::vector<std::vector<BMulti>> trees;
+    std::vector<std::vector<char>> dirty;
+    Coverage result;
+    bool stale = true;
+
+    void grow(std::size_t count) {
+        std::size_t w = 1;
+        while (w < count)
+            w *= 2;
+        if (w != width) {
+            std::vector<std::vector<BMulti>> leaves(levelCount);
+            for (std::size_t l = 0; l < levelCount; ++l) {
+                leaves[l].assign(trees[l].begin() + static_cast<std::ptrdiff_t>(width),
+                                 trees[l].begin() + static_cast<std::ptrdiff_t>(width + std::min(width, w)));
+                trees[l].assign(2 * w, BMulti{});
+                dirty[l].assign(2 * w, 1);
+                std::move(leaves[l].begin(), leaves[l].end(), trees[l].begin() + static_cast<std::ptrdiff_t>(w));
+            }
+            width = w;
+        }
+        cameras = count;
+    }
+    void set(std::size_t index, const Footprint& fp) {
+        for (std::size_t l = 0; l < levelCount; ++l) {
+            std::size_t node = width + index;
+            trees[l][node] = fp.valid && l < fp.levels.size() ? multiOf(fp.levels[l]) : BMulti{};
+            for (; node >= 1; node /= 2)
+                dirty[l][node] = 1;
+        }
+        stale = true;
+    }
+    void rebuild() {
+        result.levels.assign(levelCount, {});
+        result.areaM2.assign(levelCount, 0.0);
+        // From the highest level down: a level is drawn where some camera
+        // meets it and none meets a higher one.
+        BMulti higher;
+        for (std::size_t l = levelCount; l-- > 0;) {
+            std::vector<BMulti>& tree = trees[l];
+            for (std::size_t node = width; node-- > 1;) {
+                if (!dirty[l][node]) continue;
+                tree[node] = unite(tree[2 * node], tree[2 * node + 1]);
+                dirty[l][node] = 0;
+            }
+            std::fill(dirty[l].begin(), dirty[l].end(), 0);
+            const BMulti& met = width > 1 ? tree[1] : tree[width];
+            if (met.empty()) continue;
+            const BMulti only = subtract(met, higher);
+            result.levels[l] = regionOf(only);
+            result.areaM2[l] = bg::area(only);
+            if (extent) {
+                try {
+                    BMulti inside;
+                    bg::intersection(only, *extent, inside);
+                    result.areaM2[l] = bg::area(inside);
+                } catch (const std::exception&) {
+                }
+            }
+            higher = unite(higher, only);
+        }
+        stale = false;
+    }
+};
+
+CoverageCache::CoverageCache(std::size_t levelCount, const std::optional<RectM>& extent)
+    : d_(std::make_unique<Data>()) {
+    d_->levelCount = levelCount;
+    if (extent)
+        d_->extent = BBox{{std::min(extent->left, extent->right), std::min(extent->bottom, extent->top)},
+                          {std::max(extent->left, extent->right), std::max(extent->bottom, extent->top)}};
+    d_->trees.assign(levelCount, std::vector<BMulti>(2));
+    d_->dirty.assign(levelCount, std::vector<char>(2, 1));
+}
+
+CoverageCache::~CoverageCache() = default;
+
+void CoverageCache::reset(const std::vector<Footprint>& footprints) {
+    const std::size_t levels = d_->levelCount;
+    const std::optional<BBox> extent = d_->extent;
+    d_ = std::make_unique<Data>();
+    d_->levelCount = levels;
+    d_->extent = extent;
+    d_->trees.assign(levels, std::vector<BMulti>(2));
+    d_->dirty.assign(levels, std::vector<char>(2, 1));
+    d_->grow(footprints.size());
+    for (std::size_t i = 0; i < footprints.size(); ++i)
+        d_->set(i, footprints[i]);
+}
+
+void CoverageCache::update(std::size_t index, const Footprint& footprint) {
+    if (index >= d_->cameras) d_->grow(index + 1);
+    d_->set(index, footprint);
+}
+
+void CoverageCache::resize(std::size_t count) {
+    if (count >= d_->cameras) {
+        d_->grow(count);
+        return;
+    }
+    for (std::size_t i = count; i < d_->cameras; ++i)
+        d_->set(i, Footprint{});
+    d_->cameras = count;
+}
+
+std::size_t CoverageCache::size() const {
+    return d_->cameras;
+}
+
+const Coverage& CoverageCache::coverage() {
+    if (d_->stale) d_->rebuild();
+    return d_->result;
+}
+
 Coverage coverageOf(const std::vector<Footprint>& footprints, std::size_t levelCount,
                     const std::optional<RectM>& extent) {
-    Coverage cov;
-    cov.levels.resize(levelCount);
-    cov.areaM2.assign(levelCount, 0.0);
-    // From the highest level down: a level is drawn where some camera meets
-    // it and none meets a higher one.
-    BMulti higher;
-    for (std::size_t l = levelCount; l-- > 0;) {
-        std::vector<BMulti> parts;
-        for (const Footprint& fp : footprints)
-            if (fp.valid && l < fp.levels.size() && !fp.levels[l].empty())
-                parts.push_back(multiOf(fp.levels[l]));
-        const BMulti met = uniteAll(std::move(parts));
-        if (met.empty()) continue;
-        const BMulti only = subtract(met, higher);
-        cov.levels[l] = regionOf(only);
-        if (extent) {
-            const BBox box{{std::min(extent->left, extent->right), std::min(extent->bottom, extent->top)},
-                           {std::max(extent->left, extent->right), std::max(extent->bottom, extent->top)}};
-            try {
-                BMulti inside;
-                bg::intersection(only, box, inside);
-                cov.areaM2[l] = bg::area(inside);
-            } catch (const std::exception&) {
-                cov.areaM2[l] = bg::area(only);
-            }
-        } else {
-            cov.areaM2[l] = bg::area(only);
-        }
-        higher = unite(higher, only);
-    }
-    return cov;
+    CoverageCache cache(levelCount, extent);
+    cache.reset(footprints);
+    return cache.coverage();
 }
 
 } // namespace Site

@@ -6,6 +6,7 @@
 
 #include "site/sitecamera.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -67,5 +68,31 @@ struct Coverage {
 };
 Coverage coverageOf(const std::vector<Footprint>& footprints, std::size_t levelCount,
                     const std::optional<RectM>& extent);
+
+// The same coverage, kept between changes: each camera's regions and the
+// unions built from them pairwise are held, so that when one camera changes
+// (a drag frame) only the unions on its way up are worked out again, not the
+// whole site's. coverage() gives what coverageOf gives for the footprints held.
+class CoverageCache {
+public:
+    CoverageCache(std::size_t levelCount, const std::optional<RectM>& extent);
+    ~CoverageCache();
+    CoverageCache(const CoverageCache&) = delete;
+    CoverageCache& operator=(const CoverageCache&) = delete;
+
+    // All footprints anew: a site opened, the level set or the walls changed.
+    void reset(const std::vector<Footprint>& footprints);
+    // Camera `index`'s footprint changed; an index past the end adds cameras
+    // up to it (with no view), and an invalid footprint takes a camera out.
+    void update(std::size_t index, const Footprint& footprint);
+    // Fewer cameras: those from `count` on are dropped.
+    void resize(std::size_t count);
+    std::size_t size() const;
+    const Coverage& coverage();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
 
 } // namespace Site
