@@ -98,6 +98,7 @@ private slots:
     void coverageIsTheHighestLevelMet();
     void coverageAreas_data();
     void coverageAreas();
+    void cacheFollowsChanges();
     void anyCameraAnyWalls();
 };
 
@@ -274,8 +275,13 @@ void TestPlanGeometry::wallsHide_data() {
     QTest::newRow("behind crossing walls") << crossing << Site::PointM{10, 0} << false << false;
     QTest::newRow("in front of crossing walls") << crossing << Site::PointM{4.5, 0} << true << false;
     QTest::newRow("between crossing walls") << crossing << Site::PointM{7.5, 0} << false << false;
+    QTest::newRow("up to where walls cross") << crossing << Site::PointM{5.5, 0} << true << false;
     // A camera on a wall's line sees past it on both sides.
     QTest::newRow("camera on a wall") << Walls{{{0, -2}, {0, 2}}} << Site::PointM{8, 1} << true << false;
+    QTest::newRow("camera on a wall, within rounding")
+        << Walls{{{1e-9, -2}, {1e-9, 2}}} << Site::PointM{8, 1} << true << false;
+    QTest::newRow("camera on a slanting wall")
+        << Walls{{{-1.3, -0.7}, {2.6, 1.4}}} << Site::PointM{8, 1} << true << false;
     QTest::newRow("camera on a wall along the pan")
         << Walls{{{-1, 0}, {10, 0}}} << Site::PointM{8, 1} << true << false;
     QTest::newRow("wall of no length") << Walls{{{5, 0}, {5, 0}}} << Site::PointM{8, 0} << true << false;
@@ -407,6 +413,50 @@ void TestPlanGeometry::coverageAreas() {
                      QStringLiteral("level %1: %2 m2, %3 expected").arg(i).arg(cov.areaM2[i]).arg(expected)));
     }
     QCOMPARE(met, drawn);
+}
+
+// The kept coverage, after a camera moves, one is taken out and one added,
+// is what the whole site worked out afresh gives.
+void TestPlanGeometry::cacheFollowsChanges() {
+    const Walls walls{{{5, -3}, {5, -0.5}}, {{5, 0.5}, {5, 3}}};
+    std::vector<Site::Camera> cameras{placed(wide(3.0, 1.6, 10.0, true, 0), 0, 0, 0),
+                                      placed(wide(4.0, 1.6, 8.0, true, 0), 6, -8, 70),
+                                      placed(tele(3.0, 1.6, 20.0, true, 0), 30, 1, 180)};
+    auto footprints = [&] {
+        std::vector<Site::Footprint> fps;
+        for (const Site::Camera& c : cameras)
+            fps.push_back(Site::footprintOf(c, ladder(), walls));
+        return fps;
+    };
+    const std::size_t levels = ladder().levels.size();
+    Site::CoverageCache cache(levels, std::nullopt);
+    cache.reset(footprints());
+    const std::vector<double> first = cache.coverage().areaM2;
+
+    auto same = [&](const char* step) {
+        const Site::Coverage fresh = Site::coverageOf(footprints(), levels, std::nullopt);
+        const Site::Coverage& kept = cache.coverage();
+        QCOMPARE(kept.levels.size(), levels);
+        for (std::size_t l = 0; l < levels; ++l)
+            QVERIFY2(std::fabs(kept.areaM2[l] - fresh.areaM2[l]) <= 1e-6 * std::max(1.0, fresh.areaM2[l]),
+                     qPrintable(QStringLiteral("%1, level %2: %3 kept, %4 afresh")
+                                    .arg(step)
+                                    .arg(l)
+                                    .arg(kept.areaM2[l])
+                                    .arg(fresh.areaM2[l])));
+    };
+    cameras[1].xM += 3;
+    cameras[1].panDeg = 10;
+    cache.update(1, Site::footprintOf(cameras[1], ladder(), walls));
+    same("moved");
+    QVERIFY(cache.coverage().areaM2 != first);
+    cameras.erase(cameras.begin() + 2);
+    cache.resize(2);
+    same("taken out");
+    cameras.push_back(placed(wide(6.0, 1.6, 12.0, false, 30), -10, -10, 45));
+    cache.update(2, Site::footprintOf(cameras[2], ladder(), walls));
+    QCOMPARE(cache.size(), std::size_t(3));
+    same("added");
 }
 
 // Random cameras, the site may hold them or not, among random walls with
