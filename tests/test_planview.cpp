@@ -20,8 +20,8 @@ namespace {
 
 constexpr int PlanWidth = 400;
 constexpr int PlanHeight = 300;
-// A red spot on the white drawing, at this pixel.
-constexpr QPoint Spot{300, 200};
+// A red spot on the white drawing, at this pixel, where no camera looks.
+constexpr QPoint Spot{60, 280};
 
 struct PlanSite : SiteWindow {
     QTemporaryDir dir;

@@ -521,15 +521,26 @@ void ViewPlan::refigureRows(int first, int last) {
         refigureAll();
         return;
     }
-    for (int row = std::max(first, 0); row <= last && row < static_cast<int>(site.cameras.size()); ++row)
-        footprints_[static_cast<std::size_t>(row)] =
-            Site::footprintOf(site.cameras[static_cast<std::size_t>(row)], site.levelSet, site.walls);
-    updateCoverage();
+    if (!cache_) {
+        refigureAll();
+        return;
+    }
+    // A drag frame: only the cameras changed are worked out again.
+    for (int row = std::max(first, 0); row <= last && row < static_cast<int>(site.cameras.size()); ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        footprints_[i] = Site::footprintOf(site.cameras[i], site.levelSet, site.walls);
+        cache_->update(i, footprints_[i]);
+    }
+    updateCoverage(false);
 }
 
-void ViewPlan::updateCoverage() {
+void ViewPlan::updateCoverage(bool anew) {
     const auto& site = model_->site();
-    coverage_ = Site::coverageOf(footprints_, site.levelSet.levels.size(), planExtent());
+    if (anew || !cache_) {
+        cache_ = std::make_unique<Site::CoverageCache>(site.levelSet.levels.size(), planExtent());
+        cache_->reset(footprints_);
+    }
+    coverage_ = cache_->coverage();
     std::vector<QPainterPath> levels;
     std::vector<QColor> colours;
     for (std::size_t i = 0; i < coverage_.levels.size() && i < site.levelSet.levels.size(); ++i) {

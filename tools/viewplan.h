@@ -15,6 +15,7 @@
 #include "site/plangeometry.h"
 
 #include <functional>
+#include <memory>
 #include <QGraphicsView>
 #include <QImage>
 #include <vector>
@@ -102,7 +103,7 @@ private:
     void rebuildWalls();
     void refigureAll();
     void refigureRows(int first, int last);
-    void updateCoverage();
+    void updateCoverage(bool anew = true);
     void placePlanImage();
     void updateSceneRect(bool force = false);
     void zoomBy(double factor);
@@ -132,5 +133,6 @@ private:
     std::vector<Site::PointM> sketchPoints_;
 
     std::vector<Site::Footprint> footprints_;
+    std::unique_ptr<Site::CoverageCache> cache_;
     Site::Coverage coverage_;
 };
