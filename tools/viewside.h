@@ -78,6 +78,8 @@ public:
     QImage picture() const;
     // How the scene is laid out at the widget's size.
     SideLayout layout() const;
+    // The picture onto any painter, in the widget's font: the report's pages.
+    void paint(QPainter& painter, const QRectF& area) const { draw(painter, area); }
 
     static QColor poleColor();
     static QColor personColor();

@@ -1,0 +1,74 @@
+// The site's plan as a picture (PNG, SVG) and the site as a report (PDF or a
+// printer), all drawn by PlanPainter. Files are written whole or not at all.
+//
+// The PNG and SVG are the plan at its own pixel grid: output pixel (i, j) is
+// plan pixel (i, j). A site with no plan is drawn on a 1 m grid over what it
+// holds (cameras, targets, views, walls) plus BareMarginM all round, at
+// BarePxPerMetre, made coarser when the picture would pass BareMaxPx on a side.
+#pragma once
+
+#include "i18n/languages.h"
+#include "site/plangeometry.h"
+#include "site/sitecamera.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QTransform>
+#include <vector>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace PlanExport {
+
+inline constexpr double BarePxPerMetre = 20.0;
+inline constexpr double BareMarginM = 2.0;
+inline constexpr int BareMaxPx = 8000;
+// The plan is embedded in the report at no more than this many pixels per
+// inch of the page; a larger drawing is scaled down first.
+inline constexpr double ReportPlanDpi = 200.0;
+
+// What the site shows on the plan: each camera's footprint and the coverage.
+struct Drawn {
+    std::vector<Site::Footprint> footprints;
+    Site::Coverage coverage;
+};
+// With a plan, the coverage is counted within the drawing; without, everywhere.
+Drawn drawnOf(const Site::Document& site, const QImage& planImage);
+
+// The picture's size and its transform from metres.
+struct Canvas {
+    QSize size;
+    QTransform transform;
+    bool grid = false;
+    QRectF gridRectMetres;
+};
+Canvas canvasOf(const Site::Document& site, const QImage& planImage, const Drawn& drawn);
+
+// The plan with the views, walls and cameras, without legend or scale bar.
+// On failure, `error` (when given) holds the system's reason.
+bool exportPlanPng(const Site::Document& site, const QImage& planImage, const QString& path,
+                   QString* error = nullptr);
+bool exportPlanSvg(const Site::Document& site, const QImage& planImage, const QString& path,
+                   QString* error = nullptr);
+
+// A4, unless the locale measures in US units, where Letter is the paper at hand.
+QPageSize defaultReportPageSize();
+
+// The report, onto a PDF writer or a printer already set up: a cover; the
+// plan with the legend and a scale bar; the schedule; a page per camera with
+// its figures and side view. Landscape pages. Needs a QApplication (the side
+// view is a widget). Returns false when the device cannot be painted on.
+bool writeReport(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
+                 Language language, bool metric, QPagedPaintDevice& device);
+// The report as a PDF file on the default paper.
+bool exportReportPdf(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
+                     Language language, bool metric, const QString& path, QString* error = nullptr);
+// The report through the print dialog; false when cancelled or refused.
+bool printReport(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
+                 Language language, bool metric, QWidget* parent);
+
+} // namespace PlanExport

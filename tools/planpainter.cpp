@@ -1,0 +1,328 @@
+#include "tools/planpainter.h"
+
+#include "i18n/reportcaptions.h"
+#include "i18n/toolcaptions.h"
+#include "tools/toolformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace PlanPainter {
+
+namespace {
+
+constexpr double CameraPx = 11.0;  // from the lens to the back of the body
+constexpr double HandlePx = 4.0;   // radius of the target's handle
+constexpr double HaloPx = 3.0;
+constexpr double SwatchPx = 14.0;
+// A grid of more lines than this is left out: at that scale it is a grey wash.
+constexpr int MaxGridLines = 2000;
+
+QFont labelFont(const QPainter& painter) {
+    // Pixel-sized, so that text keeps its size on any device the painter is scaled onto.
+    QFont font = painter.font();
+    font.setPixelSize(int(LabelPx));
+    return font;
+}
+
+QPointF mapped(const QTransform& t, Site::PointM p) {
+    return t.map(QPointF(p.x, p.y));
+}
+
+// A round length (1, 2 or 5 times a power of ten) no longer than `most`.
+double roundBelow(double most) {
+    if (!(most > 0) || !std::isfinite(most)) return 0;
+    const double power = std::pow(10.0, std::floor(std::log10(most)));
+    for (double m : {5.0, 2.0, 1.0})
+        if (m * power <= most) return m * power;
+    return power;
+}
+
+void haloText(QPainter& painter, QPointF at, const QString& text, const QColor& ink) {
+    QPainterPath path;
+    path.addText(at, painter.font(), text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(255, 255, 255, 220), 2 * HaloPx, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+} // namespace
+
+QColor levelColor(const LevelSets::LevelSet& set, int level) {
+    return QColor(QRgb(0xff000000u | set.levels.at(std::size_t(level)).rgb));
+}
+
+QTransform metresToPlanPixels(const Site::Plan& plan) {
+    const double k = 1.0 / plan.metresPerPixel;
+    return QTransform(k, 0, 0, -k, plan.originXPx, plan.originYPx);
+}
+
+QPainterPath pathOf(const Site::Ring& ring, const QTransform& transform) {
+    QPainterPath path;
+    if (ring.empty()) return path;
+    path.moveTo(mapped(transform, ring.front()));
+    for (std::size_t i = 1; i < ring.size(); ++i)
+        path.lineTo(mapped(transform, ring[i]));
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath pathOf(const Site::Region& region, const QTransform& transform) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const Site::Area& area : region) {
+        path.addPath(pathOf(area.outer, transform));
+        for (const Site::Ring& hole : area.holes)
+            path.addPath(pathOf(hole, transform));
+    }
+    return path;
+}
+
+void paintCoverage(QPainter& painter, const Site::Coverage& coverage, const LevelSets::LevelSet& set,
+                   const QTransform& transform) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const std::size_t count = std::min(coverage.levels.size(), set.levels.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (coverage.levels[i].empty()) continue;
+        // Translucent in the colour itself rather than through the painter's
+        // opacity, which an SVG keeps as fill-opacity either way.
+        QColor colour = levelColor(set, int(i));
+        colour.setAlphaF(float(ViewOpacity));
+        painter.setBrush(colour);
+        painter.drawPath(pathOf(coverage.levels[i], transform));
+    }
+    painter.restore();
+}
+
+void paintBlindZones(QPainter& painter, const std::vector<Site::Footprint>& footprints,
+                     const QTransform& transform, bool viewOutlines) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    if (viewOutlines) {
+        painter.setPen(QPen(QColor(BlindZoneRgb), 0.75));
+        for (const Site::Footprint& f : footprints)
+            if (f.valid) painter.drawPath(pathOf(f.view, transform));
+    }
+    QPen dashed(QColor(BlindZoneRgb), 1.25, Qt::DashLine);
+    painter.setPen(dashed);
+    for (const Site::Footprint& f : footprints)
+        if (f.valid && !f.blindZone.empty()) painter.drawPath(pathOf(f.blindZone, transform));
+    painter.restore();
+}
+
+void paintWalls(QPainter& painter, const std::vector<Site::Wall>& walls, const QTransform& transform) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(WallRgb), WallWidthPx, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (const Site::Wall& wall : walls) {
+        if (wall.size() < 2) continue;
+        QPolygonF line;
+        for (const Site::PointM& p : wall)
+            line << mapped(transform, p);
+        painter.drawPolyline(line);
+    }
+    painter.restore();
+}
+
+void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform& transform,
+                 const QString& name, bool selected) {
+    const double pan = camera.panDeg * std::numbers::pi / 180.0;
+    const Site::PointM at{camera.xM, camera.yM};
+    const Site::PointM target{camera.xM + camera.targetGroundM * std::cos(pan),
+                              camera.yM + camera.targetGroundM * std::sin(pan)};
+    const QPointF p = mapped(transform, at);
+    const QPointF t = mapped(transform, target);
+    // The pan's direction on the device, whatever the transform turns or mirrors.
+    QPointF d = mapped(transform, {at.x + std::cos(pan), at.y + std::sin(pan)}) - p;
+    const double length = std::hypot(d.x(), d.y());
+    d = length > 0 ? d / length : QPointF(1, 0);
+    const QPointF n(-d.y(), d.x());
+    const QColor ink(selected ? SelectedRgb : CameraRgb);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The target's handle and the line to it.
+    painter.setPen(QPen(ink, 1.0, Qt::DotLine));
+    painter.drawLine(p, t);
+    painter.setPen(QPen(ink, 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(t, HandlePx, HandlePx);
+    // The body behind the lens, the lens a wedge opening along the pan.
+    const QPointF back = p - d * CameraPx * 0.6;
+    QPolygonF body;
+    body << back + n * CameraPx * 0.35 << p + n * CameraPx * 0.35 << p + d * CameraPx * 0.4 + n * CameraPx * 0.5
+         << p + d * CameraPx * 0.4 - n * CameraPx * 0.5 << p - n * CameraPx * 0.35 << back - n * CameraPx * 0.35;
+    painter.setPen(QPen(Qt::white, 1.0));
+    painter.setBrush(ink);
+    painter.drawPolygon(body);
+    painter.drawEllipse(p, 2.0, 2.0);
+
+    if (!name.isEmpty()) {
+        painter.setFont(labelFont(painter));
+        const QFontMetricsF fm(painter.font());
+        // Beside the camera, on the side away from its view.
+        const double w = fm.horizontalAdvance(name);
+        QPointF origin = p - d * (CameraPx + 2);
+        origin += QPointF(d.x() < 0 ? 2 : -w - 2, fm.ascent() / 2 - fm.descent());
+        if (std::abs(d.x()) < 0.5) origin = QPointF(p.x() + CameraPx, p.y() + fm.ascent() / 2 - fm.descent());
+        haloText(painter, origin, name, ink);
+    }
+    painter.restore();
+}
+
+void paintGrid(QPainter& painter, const QRectF& visibleRectMetres, const QTransform& transform) {
+    const QRectF r = visibleRectMetres.normalized();
+    const double x0 = std::floor(r.left() / GridStepM), x1 = std::ceil(r.right() / GridStepM);
+    const double y0 = std::floor(r.top() / GridStepM), y1 = std::ceil(r.bottom() / GridStepM);
+    if (!(x1 - x0 + y1 - y0 < MaxGridLines)) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(GridRgb), 0));
+    for (double i = x0; i <= x1; ++i)
+        painter.drawLine(transform.map(QPointF(i * GridStepM, r.top())),
+                         transform.map(QPointF(i * GridStepM, r.bottom())));
+    for (double j = y0; j <= y1; ++j)
+        painter.drawLine(transform.map(QPointF(r.left(), j * GridStepM)),
+                         transform.map(QPointF(r.right(), j * GridStepM)));
+    painter.restore();
+}
+
+double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::LevelSet& set,
+                   const Site::Coverage& coverage, Language language) {
+    painter.save();
+    painter.setFont(labelFont(painter));
+    const QFontMetricsF fm(painter.font());
+    const double line = std::max(fm.height(), SwatchPx) + 4;
+    double y = rect.top();
+    const auto row = [&](const QString& left, const QString& right) {
+        const double textX = rect.left() + SwatchPx + 6;
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(textX, y, rect.right() - textX, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(left, Qt::ElideRight, rect.right() - textX - fm.horizontalAdvance(right) - 8));
+        painter.drawText(QRectF(textX, y, rect.right() - textX, line), Qt::AlignRight | Qt::AlignVCenter, right);
+    };
+    const auto areaText = [](double m2) { return ToolFormat::trimmed(m2, "##0.0") + QStringLiteral(" m²"); };
+
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(rect.left(), y, rect.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                     ReportCaptionText(ReportCaption::LegendTitle, language));
+    painter.setFont(labelFont(painter));
+    y += line;
+    double total = 0;
+    for (int i = int(set.levels.size()) - 1; i >= 0; --i) {
+        const double area = std::size_t(i) < coverage.areaM2.size() ? coverage.areaM2[std::size_t(i)] : 0.0;
+        total += area;
+        const QRectF swatch(rect.left(), y + (line - SwatchPx) / 2, SwatchPx, SwatchPx);
+        // The swatch as the level shows over a white plan.
+        painter.fillRect(swatch, Qt::white);
+        painter.setOpacity(ViewOpacity);
+        painter.fillRect(swatch, levelColor(set, i));
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(Qt::gray, 0));
+        painter.drawRect(swatch);
+        row(LevelText(set, i, language), areaText(area));
+        y += line;
+    }
+    row(ReportCaptionText(ReportCaption::LegendTotal, language), areaText(total));
+    y += line;
+    {
+        const QRectF swatch(rect.left(), y + (line - SwatchPx) / 2, SwatchPx, SwatchPx);
+        painter.setPen(QPen(QColor(BlindZoneRgb), 1.25, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(swatch);
+        row(ReportCaptionText(ReportCaption::LegendBlindZone, language), QString());
+        y += line;
+        painter.setPen(QPen(QColor(WallRgb), WallWidthPx));
+        painter.drawLine(QPointF(rect.left(), y + line / 2), QPointF(rect.left() + SwatchPx, y + line / 2));
+        row(ReportCaptionText(ReportCaption::LegendWall, language), QString());
+        y += line;
+    }
+    painter.restore();
+    return y - rect.top();
+}
+
+void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre, bool metric) {
+    const double unitM = Units::toMetres(1.0, metric);
+    const double perUnit = devicePerMetre * unitM;
+    const double length = roundBelow(rect.width() * 0.9 / perUnit);
+    if (!(length > 0)) return;
+    painter.save();
+    painter.setFont(labelFont(painter));
+    const QFontMetricsF fm(painter.font());
+    const double w = length * perUnit;
+    const double barY = rect.top() + fm.height() + 4;
+    const double h = 6;
+    // Two halves, filled and open, as on a drawing.
+    painter.setPen(QPen(Qt::black, 1.0));
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRectF(rect.left(), barY, w / 2, h));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(rect.left() + w / 2, barY, w / 2, h));
+    const QString text = ToolFormat::withUnit(ToolFormat::trimmed(length, "####0.##"), Units::lengthUnit(metric));
+    painter.drawText(QPointF(rect.left(), rect.top() + fm.ascent()), QStringLiteral("0"));
+    painter.drawText(QPointF(rect.left() + w - fm.horizontalAdvance(text), rect.top() + fm.ascent()), text);
+    painter.restore();
+}
+
+std::optional<Site::RectM> drawnExtent(const Site::Document& site, const std::vector<Site::Footprint>& footprints) {
+    double left = std::numeric_limits<double>::infinity(), bottom = left;
+    double right = -left, top = -left;
+    const auto add = [&](Site::PointM p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    };
+    for (const Site::Camera& c : site.cameras) {
+        add({c.xM, c.yM});
+        const double pan = c.panDeg * std::numbers::pi / 180.0;
+        add({c.xM + c.targetGroundM * std::cos(pan), c.yM + c.targetGroundM * std::sin(pan)});
+    }
+    for (const Site::Footprint& f : footprints)
+        if (f.valid)
+            for (const Site::PointM& p : f.view)
+                add(p);
+    for (const Site::Wall& wall : site.walls)
+        for (const Site::PointM& p : wall)
+            add(p);
+    if (!(left <= right)) return std::nullopt;
+    return Site::RectM{left, bottom, right, top};
+}
+
+void paintPlan(QPainter& painter, const Site::Document& site, const QImage& planImage,
+               const std::vector<Site::Footprint>& footprints, const Site::Coverage& coverage,
+               const QTransform& transform, const Options& options) {
+    if (site.plan && !planImage.isNull()) {
+        painter.save();
+        // Image pixels to metres, then on to the device.
+        painter.setTransform(metresToPlanPixels(*site.plan).inverted() * transform, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QPointF(0, 0), planImage);
+        painter.restore();
+    }
+    if (options.grid) paintGrid(painter, options.gridRectMetres, transform);
+    paintCoverage(painter, coverage, site.levelSet, transform);
+    paintBlindZones(painter, footprints, transform, options.viewOutlines);
+    paintWalls(painter, site.walls, transform);
+    for (std::size_t i = 0; i < site.cameras.size(); ++i)
+        paintCamera(painter, site.cameras[i], transform, site.cameras[i].name,
+                    options.selected && *options.selected == int(i));
+}
+
+} // namespace PlanPainter

@@ -1,0 +1,82 @@
+// The site seen from above, drawn in one place for the plan view, the PNG and
+// SVG exports and the report: the plan, what each level covers, the blind
+// zones, the walls and the cameras. Geometry comes in metres and reaches the
+// device through a transform; line widths, symbols and text are in the
+// painter's own pixels, so they keep their size whatever the plan's scale.
+#pragma once
+
+#include "core/levelset.h"
+#include "i18n/languages.h"
+#include "site/plangeometry.h"
+#include "site/sitecamera.h"
+
+#include <optional>
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+#include <vector>
+
+class QPainter;
+
+namespace PlanPainter {
+
+// The views are laid over the plan at this opacity; the coverage's regions
+// are disjoint, so where views overlap the colour does not darken.
+inline constexpr double ViewOpacity = 0.45;
+inline constexpr QRgb WallRgb = 0x404040;
+inline constexpr double WallWidthPx = 3.0;
+inline constexpr double GridStepM = 1.0;
+inline constexpr QRgb GridRgb = 0xd8d8d8;
+inline constexpr QRgb BlindZoneRgb = 0x202020;
+inline constexpr QRgb CameraRgb = 0x20242a;
+inline constexpr QRgb SelectedRgb = 0x1e64c8;
+inline constexpr double LabelPx = 12.0; // the cameras' names and the legend's text
+
+QColor levelColor(const LevelSets::LevelSet& set, int level);
+
+// The plan's pixel grid: x' = originX + x / mpp, y' = originY - y / mpp.
+QTransform metresToPlanPixels(const Site::Plan& plan);
+
+// A ring, and a region with its holes (odd-even), in device coordinates.
+QPainterPath pathOf(const Site::Ring& ring, const QTransform& transform);
+QPainterPath pathOf(const Site::Region& region, const QTransform& transform);
+
+void paintCoverage(QPainter& painter, const Site::Coverage& coverage, const LevelSets::LevelSet& set,
+                   const QTransform& transform);
+// Blind zones dashed, unfilled; with viewOutlines, each view's outline thin.
+void paintBlindZones(QPainter& painter, const std::vector<Site::Footprint>& footprints,
+                     const QTransform& transform, bool viewOutlines = false);
+void paintWalls(QPainter& painter, const std::vector<Site::Wall>& walls, const QTransform& transform);
+// The camera at its place pointing along its pan, its name beside it on a
+// halo, and a small handle on its target.
+void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform& transform,
+                 const QString& name, bool selected);
+// A line every GridStepM over the part of the plane given, in metres.
+void paintGrid(QPainter& painter, const QRectF& visibleRectMetres, const QTransform& transform);
+
+// The legend: a swatch, the level's name and its area in m² for each level,
+// highest first, then the blind zone and the wall. Returns the height used.
+double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::LevelSet& set,
+                   const Site::Coverage& coverage, Language language);
+// A bar of a round length in the units shown that fits in the rect, with its
+// figure; devicePerMetre is the plan's scale on the device.
+void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre, bool metric);
+
+// The extent of what the site draws: cameras, targets, views and walls.
+std::optional<Site::RectM> drawnExtent(const Site::Document& site, const std::vector<Site::Footprint>& footprints);
+
+struct Options {
+    bool grid = false;          // the 1 m grid, when there is no plan
+    QRectF gridRectMetres;      // the part of the plane the grid covers
+    bool viewOutlines = false;
+    std::optional<int> selected; // the camera drawn as selected
+};
+
+// All of it, in order: plan image, coverage, blind zones, walls, cameras.
+void paintPlan(QPainter& painter, const Site::Document& site, const QImage& planImage,
+               const std::vector<Site::Footprint>& footprints, const Site::Coverage& coverage,
+               const QTransform& transform, const Options& options = {});
+
+} // namespace PlanPainter
