@@ -23,6 +23,12 @@ enum class CliMessage {
     OneSite,
     SameFile,
     SeeHelp,
+    OptionExportPlan,
+    OptionExportReport,
+    ExportPlanArguments,
+    ExportReportArguments,
+    PlanSuffix,
+    OutputReplaces,
     // New messages join above this line and in the table, in the same order.
     Count
 };

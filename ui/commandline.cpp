@@ -1,8 +1,11 @@
 #include "ui/commandline.h"
 
+#include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"
+#include "plan/planimage.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
+#include "tools/planexport.h"
 #include "winsys/maker.h"
 #include "winsys/settings.h"
 
@@ -16,6 +19,8 @@
 namespace {
 
 const QString ExportOption = QStringLiteral("export-csv");
+const QString ExportPlanOption = QStringLiteral("export-plan");
+const QString ExportReportOption = QStringLiteral("export-report");
 
 // The options QGuiApplication, QApplication and the X11 platform take out
 // of the arguments themselves; known here so that they are neither unknown
@@ -42,7 +47,7 @@ const char* const QtValueOptions[] = {"platform",
 const char* const QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 bool isValueOption(const QString& name) {
-    if (name == ExportOption) return false;
+    if (name == ExportOption || name == ExportPlanOption || name == ExportReportOption) return false;
     for (const char* option : QtValueOptions)
         if (name == QLatin1String(option)) return true;
     return false;
@@ -114,9 +119,77 @@ int exportCsv(const CommandLine& command, Language language) {
     return CliExit::Success;
 }
 
+// The same file by its real name, whatever the path says; a file not there yet is none of them.
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a), second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+bool isSvg(const QString& path) {
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
+bool isPlanPicture(const QString& path) {
+    return isSvg(path) || path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+bool storedMetric() {
+    const QString stored =
+        GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SettingsKeys::Section),
+                   QLatin1String(SettingsKeys::Metric), QString());
+    // As the main window reads it: imperial unless stored otherwise.
+    return SettingToBool(stored).value_or(false);
+}
+
+// The plan and the report: the site and its drawing read as the site window
+// reads them, and refused with its messages.
+int exportDrawing(const CommandLine& command, Language language) {
+    const SiteFile::ReadResult read = SiteFile::loadSite(command.site);
+    if (const auto* error = std::get_if<SiteFile::Error>(&read)) {
+        print(stderr, SiteFile::errorMessage(*error, language));
+        return CliExit::Failure;
+    }
+    const Site::Document& site = std::get<Site::Document>(read);
+    QImage image;
+    QString planPath;
+    if (site.plan) {
+        planPath = Site::planImagePath(*site.plan, command.site);
+        const PlanImage::Loaded loaded = PlanImage::load(planPath, site.plan->pdfPage, site.plan->pdfDpi);
+        if (loaded.image.isNull()) {
+            print(stderr, PlanImage::faultMessage(loaded, planPath, language));
+            return CliExit::Failure;
+        }
+        image = loaded.image;
+    }
+    for (const QString& source : {command.site, planPath}) {
+        if (!source.isEmpty() && sameFile(command.output, source)) {
+            print(stderr, CliMessageText(CliMessage::OutputReplaces, language).arg(source));
+            return CliExit::Failure;
+        }
+    }
+    QString reason;
+    bool written = false;
+    if (command.mode == CommandLine::Mode::ExportReport)
+        written = PlanExport::exportReportPdf(site, image, command.site, language, storedMetric(), command.output,
+                                              &reason);
+    else if (isSvg(command.output))
+        written = PlanExport::exportPlanSvg(site, image, command.output, &reason);
+    else
+        written = PlanExport::exportPlanPng(site, image, command.output, &reason);
+    if (!written) {
+        // The message of the site window's exports.
+        print(stderr, ReportCaptionText(ReportCaption::MsgExportFailed, language)
+                          .arg(QDir::toNativeSeparators(command.output), reason));
+        return CliExit::Failure;
+    }
+    return CliExit::Success;
+}
+
 QString synopsis() {
     return QStringLiteral("  pellora [SITE.pellora]\n"
                           "  pellora --export-csv SITE.pellora OUT.csv\n"
+                          "  pellora --export-plan SITE.pellora OUT.png|OUT.svg\n"
+                          "  pellora --export-report SITE.pellora OUT.pdf\n"
                           "  pellora --help | --version");
 }
 
@@ -137,7 +210,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption exportCsv(ExportOption);
-    parser.addOptions({help, version, exportCsv});
+    const QCommandLineOption exportPlan(ExportPlanOption);
+    const QCommandLineOption exportReport(ExportReportOption);
+    parser.addOptions({help, version, exportCsv, exportPlan, exportReport});
     for (const char* name : QtValueOptions)
         parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("value")));
     for (const char* name : QtFlagOptions)
@@ -151,6 +226,21 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(exportCsv)) {
         if (files.size() != 2) return usage(CliMessage::ExportArguments);
         command.mode = CommandLine::Mode::ExportCsv;
+        command.site = files[0];
+        command.output = files[1];
+        return command;
+    }
+    if (parser.isSet(exportPlan)) {
+        if (files.size() != 2) return usage(CliMessage::ExportPlanArguments);
+        if (!isPlanPicture(files[1])) return usage(CliMessage::PlanSuffix, files[1]);
+        command.mode = CommandLine::Mode::ExportPlan;
+        command.site = files[0];
+        command.output = files[1];
+        return command;
+    }
+    if (parser.isSet(exportReport)) {
+        if (files.size() != 2) return usage(CliMessage::ExportReportArguments);
+        command.mode = CommandLine::Mode::ExportReport;
         command.site = files[0];
         command.output = files[1];
         return command;
@@ -171,11 +261,17 @@ Language StoredLanguage() {
     return FindLanguage(stored).value_or(Language::Espanol);
 }
 
+bool PaintsOffscreen(const CommandLine& command) {
+    return command.mode == CommandLine::Mode::ExportPlan || command.mode == CommandLine::Mode::ExportReport;
+}
+
 QString HelpText(Language language) {
     const auto text = [language](CliMessage message) { return CliMessageText(message, language); };
     return text(CliMessage::Usage) + QLatin1Char('\n') + synopsis() + QStringLiteral("\n\n") +
            text(CliMessage::Description) + QStringLiteral("\n\n") + text(CliMessage::Options) +
            QStringLiteral("\n  --export-csv SITE.pellora OUT.csv\n      ") + text(CliMessage::OptionExport) +
+           QStringLiteral("\n  --export-plan SITE.pellora OUT.png|OUT.svg\n      ") + text(CliMessage::OptionExportPlan) +
+           QStringLiteral("\n  --export-report SITE.pellora OUT.pdf\n      ") + text(CliMessage::OptionExportReport) +
            QStringLiteral("\n  -h, --help\n      ") + text(CliMessage::OptionHelp) +
            QStringLiteral("\n  -v, --version\n      ") + text(CliMessage::OptionVersion) +
            QStringLiteral("\n\n") + text(CliMessage::QtOptions) + QLatin1Char('\n') +
@@ -196,6 +292,9 @@ int RunCommandLine(const CommandLine& command, Language language) {
         return CliExit::Success;
     case CommandLine::Mode::ExportCsv:
         return exportCsv(command, language);
+    case CommandLine::Mode::ExportPlan:
+    case CommandLine::Mode::ExportReport:
+        return exportDrawing(command, language);
     case CommandLine::Mode::Usage:
     case CommandLine::Mode::Window:
         break;

@@ -1,10 +1,14 @@
 // The program's arguments. They are read before any application object
 // exists: what shows no window (the CSV export, the help, the version and
 // a usage error) then runs under a QCoreApplication alone, so it needs no
-// display at all, and only the window's start makes the GUI application.
+// display at all, and only the window's start makes the GUI application. The
+// plan and report exports draw text and the side view, so they run under a
+// QApplication on the offscreen platform, which needs no display either.
 //
-//   pellora [SITE.pellora]                     the window, opening the site
-//   pellora --export-csv SITE.pellora OUT.csv  the schedule as CSV, no window
+//   pellora [SITE.pellora]                            the window, opening the site
+//   pellora --export-csv SITE.pellora OUT.csv         the schedule as CSV, no window
+//   pellora --export-plan SITE.pellora OUT.png|.svg   the plan with the views, no window
+//   pellora --export-report SITE.pellora OUT.pdf      the site report, no window
 //   pellora --help | --version
 //
 // Qt's own GUI options (-platform, -style, -session…) are accepted with one
@@ -19,17 +23,18 @@
 
 namespace CliExit {
 inline constexpr int Success = 0;
-// Wrong arguments, a site that cannot be read, a CSV that cannot be written.
+// Wrong arguments, a site or its plan that cannot be read, an output that
+// cannot be written.
 inline constexpr int Failure = 2;
 } // namespace CliExit
 
 struct CommandLine {
-    enum class Mode { Window, ExportCsv, Help, Version, Usage };
+    enum class Mode { Window, ExportCsv, ExportPlan, ExportReport, Help, Version, Usage };
     Mode mode = Mode::Window;
-    // Window: the site to open, made absolute (empty: none). ExportCsv: the
+    // Window: the site to open, made absolute (empty: none). The exports: the
     // site to read, as given.
     QString site;
-    QString output; // ExportCsv: the CSV file to write
+    QString output; // the exports: the file to write
     // Usage: what is wrong, with the option or file it names.
     CliMessage error = CliMessage::UnknownOption;
     QString errorArgument;
@@ -44,9 +49,14 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // command line speaks it too.
 Language StoredLanguage();
 
+// Whether the mode paints (the plan and report exports): it then needs a
+// QApplication, on the offscreen platform.
+bool PaintsOffscreen(const CommandLine& command);
+
 QString HelpText(Language language);
 QString VersionText();
 
 // Runs every mode but Window, printing to stdout and stderr; a
-// QCoreApplication must exist. Returns the exit status.
+// QCoreApplication must exist, a QApplication for the modes that paint.
+// Returns the exit status.
 int RunCommandLine(const CommandLine& command, Language language);

@@ -7,6 +7,7 @@
 #include "winsys/application.h"
 #include "winsys/termination.h"
 
+#include <QApplication>
 #include <QSessionManager>
 
 Program::Program() = default;
@@ -35,6 +36,14 @@ void EndWithSession(FrmMain& main) {
 int RunPellora(int argc, char** argv) {
     // Decided before any application object: a QApplication needs a display.
     const CommandLine command = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (PaintsOffscreen(command)) {
+        // Text and the side view need a GUI application; offscreen, it needs no display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Pellora"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Pellora"));
+        return RunCommandLine(command, StoredLanguage());
+    }
     if (command.mode != CommandLine::Mode::Window) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Pellora"));
