@@ -6,6 +6,7 @@
 
 #include "site/sitecamera.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -44,3 +45,49 @@ inline Site::Document generated(int count) {
     }
     return site;
 }
+
+// The report's benchmark site: `count` cameras of generated() spread over a
+// plan of width x height pixels at 5 cm a pixel, with `walls` straight wall
+// segments on it (short runs along the axes, as rooms' walls mostly are),
+// from a fixed seed of its own.
+inline Site::Document generatedPlanSite(int count, int walls, int width, int height) {
+    Site::Document site = generated(count);
+    site.name = QStringLiteral("Generated plan site");
+    const double mpp = 0.05;
+    site.plan = Site::Plan{QStringLiteral("plan.png"), mpp, 0, double(height)};
+    const double w = width * mpp, h = height * mpp;
+    QRandomGenerator rng(2027);
+    const auto draw = [&rng](double low, double high) { return low + (high - low) * rng.generateDouble(); };
+    for (Site::Camera& c : site.cameras) {
+        c.xM = draw(0, w);
+        c.yM = draw(0, h);
+    }
+    for (int i = 0; i < walls; ++i) {
+        const Site::PointM a{draw(0, w), draw(0, h)};
+        const double length = draw(1, 12);
+        const Site::PointM b = i % 2 ? Site::PointM{std::min(w, a.x + length), a.y}
+                                     : Site::PointM{a.x, std::min(h, a.y + length)};
+        site.walls.push_back({a, b});
+    }
+    return site;
+}
+
+#if defined(QT_GUI_LIB)
+#include <QImage>
+#include <QPainter>
+
+// The drawing under such a site: white, its walls in grey, at the plan's pixels.
+inline QImage generatedPlanImage(const Site::Document& site, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 4));
+    for (const Site::Wall& wall : site.walls)
+        for (std::size_t i = 0; i + 1 < wall.size(); ++i) {
+            const Site::PointM a = Site::pixelOfMetres(*site.plan, wall[i]);
+            const Site::PointM b = Site::pixelOfMetres(*site.plan, wall[i + 1]);
+            painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+        }
+    return image;
+}
+#endif
