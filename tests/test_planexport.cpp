@@ -27,11 +27,11 @@ struct Run {
 };
 
 // The fixture's plan: 20 m by 15 m at 5 cm a pixel, y up from its bottom
-// edge, white but for a black mark in its top right corner.
+// edge, white but for a black mark in its top left corner, behind the camera.
 constexpr int PlanWidth = 400;
 constexpr int PlanHeight = 300;
 constexpr double Mpp = 0.05;
-const QRect Mark(380, 10, 4, 4);
+const QRect Mark(10, 10, 4, 4);
 
 // A wide camera near the left edge looking along +x, its tilt fixed so that
 // moving its target leaves its view alone; a wall across its view at x = 14 m.
