@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     const qint64 geometryNs = clock.nsecsElapsed();
     clock.restart();
     QString error;
-    if (!PlanExport::exportReportPdf(site, plan, dir.filePath(QStringLiteral("site.pellora")), Language::English,
-                                     true, file, &error)) {
+    if (!PlanExport::exportReportPdf(site, plan, dir.filePath(QStringLiteral("site.pellora")),
+                                     Language::English, true, file, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -74,8 +74,9 @@ std::optional<int> levelAt(double d) {
 QString pageText(const QString& pdf, int page) {
     QProcess p;
     // In the order drawn, so that a header wrapped over lines reads whole.
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     p.waitForFinished(60000);
     // Compatibility forms folded: the fonts' ligatures ("ﬁ") read as their letters.
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
@@ -183,8 +184,11 @@ void TestPlanExport::pngIsThePlanWithWhatIsSeen() {
     // In view, 6 m along the pan and a little aside: the level met there at 45 % over white.
     const QColor level = PlanPainter::levelColor(LevelSets::en2015(), *levelAt(6.0));
     const QColor seen(png.pixel(pixelAt(8.0, 8.1)));
-    const auto blend = [](int c) { return qRound(255 * (1 - PlanPainter::ViewOpacity) + c * PlanPainter::ViewOpacity); };
-    QVERIFY2(std::abs(seen.red() - blend(level.red())) <= 2 && std::abs(seen.green() - blend(level.green())) <= 2 &&
+    const auto blend = [](int c) {
+        return qRound(255 * (1 - PlanPainter::ViewOpacity) + c * PlanPainter::ViewOpacity);
+    };
+    QVERIFY2(std::abs(seen.red() - blend(level.red())) <= 2 &&
+                 std::abs(seen.green() - blend(level.green())) <= 2 &&
                  std::abs(seen.blue() - blend(level.blue())) <= 2,
              qPrintable(seen.name() + QStringLiteral(" for ") + level.name()));
 
@@ -206,9 +210,9 @@ void TestPlanExport::svgHoldsThePlanAndVectors() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString svg = QString::fromUtf8(file.readAll());
     QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(PlanWidth).arg(PlanHeight)));
-    QVERIFY(svg.contains(QStringLiteral("<image")));                   // the plan, embedded
-    QVERIFY(svg.contains(QStringLiteral("fill-opacity=\"0.45")));      // a view, as a vector
-    QVERIFY(svg.contains(QStringLiteral("stroke=\"#404040\"")));       // the wall
+    QVERIFY(svg.contains(QStringLiteral("<image")));              // the plan, embedded
+    QVERIFY(svg.contains(QStringLiteral("fill-opacity=\"0.45"))); // a view, as a vector
+    QVERIFY(svg.contains(QStringLiteral("stroke=\"#404040\"")));  // the wall
 }
 
 void TestPlanExport::reportPages_data() {

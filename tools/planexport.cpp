@@ -13,8 +13,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -62,12 +62,18 @@ QFont pixelFont(int px, bool bold = false) {
 
 QLocale localeOf(Language language) {
     switch (language) {
-    case Language::English: return QLocale(QLocale::English, QLocale::UnitedKingdom);
-    case Language::Francais: return QLocale(QLocale::French, QLocale::France);
-    case Language::Espanol: return QLocale(QLocale::Spanish, QLocale::Spain);
-    case Language::Italiano: return QLocale(QLocale::Italian, QLocale::Italy);
-    case Language::Deutsch: return QLocale(QLocale::German, QLocale::Germany);
-    case Language::Portuguese: return QLocale(QLocale::Portuguese, QLocale::Portugal);
+    case Language::English:
+        return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    case Language::Francais:
+        return QLocale(QLocale::French, QLocale::France);
+    case Language::Espanol:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case Language::Italiano:
+        return QLocale(QLocale::Italian, QLocale::Italy);
+    case Language::Deutsch:
+        return QLocale(QLocale::German, QLocale::Germany);
+    case Language::Portuguese:
+        return QLocale(QLocale::Portuguese, QLocale::Portugal);
     }
     return QLocale::c();
 }
@@ -97,7 +103,8 @@ ScheduleLayout scheduleLayout(const SiteModel& model, double width, double heigh
         for (const QString& word : header.split(QLatin1Char(' ')))
             w = std::max(w, bold.horizontalAdvance(word));
         for (int r = 0; r < model.rowCount(); ++r)
-            w = std::max(w, std::min(fm.horizontalAdvance(model.index(r, c).data().toString()), MaxCellWidth));
+            w = std::max(w,
+                         std::min(fm.horizontalAdvance(model.index(r, c).data().toString()), MaxCellWidth));
         l.widths[std::size_t(c)] = std::min(w + 2 * CellPad, width / 2);
     }
     for (int c = 0; c < columns; ++c) {
@@ -126,10 +133,10 @@ ScheduleLayout scheduleLayout(const SiteModel& model, double width, double heigh
 
 class Report {
 public:
-    Report(const Site::Document& site, const QImage& planImage, const QString& siteFilePath, Language language,
-           bool metric, QPagedPaintDevice& device)
-        : site_(site), planImage_(planImage), siteFilePath_(siteFilePath), language_(language), metric_(metric),
-          device_(device) {
+    Report(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
+           Language language, bool metric, QPagedPaintDevice& device)
+        : site_(site), planImage_(planImage), siteFilePath_(siteFilePath), language_(language),
+          metric_(metric), device_(device) {
         model_.setLanguage(language);
         model_.setMetric(metric);
         model_.setSite(site);
@@ -171,8 +178,9 @@ private:
         painter_.drawText(QRectF(page_.left(), page_.bottom() - BodyPx * 1.5, page_.width(), BodyPx * 1.5),
                           Qt::AlignRight | Qt::AlignBottom,
                           caption(ReportCaption::PageNumber).arg(pageNumber_).arg(pageCount_));
-        painter_.drawText(QRectF(page_.left(), page_.bottom() - BodyPx * 1.5, page_.width() * 0.7, BodyPx * 1.5),
-                          Qt::AlignLeft | Qt::AlignBottom, siteName());
+        painter_.drawText(
+            QRectF(page_.left(), page_.bottom() - BodyPx * 1.5, page_.width() * 0.7, BodyPx * 1.5),
+            Qt::AlignLeft | Qt::AlignBottom, siteName());
     }
 
     void cover() {
@@ -189,7 +197,8 @@ private:
         line(caption(ReportCaption::ReportTitle), pixelFont(BodyPx + 4), 12);
         line(siteName(), pixelFont(TitlePx * 2, true), 30);
         const QFont body = pixelFont(BodyPx + 2);
-        line(caption(ReportCaption::CoverDate).arg(localeOf(language_).toString(QDate::currentDate(), QLocale::LongFormat)),
+        line(caption(ReportCaption::CoverDate)
+                 .arg(localeOf(language_).toString(QDate::currentDate(), QLocale::LongFormat)),
              body, 6);
         if (!siteFilePath_.isEmpty())
             line(caption(ReportCaption::CoverFile).arg(QFileInfo(siteFilePath_).fileName()), body, 6);
@@ -203,9 +212,11 @@ private:
         const QRectF plot = body_.adjusted(0, 0, -(LegendWidth + 16), 0);
         const bool withPlan = hasPlan(site_, planImage_);
         const Site::RectM extent = withPlan ? planRect(*site_.plan, planImage_) : bareExtent(site_, drawn);
-        const double w = std::max(extent.right - extent.left, 1e-6), h = std::max(extent.top - extent.bottom, 1e-6);
+        const double w = std::max(extent.right - extent.left, 1e-6),
+                     h = std::max(extent.top - extent.bottom, 1e-6);
         const double s = std::min(plot.width() / w, plot.height() / h);
-        const double dx = plot.left() + (plot.width() - w * s) / 2, dy = plot.top() + (plot.height() - h * s) / 2;
+        const double dx = plot.left() + (plot.width() - w * s) / 2,
+                     dy = plot.top() + (plot.height() - h * s) / 2;
         const QTransform transform(s, 0, 0, -s, dx - extent.left * s, dy + extent.top * s);
 
         // The drawing at no more than ReportPlanDpi on paper: the same plan,
@@ -216,9 +227,9 @@ private:
             const double most = w * s / LayoutDpi * ReportPlanDpi;
             if (image.width() > most * 1.05) {
                 const double k = image.width() / most;
-                image = planImage_.scaled(QSize(int(std::ceil(planImage_.width() / k)),
-                                                int(std::ceil(planImage_.height() / k))),
-                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                image = planImage_.scaled(
+                    QSize(int(std::ceil(planImage_.width() / k)), int(std::ceil(planImage_.height() / k))),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 const double kx = double(planImage_.width()) / image.width();
                 const double ky = double(planImage_.height()) / image.height();
                 site.plan->metresPerPixel *= kx;
@@ -228,7 +239,8 @@ private:
         }
         PlanPainter::Options options;
         options.grid = !withPlan;
-        options.gridRectMetres = QRectF(QPointF(extent.left, extent.bottom), QPointF(extent.right, extent.top));
+        options.gridRectMetres =
+            QRectF(QPointF(extent.left, extent.bottom), QPointF(extent.right, extent.top));
         painter_.save();
         painter_.setClipRect(plot);
         PlanPainter::paintPlan(painter_, site, image, drawn.footprints, drawn.coverage, transform, options);
@@ -237,12 +249,14 @@ private:
         painter_.drawRect(QRectF(dx, dy, w * s, h * s));
 
         const QRectF side(plot.right() + 16, body_.top(), LegendWidth, body_.height());
-        const double used = PlanPainter::paintLegend(painter_, side, site_.levelSet, drawn.coverage, language_);
+        const double used =
+            PlanPainter::paintLegend(painter_, side, site_.levelSet, drawn.coverage, language_);
         painter_.setFont(pixelFont(BodyPx, true));
         painter_.setPen(Qt::black);
         const double barTop = side.top() + used + 16;
         painter_.drawText(QPointF(side.left(), barTop + BodyPx), caption(ReportCaption::ScaleBar));
-        PlanPainter::paintScaleBar(painter_, QRectF(side.left(), barTop + BodyPx + 6, side.width(), 30), s, metric_);
+        PlanPainter::paintScaleBar(painter_, QRectF(side.left(), barTop + BodyPx + 6, side.width(), 30), s,
+                                   metric_);
         if (!withPlan) {
             painter_.setFont(pixelFont(BodyPx));
             painter_.setPen(Qt::black);
@@ -279,7 +293,8 @@ private:
                         const QRectF cell(x, y, w, l.rowHeight);
                         if (r % 2) painter_.fillRect(cell, QColor(0xf6, 0xf6, 0xf6));
                         const QVariant align = model_.index(r, c).data(Qt::TextAlignmentRole);
-                        const int flags = align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+                        const int flags =
+                            align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
                         painter_.drawText(cell.adjusted(CellPad, 0, -CellPad, 0), flags,
                                           fm.elidedText(model_.index(r, c).data().toString(), Qt::ElideRight,
                                                         w - 2 * CellPad));
@@ -305,7 +320,8 @@ private:
         const QRectF figures(body_.left(), body_.top(), body_.width() * 0.38, body_.height());
         painter_.setFont(pixelFont(BodyPx, true));
         painter_.setPen(Qt::black);
-        painter_.drawText(QPointF(figures.left(), figures.top() + BodyPx), caption(ReportCaption::FiguresTitle));
+        painter_.drawText(QPointF(figures.left(), figures.top() + BodyPx),
+                          caption(ReportCaption::FiguresTitle));
         const int columns = model_.columnCount();
         // Smaller type when many levels make the list long.
         const double room = figures.height() - BodyPx * 2;
@@ -368,8 +384,7 @@ private:
     int pageNumber_ = 0;
 };
 
-template <class Paint>
-bool saveWith(const QString& path, QString* error, Paint paint) {
+template <class Paint> bool saveWith(const QString& path, QString* error, Paint paint) {
     QSaveFile file(path);
     bool done = file.open(QIODevice::WriteOnly) && paint(file) && !file.error();
     done = done && file.commit();
@@ -418,7 +433,8 @@ bool exportPlanPng(const Site::Document& site, const QImage& planImage, const QS
         PlanPainter::Options options;
         options.grid = canvas.grid;
         options.gridRectMetres = canvas.gridRectMetres;
-        PlanPainter::paintPlan(painter, site, planImage, drawn.footprints, drawn.coverage, canvas.transform, options);
+        PlanPainter::paintPlan(painter, site, planImage, drawn.footprints, drawn.coverage, canvas.transform,
+                               options);
     }
     return saveWith(path, error, [&image](QSaveFile& file) { return image.save(&file, "PNG"); });
 }
@@ -439,7 +455,8 @@ bool exportPlanSvg(const Site::Document& site, const QImage& planImage, const QS
         PlanPainter::Options options;
         options.grid = canvas.grid;
         options.gridRectMetres = canvas.gridRectMetres;
-        PlanPainter::paintPlan(painter, site, planImage, drawn.footprints, drawn.coverage, canvas.transform, options);
+        PlanPainter::paintPlan(painter, site, planImage, drawn.footprints, drawn.coverage, canvas.transform,
+                               options);
         return painter.end();
     });
 }
@@ -462,7 +479,8 @@ bool exportReportPdf(const Site::Document& site, const QImage& planImage, const 
         pdf.setTitle(site.name);
         pdf.setCreator(QStringLiteral("Pellora"));
         pdf.setPageLayout(QPageLayout(defaultReportPageSize(), QPageLayout::Landscape,
-                                      QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
+                                      QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
+                                      QPageLayout::Millimeter));
         return writeReport(site, planImage, siteFilePath, language, metric, pdf);
     });
 }

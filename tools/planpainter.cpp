@@ -15,8 +15,8 @@ namespace PlanPainter {
 
 namespace {
 
-constexpr double CameraPx = 11.0;  // from the lens to the back of the body
-constexpr double HandlePx = 4.0;   // radius of the target's handle
+constexpr double CameraPx = 11.0; // from the lens to the back of the body
+constexpr double HandlePx = 4.0;  // radius of the target's handle
 constexpr double HaloPx = 3.0;
 constexpr double SwatchPx = 14.0;
 // A grid of more lines than this is left out: at that scale it is a grey wash.
@@ -164,8 +164,9 @@ void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform
     // The body behind the lens, the lens a wedge opening along the pan.
     const QPointF back = p - d * CameraPx * 0.6;
     QPolygonF body;
-    body << back + n * CameraPx * 0.35 << p + n * CameraPx * 0.35 << p + d * CameraPx * 0.4 + n * CameraPx * 0.5
-         << p + d * CameraPx * 0.4 - n * CameraPx * 0.5 << p - n * CameraPx * 0.35 << back - n * CameraPx * 0.35;
+    body << back + n * CameraPx * 0.35 << p + n * CameraPx * 0.35
+         << p + d * CameraPx * 0.4 + n * CameraPx * 0.5 << p + d * CameraPx * 0.4 - n * CameraPx * 0.5
+         << p - n * CameraPx * 0.35 << back - n * CameraPx * 0.35;
     painter.setPen(QPen(Qt::white, 1.0));
     painter.setBrush(ink);
     painter.drawPolygon(body);
@@ -211,9 +212,11 @@ double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::Level
     const auto row = [&](const QString& left, const QString& right) {
         const double textX = rect.left() + SwatchPx + 6;
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(textX, y, rect.right() - textX, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(left, Qt::ElideRight, rect.right() - textX - fm.horizontalAdvance(right) - 8));
-        painter.drawText(QRectF(textX, y, rect.right() - textX, line), Qt::AlignRight | Qt::AlignVCenter, right);
+        painter.drawText(
+            QRectF(textX, y, rect.right() - textX, line), Qt::AlignLeft | Qt::AlignVCenter,
+            fm.elidedText(left, Qt::ElideRight, rect.right() - textX - fm.horizontalAdvance(right) - 8));
+        painter.drawText(QRectF(textX, y, rect.right() - textX, line), Qt::AlignRight | Qt::AlignVCenter,
+                         right);
     };
     const auto areaText = [](double m2) { return ToolFormat::trimmed(m2, "##0.0") + QStringLiteral(" m²"); };
 
@@ -275,13 +278,15 @@ void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre,
     painter.drawRect(QRectF(rect.left(), barY, w / 2, h));
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(rect.left() + w / 2, barY, w / 2, h));
-    const QString text = ToolFormat::withUnit(ToolFormat::trimmed(length, "####0.##"), Units::lengthUnit(metric));
+    const QString text =
+        ToolFormat::withUnit(ToolFormat::trimmed(length, "####0.##"), Units::lengthUnit(metric));
     painter.drawText(QPointF(rect.left(), rect.top() + fm.ascent()), QStringLiteral("0"));
     painter.drawText(QPointF(rect.left() + w - fm.horizontalAdvance(text), rect.top() + fm.ascent()), text);
     painter.restore();
 }
 
-std::optional<Site::RectM> drawnExtent(const Site::Document& site, const std::vector<Site::Footprint>& footprints) {
+std::optional<Site::RectM> drawnExtent(const Site::Document& site,
+                                       const std::vector<Site::Footprint>& footprints) {
     double left = std::numeric_limits<double>::infinity(), bottom = left;
     double right = -left, top = -left;
     const auto add = [&](Site::PointM p) {

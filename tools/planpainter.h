@@ -65,11 +65,12 @@ double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::Level
 void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre, bool metric);
 
 // The extent of what the site draws: cameras, targets, views and walls.
-std::optional<Site::RectM> drawnExtent(const Site::Document& site, const std::vector<Site::Footprint>& footprints);
+std::optional<Site::RectM> drawnExtent(const Site::Document& site,
+                                       const std::vector<Site::Footprint>& footprints);
 
 struct Options {
-    bool grid = false;          // the 1 m grid, when there is no plan
-    QRectF gridRectMetres;      // the part of the plane the grid covers
+    bool grid = false;     // the 1 m grid, when there is no plan
+    QRectF gridRectMetres; // the part of the plane the grid covers
     bool viewOutlines = false;
     std::optional<int> selected; // the camera drawn as selected
 };

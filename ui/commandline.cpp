@@ -170,8 +170,8 @@ int exportDrawing(const CommandLine& command, Language language) {
     QString reason;
     bool written = false;
     if (command.mode == CommandLine::Mode::ExportReport)
-        written = PlanExport::exportReportPdf(site, image, command.site, language, storedMetric(), command.output,
-                                              &reason);
+        written = PlanExport::exportReportPdf(site, image, command.site, language, storedMetric(),
+                                              command.output, &reason);
     else if (isSvg(command.output))
         written = PlanExport::exportPlanSvg(site, image, command.output, &reason);
     else
@@ -270,12 +270,13 @@ QString HelpText(Language language) {
     return text(CliMessage::Usage) + QLatin1Char('\n') + synopsis() + QStringLiteral("\n\n") +
            text(CliMessage::Description) + QStringLiteral("\n\n") + text(CliMessage::Options) +
            QStringLiteral("\n  --export-csv SITE.pellora OUT.csv\n      ") + text(CliMessage::OptionExport) +
-           QStringLiteral("\n  --export-plan SITE.pellora OUT.png|OUT.svg\n      ") + text(CliMessage::OptionExportPlan) +
-           QStringLiteral("\n  --export-report SITE.pellora OUT.pdf\n      ") + text(CliMessage::OptionExportReport) +
-           QStringLiteral("\n  -h, --help\n      ") + text(CliMessage::OptionHelp) +
-           QStringLiteral("\n  -v, --version\n      ") + text(CliMessage::OptionVersion) +
-           QStringLiteral("\n\n") + text(CliMessage::QtOptions) + QLatin1Char('\n') +
-           text(CliMessage::ExitStatus);
+           QStringLiteral("\n  --export-plan SITE.pellora OUT.png|OUT.svg\n      ") +
+           text(CliMessage::OptionExportPlan) +
+           QStringLiteral("\n  --export-report SITE.pellora OUT.pdf\n      ") +
+           text(CliMessage::OptionExportReport) + QStringLiteral("\n  -h, --help\n      ") +
+           text(CliMessage::OptionHelp) + QStringLiteral("\n  -v, --version\n      ") +
+           text(CliMessage::OptionVersion) + QStringLiteral("\n\n") + text(CliMessage::QtOptions) +
+           QLatin1Char('\n') + text(CliMessage::ExitStatus);
 }
 
 QString VersionText() {
