@@ -278,6 +278,12 @@ void TestCli::wrongArguments_data() {
     QTest::newRow("export, no output") << QStringList{"--export-csv", "a.pellora"} << exportArguments << "";
     QTest::newRow("export, three files")
         << QStringList{"--export-csv", "a.pellora", "b.csv", "c.csv"} << exportArguments << "";
+    QTest::newRow("plan, no output") << QStringList{"--export-plan", "a.pellora"}
+                                     << int(CliMessage::ExportPlanArguments) << "";
+    QTest::newRow("plan, neither PNG nor SVG") << QStringList{"--export-plan", "a.pellora", "b.jpg"}
+                                               << int(CliMessage::PlanSuffix) << "b.jpg";
+    QTest::newRow("report, three files") << QStringList{"--export-report", "a.pellora", "b.pdf", "c.pdf"}
+                                         << int(CliMessage::ExportReportArguments) << "";
     QTest::newRow("unknown long option")
         << QStringList{"--frobnicate", "a.pellora"} << int(CliMessage::UnknownOption) << "--frobnicate";
     QTest::newRow("unknown short option") << QStringList{"-x"} << int(CliMessage::UnknownOption) << "-x";
@@ -331,6 +337,10 @@ void TestCli::helpAndVersion() {
         QCOMPARE(r.out, HelpText(language) + QLatin1Char('\n'));
         QVERIFY(r.out.contains(QLatin1String("--export-csv SITE.pellora OUT.csv")));
         QVERIFY(r.out.contains(CliMessageText(CliMessage::OptionExport, language)));
+        QVERIFY(r.out.contains(QLatin1String("--export-plan SITE.pellora OUT.png|OUT.svg")));
+        QVERIFY(r.out.contains(CliMessageText(CliMessage::OptionExportPlan, language)));
+        QVERIFY(r.out.contains(QLatin1String("--export-report SITE.pellora OUT.pdf")));
+        QVERIFY(r.out.contains(CliMessageText(CliMessage::OptionExportReport, language)));
     } else {
         QCOMPARE(r.out, QStringLiteral("Pellora %1\n").arg(QLatin1String(AppVersion::Number)));
     }
