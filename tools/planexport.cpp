@@ -162,6 +162,14 @@ public:
 
 private:
     QString caption(ReportCaption c) const { return ReportCaptionText(c, language_); }
+    // A cell as text; a box the schedule ticks reads as Yes or No on paper.
+    QString cellText(int row, int column) const {
+        const QModelIndex index = model_.index(row, column);
+        const QVariant check = index.data(Qt::CheckStateRole);
+        if (check.isValid())
+            return SiteCaptionText(check.toInt() == Qt::Checked ? SiteCaption::Yes : SiteCaption::No, language_);
+        return index.data().toString();
+    }
     QString siteName() const {
         return site_.name.isEmpty() ? SiteCaptionText(SiteCaption::Untitled, language_) : site_.name;
     }
@@ -296,7 +304,7 @@ private:
                         const int flags =
                             align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
                         painter_.drawText(cell.adjusted(CellPad, 0, -CellPad, 0), flags,
-                                          fm.elidedText(model_.index(r, c).data().toString(), Qt::ElideRight,
+                                          fm.elidedText(cellText(r, c), Qt::ElideRight,
                                                         w - 2 * CellPad));
                         y += l.rowHeight;
                     }
@@ -333,7 +341,7 @@ private:
         const double split = figures.width() * 0.58;
         for (int col = 1; col < columns; ++col) {
             const QString header = model_.headerData(col, Qt::Horizontal).toString();
-            const QString value = model_.index(row, col).data().toString();
+            const QString value = cellText(row, col);
             painter_.drawText(QPointF(figures.left(), y + fm.ascent()),
                               fm.elidedText(header, Qt::ElideRight, split - 6));
             painter_.drawText(QPointF(figures.left() + split, y + fm.ascent()),
