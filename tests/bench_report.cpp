@@ -1,7 +1,7 @@
 // Benchmark (not run by CTest): the PDF report of a site of 200 cameras and
 // 2,000 wall segments over a 6000 x 4000 plan, from the geometry of every
 // view to the file written, with the peak memory of the process. Run by
-// hand: QT_QPA_PLATFORM=offscreen build-test/bin/bench_report [cameras walls]
+// hand: build-test/bin/bench_report [cameras walls]
 #include "sitegenerator.h"
 
 #include "tools/planexport.h"
@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
+    // As the command line makes the report: no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int cameras = argc > 2 ? std::atoi(argv[1]) : 200;
     const int walls = argc > 2 ? std::atoi(argv[2]) : 2000;
