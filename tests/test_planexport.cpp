@@ -55,7 +55,12 @@ Site::Document planSite(const QString& planFile) {
     Site::Document site;
     site.name = QStringLiteral("Atrium");
     site.cameras.push_back(lobby());
-    site.plan = Site::Plan{planFile, Mpp, 0, double(PlanHeight)};
+    Site::Plan plan;
+    plan.image = planFile;
+    plan.metresPerPixel = Mpp;
+    plan.originXPx = 0;
+    plan.originYPx = PlanHeight;
+    site.plan = plan;
     site.walls.push_back({{14, 5}, {14, 10}});
     return site;
 }
@@ -163,9 +168,9 @@ void TestPlanExport::fixtureReadsBack() {
     QVERIFY(site.plan.has_value());
     QCOMPARE(site.walls.size(), std::size_t(1));
     // The sampled point lies well inside one level's stretch.
-    QVERIFY(levelAt(6.0).has_value());
-    QCOMPARE(levelAt(5.4), levelAt(6.0));
-    QCOMPARE(levelAt(6.6), levelAt(6.0));
+    QVERIFY(levelAt(4.8).has_value());
+    QCOMPARE(levelAt(4.3), levelAt(4.8));
+    QCOMPARE(levelAt(5.3), levelAt(4.8));
 }
 
 void TestPlanExport::pngIsThePlanWithWhatIsSeen() {
@@ -181,9 +186,9 @@ void TestPlanExport::pngIsThePlanWithWhatIsSeen() {
     QCOMPARE(png.pixel(Mark.bottomRight()) & 0xffffff, 0u);
     QCOMPARE(png.pixel(Mark.right() + 2, Mark.top()) & 0xffffff, 0xffffffu);
 
-    // In view, 6 m along the pan and a little aside: the level met there at 45 % over white.
-    const QColor level = PlanPainter::levelColor(LevelSets::en2015(), *levelAt(6.0));
-    const QColor seen(png.pixel(pixelAt(8.0, 8.1)));
+    // In view, 4.8 m along the pan and a little aside: the level met there at 45 % over white.
+    const QColor level = PlanPainter::levelColor(LevelSets::en2015(), *levelAt(4.8));
+    const QColor seen(png.pixel(pixelAt(6.8, 8.1)));
     const auto blend = [](int c) {
         return qRound(255 * (1 - PlanPainter::ViewOpacity) + c * PlanPainter::ViewOpacity);
     };
