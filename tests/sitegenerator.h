@@ -54,7 +54,11 @@ inline Site::Document generatedPlanSite(int count, int walls, int width, int hei
     Site::Document site = generated(count);
     site.name = QStringLiteral("Generated plan site");
     const double mpp = 0.05;
-    site.plan = Site::Plan{QStringLiteral("plan.png"), mpp, 0, double(height)};
+    Site::Plan plan;
+    plan.image = QStringLiteral("plan.png");
+    plan.metresPerPixel = mpp;
+    plan.originYPx = height;
+    site.plan = plan;
     const double w = width * mpp, h = height * mpp;
     QRandomGenerator rng(2027);
     const auto draw = [&rng](double low, double high) { return low + (high - low) * rng.generateDouble(); };
