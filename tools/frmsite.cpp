@@ -8,6 +8,7 @@
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 #include "plan/planimage.h"
+#include "tools/planexport.h"
 #include "tools/pnlcamera.h"
 #include "tools/sitecommands.h"
 #include "tools/sitedelegate.h"
@@ -241,6 +242,11 @@ void FrmSite::createConnections() {
     connect(MnuSiteSave, &QAction::triggered, this, &FrmSite::save);
     connect(MnuSiteSaveAs, &QAction::triggered, this, &FrmSite::saveAs);
     connect(MnuSiteExportCsv, &QAction::triggered, this, &FrmSite::exportCsv);
+    connect(MnuSiteExportPlan, &QAction::triggered, this, &FrmSite::exportPlan);
+    connect(MnuSiteExportReport, &QAction::triggered, this, &FrmSite::exportReport);
+    connect(MnuSitePrint, &QAction::triggered, this, [this] {
+        PlanExport::printReport(model_->site(), view_->planImage(), path_, language_, metric_, this);
+    });
     connect(MnuSiteClose, &QAction::triggered, this, &FrmSite::close);
     connect(MnuSiteAddCamera, &QAction::triggered, this, [this] {
         const auto camera = cameraSource_ ? cameraSource_() : std::nullopt;
@@ -650,6 +656,39 @@ void FrmSite::exportCsv() {
     }
 }
 
+void FrmSite::tellExportFailed(const QString& path, const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
+                    caption(SiteCaption::MsgCsvFailed).arg(QDir::toNativeSeparators(path), reason),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("MsgSiteExport"));
+    box.exec();
+}
+
+void FrmSite::exportPlan() {
+    const QString path =
+        chooseFile(true, PlanCaptionText(PlanCaption::FilterPlanExport, language_), QStringLiteral("png"));
+    if (path.isEmpty()) return;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    const bool written = svg ? PlanExport::exportPlanSvg(model_->site(), view_->planImage(), path, &error)
+                             : PlanExport::exportPlanPng(model_->site(), view_->planImage(), path, &error);
+    QApplication::restoreOverrideCursor();
+    if (!written) tellExportFailed(path, error);
+}
+
+void FrmSite::exportReport() {
+    const QString path =
+        chooseFile(true, PlanCaptionText(PlanCaption::FilterReport, language_), QStringLiteral("pdf"));
+    if (path.isEmpty()) return;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = PlanExport::exportReportPdf(model_->site(), view_->planImage(), path_, language_,
+                                                     metric_, path, &error);
+    QApplication::restoreOverrideCursor();
+    if (!written) tellExportFailed(path, error);
+}
+
 bool FrmSite::settleChanges() {
     if (!isModified()) return true;
     const QString name = path_.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(path_).fileName();
@@ -1009,11 +1048,15 @@ void FrmSite::updateLegend() {
         auto cell = [&](int column) {
             return static_cast<QLabel*>(coverageGrid_->itemAtPosition(row, column)->widget());
         };
-        QPixmap swatch(side * devicePixelRatio(), side * devicePixelRatio());
-        swatch.setDevicePixelRatio(devicePixelRatio());
-        QColor fill = QColor::fromRgb(l.rgb);
-        swatch.fill(fill);
-        cell(0)->setPixmap(swatch);
+        // Made again only when the colour changes: a drag updates the areas alone.
+        const QVariant rgb = QVariant::fromValue(l.rgb);
+        if (cell(0)->property("rgb") != rgb) {
+            QPixmap swatch(side * devicePixelRatio(), side * devicePixelRatio());
+            swatch.setDevicePixelRatio(devicePixelRatio());
+            swatch.fill(QColor::fromRgb(l.rgb));
+            cell(0)->setPixmap(swatch);
+            cell(0)->setProperty("rgb", rgb);
+        }
         cell(1)->setText(LevelText(set, level, language_));
         const double m2 = level < static_cast<int>(coverage.areaM2.size())
                               ? coverage.areaM2[static_cast<std::size_t>(level)]

@@ -108,6 +108,9 @@ private:
     bool save();
     bool saveAs();
     void exportCsv();
+    void exportPlan();
+    void exportReport();
+    void tellExportFailed(const QString& path, const QString& reason);
     void importChosenPlan();
     void askScale(Site::PointM fromPx, Site::PointM toPx);
     void syncPlanImage(bool tell);

@@ -3,6 +3,7 @@
 #include "core/units.h"
 #include "i18n/plancaptions.h"
 #include "site/sitemodel.h"
+#include "tools/planpainter.h"
 #include "tools/sitecommands.h"
 #include "i18n/toolcaptions.h"
 
@@ -32,9 +33,9 @@ constexpr double SymbolRadius = 9;
 constexpr double HandleRadius = 6;
 // Walls are picked within this many screen pixels.
 constexpr double WallPickPx = 8;
-constexpr QRgb WallRgb = 0x404040;
-constexpr double WallWidthPx = 3;
-constexpr double ViewOpacity = 0.45;
+using PlanPainter::ViewOpacity;
+using PlanPainter::WallRgb;
+using PlanPainter::WallWidthPx;
 
 QPointF sceneOf(Site::PointM p) {
     return {p.x, -p.y};
@@ -82,33 +83,58 @@ Site::PointM targetOf(const Site::Camera& c) {
 
 namespace PlanItems {
 
-// Everything the cameras see: one filled region per level, drawn once, the
-// blind zones' dashed outlines and the line from each camera to its target.
+// Everything the cameras see, the blind zones' dashed outlines and the line
+// from each camera to its target. Each camera's levels are painted opaque
+// into a layer, lowest level first, so a place seen by several cameras
+// keeps the highest level any of them meets; the layer is then laid over
+// the drawing at the views' opacity, so overlaps never darken. This shows
+// what the site's coverage holds without working out its unions for every
+// frame of a drag.
 class CoverageItem : public QGraphicsItem {
 public:
-    void setContent(std::vector<QPainterPath> levels, std::vector<QColor> colours, QPainterPath blind,
-                    QPainterPath aims) {
+    CoverageItem() { setFlag(ItemUsesExtendedStyleOption); }
+    void setContent(const std::vector<std::vector<QPainterPath>>* cameras, std::vector<QColor> colours,
+                    QPainterPath blind, QPainterPath aims) {
         prepareGeometryChange();
-        levels_ = std::move(levels);
+        cameras_ = cameras;
         colours_ = std::move(colours);
         blind_ = std::move(blind);
         aims_ = std::move(aims);
         bounds_ = blind_.boundingRect() | aims_.boundingRect();
-        for (const QPainterPath& p : levels_)
-            bounds_ |= p.boundingRect();
+        for (const auto& levels : *cameras_)
+            for (const QPainterPath& p : levels)
+                bounds_ |= p.boundingRect();
         update();
     }
     QRectF boundingRect() const override { return bounds_.adjusted(-1, -1, 1, 1); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setPen(Qt::NoPen);
-        for (std::size_t i = 0; i < levels_.size() && i < colours_.size(); ++i) {
-            QColor fill = colours_[i];
-            fill.setAlphaF(ViewOpacity);
-            painter->setBrush(fill);
-            painter->drawPath(levels_[i]);
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
+        const QTransform world = painter->worldTransform();
+        const QRect onDevice =
+            world.mapRect(option->exposedRect).toAlignedRect().intersected(
+                QRect(0, 0, painter->device()->width(), painter->device()->height()));
+        if (cameras_ && !onDevice.isEmpty()) {
+            const qreal ratio = painter->device()->devicePixelRatioF();
+            QImage layer(onDevice.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            layer.setDevicePixelRatio(ratio);
+            layer.fill(Qt::transparent);
+            QPainter into(&layer);
+            into.setRenderHint(QPainter::Antialiasing);
+            into.setTransform(world * QTransform::fromTranslate(-onDevice.x(), -onDevice.y()));
+            into.setPen(Qt::NoPen);
+            for (std::size_t level = 0; level < colours_.size(); ++level) {
+                into.setBrush(colours_[level]);
+                for (const auto& levels : *cameras_)
+                    if (level < levels.size() && !levels[level].isEmpty()) into.drawPath(levels[level]);
+            }
+            into.end();
+            painter->save();
+            painter->resetTransform();
+            painter->setOpacity(ViewOpacity);
+            painter->drawImage(onDevice.topLeft(), layer);
+            painter->restore();
         }
         painter->setBrush(Qt::NoBrush);
-        QPen dashed(QColor(0x20, 0x20, 0x20), 1.5, Qt::DashLine);
+        QPen dashed(QColor::fromRgb(PlanPainter::BlindZoneRgb), 1.5, Qt::DashLine);
         dashed.setCosmetic(true);
         painter->setPen(dashed);
         painter->drawPath(blind_);
@@ -119,7 +145,7 @@ public:
     }
 
 private:
-    std::vector<QPainterPath> levels_;
+    const std::vector<std::vector<QPainterPath>>* cameras_ = nullptr;
     std::vector<QColor> colours_;
     QPainterPath blind_;
     QPainterPath aims_;
@@ -140,16 +166,16 @@ public:
         prepareGeometryChange();
         setPos(sceneOf({camera.xM, camera.yM}));
         panDeg_ = camera.panDeg;
-        name_ = camera.name;
-        const QFontMetricsF metrics(font_);
-        label_ = QRectF(SymbolRadius + 4, -metrics.height() / 2, metrics.horizontalAdvance(name_) + 4,
-                        metrics.height());
+        if (camera.name != name_ || label_.isNull()) {
+            name_ = camera.name;
+            makeLabel();
+        }
         setToolTip(name_);
         update();
     }
     QRectF boundingRect() const override {
         return QRectF(-SymbolRadius - 3, -SymbolRadius - 3, 2 * SymbolRadius + 6, 2 * SymbolRadius + 6) |
-               label_.adjusted(-2, -2, 2, 2);
+               labelRect_;
     }
     QPainterPath shape() const override {
         QPainterPath path;
@@ -159,7 +185,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         painter->setRenderHint(QPainter::Antialiasing);
         if (isSelected()) {
-            painter->setPen(QPen(QColor(0x00, 0x66, 0xCC), 3));
+            painter->setPen(QPen(QColor::fromRgb(PlanPainter::SelectedRgb), 3));
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(QPointF(), SymbolRadius + 1.5, SymbolRadius + 1.5);
         }
@@ -172,16 +198,7 @@ public:
         painter->setBrush(QColor(0x20, 0x20, 0x20));
         painter->drawPolygon(QPolygonF({QPointF(SymbolRadius + 1, 0), QPointF(-3, -5), QPointF(-3, 5)}));
         painter->restore();
-        // The name, haloed so it reads over any drawing.
-        QPainterPath text;
-        const QFontMetricsF metrics(font_);
-        text.addText(label_.left() + 2, metrics.ascent() - metrics.height() / 2, font_, name_);
-        painter->setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(text);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0x10, 0x10, 0x10));
-        painter->drawPath(text);
+        painter->drawPixmap(labelRect_.topLeft(), label_);
     }
 
 protected:
@@ -198,21 +215,48 @@ protected:
         }
         gesture_ = view_->newGesture();
         grab_ = event->scenePos() - pos();
+        view_->beginDrag();
         event->accept();
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
         if (gesture_ == 0) return;
         view_->moveCamera(row_, metresOf(event->scenePos() - grab_), gesture_);
     }
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override { gesture_ = 0; }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override {
+        gesture_ = 0;
+        view_->endDrag();
+    }
 
 private:
     ViewPlan* view_;
     int row_;
     double panDeg_ = 0;
+    // The name, haloed so it reads over any drawing; made once, not for
+    // every frame, as drawing text outlines is slow.
+    void makeLabel() {
+        const QFontMetricsF metrics(font_);
+        const double ratio = std::max(1.0, view_->devicePixelRatioF());
+        labelRect_ = QRectF(SymbolRadius + 2, -metrics.height() / 2 - 2, metrics.horizontalAdvance(name_) + 6,
+                            metrics.height() + 4);
+        QPixmap label((labelRect_.size() * ratio).toSize());
+        label.setDevicePixelRatio(ratio);
+        label.fill(Qt::transparent);
+        QPainter painter(&label);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath text;
+        text.addText(3, 2 + metrics.ascent(), font_, name_);
+        painter.setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(text);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x10, 0x10, 0x10));
+        painter.drawPath(text);
+        label_ = label;
+    }
+
     QString name_;
     QFont font_;
-    QRectF label_;
+    QRectF labelRect_;
+    QPixmap label_;
     int gesture_ = 0;
     QPointF grab_;
 };
@@ -246,13 +290,17 @@ protected:
         }
         gesture_ = view_->newGesture();
         view_->setSelectedRows({row_});
+        view_->beginDrag();
         event->accept();
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
         if (gesture_ == 0) return;
         view_->aimCamera(row_, metresOf(event->scenePos()), gesture_);
     }
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override { gesture_ = 0; }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override {
+        gesture_ = 0;
+        view_->endDrag();
+    }
 
 private:
     ViewPlan* view_;
@@ -290,7 +338,7 @@ public:
         painter->setPen(pen);
         painter->drawPath(path_);
         if (isSelected()) {
-            QPen mark(QColor(0x00, 0x66, 0xCC), 1.5, Qt::DashLine);
+            QPen mark(QColor::fromRgb(PlanPainter::SelectedRgb), 1.5, Qt::DashLine);
             mark.setCosmetic(true);
             painter->setPen(mark);
             painter->drawPath(path_);
@@ -349,6 +397,9 @@ ViewPlan::ViewPlan(SiteModel* model, QUndoStack* undo, Language language, bool m
     setDragMode(ScrollHandDrag);
     setFocusPolicy(Qt::StrongFocus);
     setViewportUpdateMode(SmartViewportUpdate);
+    // The drawing and the grid are drawn once per zoom and scroll, not for
+    // every frame of a drag.
+    setCacheMode(CacheBackground);
     setMouseTracking(true);
     setBackgroundBrush(Qt::white);
     // A start that shows some 40 m across.
@@ -415,15 +466,17 @@ QString ViewPlan::cameraName(int row) const {
 
 void ViewPlan::setPlanImage(const QImage& image) {
     image_ = image;
-    if (planItem_) {
-        delete planItem_;
-        planItem_ = nullptr;
-    }
+    // Halved copies, so that a view of the whole drawing scales a small
+    // picture instead of a large one.
+    planLevels_.clear();
     if (!image_.isNull()) {
-        planItem_ = scene_->addPixmap(QPixmap::fromImage(image_));
-        planItem_->setTransformationMode(Qt::SmoothTransformation);
-        planItem_->setZValue(0);
-        planItem_->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+        QImage level = image_;
+        planLevels_.push_back(QPixmap::fromImage(level));
+        while (std::max(level.width(), level.height()) > 1024) {
+            level = level.scaled(level.width() / 2, level.height() / 2, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+            planLevels_.push_back(QPixmap::fromImage(level));
+        }
     }
     placePlanImage();
     updateCoverage();
@@ -431,14 +484,13 @@ void ViewPlan::setPlanImage(const QImage& image) {
 
 void ViewPlan::placePlanImage() {
     const auto& plan = model_->site().plan;
-    if (planItem_) {
-        planItem_->setVisible(plan.has_value());
-        if (plan) {
-            planItem_->setScale(plan->metresPerPixel);
-            planItem_->setPos(-plan->originXPx * plan->metresPerPixel, -plan->originYPx * plan->metresPerPixel);
-        }
+    planRect_ = QRectF();
+    if (plan && !image_.isNull()) {
+        const double m = plan->metresPerPixel;
+        planRect_ = QRectF(-plan->originXPx * m, -plan->originYPx * m, image_.width() * m, image_.height() * m);
     }
     updateSceneRect(true);
+    resetCachedContent();
     viewport()->update();
 }
 
@@ -451,11 +503,21 @@ std::optional<Site::RectM> ViewPlan::planExtent() const {
 }
 
 void ViewPlan::updateSceneRect(bool force) {
-    QRectF rect = scene_->itemsBoundingRect();
-    if (planItem_ && planItem_->isVisible()) rect |= planItem_->sceneBoundingRect();
     // Changed only when what is drawn leaves it: a rect that changed under a
-    // drag would move the view, and the pointer with it.
-    if (!force && scene_->sceneRect().contains(rect)) return;
+    // drag would move the view, and the pointer with it. The views and the
+    // drawing are checked first, as going through every item is slow.
+    if (!force) {
+        QRectF drawn = coverageItem_->sceneBoundingRect();
+        if (!planRect_.isEmpty()) drawn |= planRect_;
+        if (scene_->sceneRect().contains(drawn)) {
+            bool inside = true;
+            for (const CameraItem* item : cameras_)
+                inside = inside && scene_->sceneRect().contains(item->pos());
+            if (inside) return;
+        }
+    }
+    QRectF rect = scene_->itemsBoundingRect();
+    if (!planRect_.isEmpty()) rect |= planRect_;
     const double margin = std::max({rect.width(), rect.height(), 200.0});
     scene_->setSceneRect(rect.adjusted(-margin, -margin, margin, margin));
 }
@@ -512,6 +574,9 @@ void ViewPlan::refigureAll() {
     footprints_.reserve(site.cameras.size());
     for (const Site::Camera& camera : site.cameras)
         footprints_.push_back(Site::footprintOf(camera, site.levelSet, site.walls));
+    cameraPaths_.clear();
+    for (const Site::Footprint& f : footprints_)
+        cameraPaths_.push_back(pathsOf(f));
     updateCoverage();
 }
 
@@ -529,9 +594,16 @@ void ViewPlan::refigureRows(int first, int last) {
     for (int row = std::max(first, 0); row <= last && row < static_cast<int>(site.cameras.size()); ++row) {
         const auto i = static_cast<std::size_t>(row);
         footprints_[i] = Site::footprintOf(site.cameras[i], site.levelSet, site.walls);
+        cameraPaths_[i] = pathsOf(footprints_[i]);
         cache_->update(i, footprints_[i]);
     }
-    updateCoverage(false);
+    // Under a drag, the areas wait for the drop; the plan follows every move.
+    if (dragging_) {
+        coverageStale_ = true;
+        showCoverage();
+    } else {
+        updateCoverage(false);
+    }
 }
 
 void ViewPlan::updateCoverage(bool anew) {
@@ -541,12 +613,16 @@ void ViewPlan::updateCoverage(bool anew) {
         cache_->reset(footprints_);
     }
     coverage_ = cache_->coverage();
-    std::vector<QPainterPath> levels;
+    coverageStale_ = false;
+    showCoverage();
+    emit coverageChanged();
+}
+
+void ViewPlan::showCoverage() {
+    const auto& site = model_->site();
     std::vector<QColor> colours;
-    for (std::size_t i = 0; i < coverage_.levels.size() && i < site.levelSet.levels.size(); ++i) {
-        levels.push_back(pathOf(coverage_.levels[i]));
-        colours.push_back(QColor::fromRgb(site.levelSet.levels[i].rgb));
-    }
+    for (std::size_t i = 0; i < site.levelSet.levels.size(); ++i)
+        colours.push_back(PlanPainter::levelColor(site.levelSet, static_cast<int>(i)));
     QPainterPath blind;
     for (const Site::Footprint& f : footprints_)
         if (f.valid && !f.blindZone.empty()) blind.addPath(pathOf(f.blindZone));
@@ -555,9 +631,24 @@ void ViewPlan::updateCoverage(bool anew) {
         aims.moveTo(sceneOf({c.xM, c.yM}));
         aims.lineTo(sceneOf(targetOf(c)));
     }
-    coverageItem_->setContent(std::move(levels), std::move(colours), std::move(blind), std::move(aims));
+    coverageItem_->setContent(&cameraPaths_, std::move(colours), std::move(blind), std::move(aims));
     updateSceneRect();
-    emit coverageChanged();
+}
+
+std::vector<QPainterPath> ViewPlan::pathsOf(const Site::Footprint& footprint) {
+    std::vector<QPainterPath> paths;
+    for (const Site::Region& region : footprint.levels)
+        paths.push_back(::pathOf(region));
+    return paths;
+}
+
+void ViewPlan::beginDrag() {
+    dragging_ = true;
+}
+
+void ViewPlan::endDrag() {
+    dragging_ = false;
+    if (coverageStale_) updateCoverage(false);
 }
 
 std::vector<int> ViewPlan::selectedRows() const {
@@ -594,6 +685,7 @@ void ViewPlan::zoomBy(double factor) {
     const double to = std::clamp(now * factor, MinPixelsPerMetre, MaxPixelsPerMetre);
     if (to == now) return;
     scale(to / now, to / now);
+    resetCachedContent();
     for (WallItem* item : walls_)
         item->zoomChanged();
 }
@@ -608,8 +700,8 @@ void ViewPlan::fitPlan() {
     fitPending_ = !isVisible();
     if (fitPending_) return;
     QRectF rect;
-    if (planItem_ && planItem_->isVisible()) {
-        rect = planItem_->sceneBoundingRect();
+    if (!planRect_.isEmpty()) {
+        rect = planRect_;
     } else {
         // The cameras, their targets and the walls; symbols keep their size
         // on screen, so they count as points.
@@ -625,6 +717,7 @@ void ViewPlan::fitPlan() {
     const double now = pixelsPerMetre();
     const double clamped = std::clamp(now, MinPixelsPerMetre, MaxPixelsPerMetre);
     if (clamped != now) scale(clamped / now, clamped / now);
+    resetCachedContent();
     for (WallItem* item : walls_)
         item->zoomChanged();
 }
@@ -813,7 +906,17 @@ void ViewPlan::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ViewPlan::drawBackground(QPainter* painter, const QRectF& rect) {
     QGraphicsView::drawBackground(painter, rect);
-    if (planItem_ && planItem_->isVisible()) return;
+    if (!planRect_.isEmpty() && !planLevels_.empty()) {
+        // The smallest copy that still has a pixel for each pixel of the screen.
+        const double shown = planRect_.width() * pixelsPerMetre() * devicePixelRatioF();
+        std::size_t level = 0;
+        while (level + 1 < planLevels_.size() && planLevels_[level + 1].width() >= shown)
+            ++level;
+        const QPixmap& picture = planLevels_[level];
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(planRect_, picture, QRectF(picture.rect()));
+        return;
+    }
     // A grid of metres, thinned to tens and hundreds as the view zooms out.
     double step = 1;
     while (step * pixelsPerMetre() < 8 && step < 1e6)

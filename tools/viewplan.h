@@ -18,9 +18,11 @@
 #include <memory>
 #include <QGraphicsView>
 #include <QImage>
+#include <QPixmap>
 #include <vector>
 
 class QGraphicsPathItem;
+class QPainterPath;
 class QGraphicsPixmapItem;
 class QUndoStack;
 class SiteModel;
@@ -74,6 +76,9 @@ public:
     void aimCamera(int row, Site::PointM target, int gesture);
     void moveWall(int wall, Site::PointM by, const Site::Wall& from, int gesture);
     int newGesture() { return ++gesture_; }
+    // A drag of the mouse: the areas of the coverage are worked out at its end.
+    void beginDrag();
+    void endDrag();
 
     // Where a point of the plan lands in the viewport, and back.
     QPoint viewportPointOf(Site::PointM metres) const;
@@ -104,6 +109,8 @@ private:
     void refigureAll();
     void refigureRows(int first, int last);
     void updateCoverage(bool anew = true);
+    void showCoverage();
+    static std::vector<QPainterPath> pathsOf(const Site::Footprint& footprint);
     void placePlanImage();
     void updateSceneRect(bool force = false);
     void zoomBy(double factor);
@@ -124,7 +131,8 @@ private:
     bool fitPending_ = true;
 
     QGraphicsScene* scene_;
-    QGraphicsPixmapItem* planItem_ = nullptr;
+    std::vector<QPixmap> planLevels_; // the drawing, then copies halved in turn
+    QRectF planRect_;                 // where it lies in the scene; empty: no drawing
     PlanItems::CoverageItem* coverageItem_ = nullptr;
     std::vector<PlanItems::CameraItem*> cameras_;
     std::vector<PlanItems::HandleItem*> handles_;
@@ -133,6 +141,9 @@ private:
     std::vector<Site::PointM> sketchPoints_;
 
     std::vector<Site::Footprint> footprints_;
+    std::vector<std::vector<QPainterPath>> cameraPaths_; // each camera's levels, in scene coordinates
+    bool dragging_ = false;
+    bool coverageStale_ = false;
     std::unique_ptr<Site::CoverageCache> cache_;
     Site::Coverage coverage_;
 };
