@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
             clock.restart();
             view->moveCamera(0, {PlanWidth * MetresPerPixel * step / 120.0, y}, gesture);
             moves.push_back(clock.nsecsElapsed() / 1e6);
-            if (zoom > 0) view->centerOn(view->mapToScene(view->viewportPointOf({PlanWidth * MetresPerPixel * step / 120.0, y})));
+            if (zoom > 0)
+                view->centerOn(
+                    view->mapToScene(view->viewportPointOf({PlanWidth * MetresPerPixel * step / 120.0, y})));
             view->viewport()->repaint();
             frames.push_back(clock.nsecsElapsed() / 1e6);
         }

@@ -141,8 +141,8 @@ void TestPlanView::twoClicksAndALengthSetTheScale() {
         auto* length = dialog->findChild<NumberField*>(QStringLiteral("TxtScaleLength"));
         length->setText(QStringLiteral("0"));
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        refused = dialog->isVisible() &&
-                  dialog->findChild<QLabel*>(QStringLiteral("LblScaleProblem"))->isVisible();
+        refused =
+            dialog->isVisible() && dialog->findChild<QLabel*>(QStringLiteral("LblScaleProblem"))->isVisible();
         length->setText(typed);
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
@@ -184,7 +184,8 @@ void TestPlanView::draggingMovesAndAimsACamera() {
     const double padBefore = *w.model().figures(0).pxPerMetre;
     const Site::Camera placed = w.camera(0);
     const double pan = placed.panDeg * M_PI / 180;
-    from = w.at({placed.xM + placed.targetGroundM * std::cos(pan), placed.yM + placed.targetGroundM * std::sin(pan)});
+    from = w.at(
+        {placed.xM + placed.targetGroundM * std::cos(pan), placed.yM + placed.targetGroundM * std::sin(pan)});
     to = w.at({placed.xM + 3, placed.yM - 4});
     w.drag(from, to);
     const Site::PointM aimed = w.view->metresAt(to);

@@ -14,11 +14,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QMenuBar>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>

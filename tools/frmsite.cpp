@@ -1,35 +1,34 @@
 #include "tools/frmsite.h"
 
-#include "i18n/plancaptions.h"
 #include "core/numberformat.h"
 #include "core/units.h"
+#include "i18n/plancaptions.h"
 #include "i18n/toolcaptions.h"
+#include "plan/planimage.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "plan/planimage.h"
 #include "tools/planexport.h"
 #include "tools/pnlcamera.h"
 #include "tools/sitecommands.h"
 #include "tools/sitedelegate.h"
 #include "tools/viewplan.h"
-#include "winsys/numberfield.h"
 #include "winsys/inputgate.h"
 #include "winsys/levelsetlibrary.h"
+#include "winsys/numberfield.h"
 #include "winsys/picturebox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QApplication>
-#include <QSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -42,6 +41,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -344,8 +344,8 @@ void FrmSite::createConnections() {
     connect(MnuPlanFit, &QAction::triggered, view_, &ViewPlan::fitPlan);
     connect(MnuPlanRemove, &QAction::triggered, this, [this] {
         if (!model_->site().plan) return;
-        undo_->push(new SetPlanCommand(*model_, std::nullopt,
-                                       AccessibleText(PlanCaptionText(PlanCaption::MnuPlanRemove, language_))));
+        undo_->push(new SetPlanCommand(
+            *model_, std::nullopt, AccessibleText(PlanCaptionText(PlanCaption::MnuPlanRemove, language_))));
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &FrmSite::updateActions);
@@ -900,7 +900,8 @@ void FrmSite::importChosenPlan() {
         const int pages = PlanImage::pdfPageCount(path, &error, language_);
         QApplication::restoreOverrideCursor();
         if (pages < 1) {
-            QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok, this);
+            QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok,
+                            this);
             box.setObjectName(QStringLiteral("MsgPlanOpen"));
             box.exec();
             return;
@@ -946,8 +947,7 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
     if (before) {
         // A drawing revised keeps its scale and origin; the same PDF at
         // another resolution keeps them on the paper.
-        const double ratio =
-            Site::planImagePath(*before, path_) == absolute ? before->pdfDpi / pdfDpi : 1.0;
+        const double ratio = Site::planImagePath(*before, path_) == absolute ? before->pdfDpi / pdfDpi : 1.0;
         plan.metresPerPixel = before->metresPerPixel * ratio;
         plan.originXPx = before->originXPx / ratio;
         plan.originYPx = before->originYPx / ratio;
@@ -1062,7 +1062,7 @@ void FrmSite::updateLegend() {
                               ? coverage.areaM2[static_cast<std::size_t>(level)]
                               : 0.0;
         const double shown = metric_ ? m2 : m2 / (Units::MetresPerFoot * Units::MetresPerFoot);
-        cell(2)->setText(NumberFormat::format(shown, "#,##0") + (metric_ ? QStringLiteral(" m²")
-                                                                         : QStringLiteral(" ft²")));
+        cell(2)->setText(NumberFormat::format(shown, "#,##0") +
+                         (metric_ ? QStringLiteral(" m²") : QStringLiteral(" ft²")));
     }
 }

@@ -137,7 +137,7 @@ private:
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
     bool syncingSelection_ = false;
-    QString planKey_; // the drawing shown: its file, page and resolution
+    QString planKey_;                                   // the drawing shown: its file, page and resolution
     std::vector<std::pair<QString, QImage>> planCache_; // the last drawings shown, for undo and redo
 
     SiteModel* model_ = nullptr;

@@ -7,8 +7,7 @@
 SetCameraCommand::SetCameraCommand(SiteModel& model, int row, Site::Camera after, int column,
                                    const QString& text, int gesture)
     : QUndoCommand(text), model_(model), row_(row), column_(column), gesture_(gesture),
-      before_(model.camera(row)),
-      after_(std::move(after)) {}
+      before_(model.camera(row)), after_(std::move(after)) {}
 
 void SetCameraCommand::undo() {
     model_.replaceCamera(row_, before_);

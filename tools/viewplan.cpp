@@ -2,10 +2,10 @@
 
 #include "core/units.h"
 #include "i18n/plancaptions.h"
+#include "i18n/toolcaptions.h"
 #include "site/sitemodel.h"
 #include "tools/planpainter.h"
 #include "tools/sitecommands.h"
-#include "i18n/toolcaptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,8 +110,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
         const QTransform world = painter->worldTransform();
         const QRect onDevice =
-            world.mapRect(option->exposedRect).toAlignedRect().intersected(
-                QRect(0, 0, painter->device()->width(), painter->device()->height()));
+            world.mapRect(option->exposedRect)
+                .toAlignedRect()
+                .intersected(QRect(0, 0, painter->device()->width(), painter->device()->height()));
         if (cameras_ && !onDevice.isEmpty()) {
             const qreal ratio = painter->device()->devicePixelRatioF();
             QImage layer(onDevice.size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -487,7 +488,8 @@ void ViewPlan::placePlanImage() {
     planRect_ = QRectF();
     if (plan && !image_.isNull()) {
         const double m = plan->metresPerPixel;
-        planRect_ = QRectF(-plan->originXPx * m, -plan->originYPx * m, image_.width() * m, image_.height() * m);
+        planRect_ =
+            QRectF(-plan->originXPx * m, -plan->originYPx * m, image_.width() * m, image_.height() * m);
     }
     updateSceneRect(true);
     resetCachedContent();
@@ -791,7 +793,8 @@ void ViewPlan::deleteSelectedWalls() {
     for (std::size_t i = 0; i < now.size(); ++i)
         if (i >= walls_.size() || !walls_[i]->isSelected()) walls.push_back(now[i]);
     if (walls.size() == now.size()) return;
-    undo_->push(new SetWallsCommand(*model_, std::move(walls), PlanCaptionText(PlanCaption::UndoDeleteWall, language_)));
+    undo_->push(new SetWallsCommand(*model_, std::move(walls),
+                                    PlanCaptionText(PlanCaption::UndoDeleteWall, language_)));
 }
 
 void ViewPlan::setMode(Mode mode) {
@@ -810,8 +813,8 @@ void ViewPlan::finishWall() {
     if (sketchPoints_.size() >= 2) {
         std::vector<Site::Wall> walls = model_->site().walls;
         walls.push_back(sketchPoints_);
-        undo_->push(new SetWallsCommand(*model_, std::move(walls),
-                                        AccessibleText(PlanCaptionText(PlanCaption::MnuPlanWall, language_))));
+        undo_->push(new SetWallsCommand(
+            *model_, std::move(walls), AccessibleText(PlanCaptionText(PlanCaption::MnuPlanWall, language_))));
     }
     setMode(Mode::Select);
 }
