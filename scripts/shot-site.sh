@@ -6,13 +6,14 @@
 # and a fresh settings folder. SCALE sets QT_SCALE_FACTOR (default 1); the
 # screen is large enough for the window at scale 2. Installs xvfb, openbox,
 # xdotool, x11-utils and imagemagick when missing. Everything it starts, it ends.
+# SHOT_SCREEN=WxH sets another screen, a small one say.
 set -u
 prog=${1:?usage: shot-site.sh PROGRAM OUT.png [SCALE]}
 out=${2:?usage: shot-site.sh PROGRAM OUT.png [SCALE]}
 scale=${3:-1}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/shot-session.sh"
-start_program shot-site 3000x2000 "$scale" "$prog" "$(printf '[STARTUP]\nMetric=True\nLanguage=English\nPSDB=False\n')" "$root/docs/example.pellora"
+start_program shot-site "${SHOT_SCREEN:-3000x2000}" "$scale" "$prog" "$(printf '[STARTUP]\nMetric=True\nLanguage=English\nPSDB=False\n')" "$root/docs/example.pellora"
 sleep 1
 site=$(xdotool search --onlyvisible --pid "$ppid" 2>/dev/null | grep -vx "$main" | tail -n 1)
 [ -n "$site" ] || { echo "shot-site: no site window"; exit 1; }
