@@ -1026,43 +1026,47 @@ void FrmSite::updateLegend() {
     const LevelSets::LevelSet& set = model_->site().levelSet;
     const Site::Coverage& coverage = view_->coverage();
     const int levels = static_cast<int>(set.levels.size());
+    // Two columns of levels, so the plan keeps its height on a small screen.
+    const int rows = (levels + 1) / 2;
+    auto cell = [&](int index, int column) {
+        QLayoutItem* item = coverageGrid_->itemAtPosition(index % rows, (index / rows) * 4 + column);
+        return item ? static_cast<QLabel*>(item->widget()) : nullptr;
+    };
     // Rebuilt only when the number of levels changes: a drag updates the figures alone.
-    if (coverageGrid_->rowCount() != levels || coverageGrid_->count() != 3 * levels) {
+    if (legendLevels_ != levels) {
+        legendLevels_ = levels;
         while (QLayoutItem* item = coverageGrid_->takeAt(0)) {
             delete item->widget();
             delete item;
         }
-        for (int row = 0; row < levels; ++row)
+        for (int index = 0; index < levels; ++index)
             for (int column = 0; column < 3; ++column) {
                 auto* label = new QLabel(GrpCoverage);
-                label->setObjectName(QStringLiteral("LblCoverage%1_%2").arg(row + 1).arg(column + 1));
+                label->setObjectName(QStringLiteral("LblCoverage%1_%2").arg(index + 1).arg(column + 1));
                 if (column == 2) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                coverageGrid_->addWidget(label, row, column);
+                coverageGrid_->addWidget(label, index % rows, (index / rows) * 4 + column);
             }
+        coverageGrid_->setColumnMinimumWidth(3, fontMetrics().horizontalAdvance(QLatin1Char('M')) * 2);
     }
     const int side = fontMetrics().height() - 2;
-    for (int row = 0; row < levels; ++row) {
+    for (int index = 0; index < levels; ++index) {
         // The most demanding level first, as a ladder reads.
-        const int level = levels - 1 - row;
+        const int level = levels - 1 - index;
         const auto& l = set.levels[static_cast<std::size_t>(level)];
-        auto cell = [&](int column) {
-            return static_cast<QLabel*>(coverageGrid_->itemAtPosition(row, column)->widget());
-        };
         // Made again only when the colour changes: a drag updates the areas alone.
         const QVariant rgb = QVariant::fromValue(l.rgb);
-        if (cell(0)->property("rgb") != rgb) {
+        if (cell(index, 0)->property("rgb") != rgb) {
             QPixmap swatch(side * devicePixelRatio(), side * devicePixelRatio());
             swatch.setDevicePixelRatio(devicePixelRatio());
             swatch.fill(QColor::fromRgb(l.rgb));
-            cell(0)->setPixmap(swatch);
-            cell(0)->setProperty("rgb", rgb);
+            cell(index, 0)->setPixmap(swatch);
+            cell(index, 0)->setProperty("rgb", rgb);
         }
-        cell(1)->setText(LevelText(set, level, language_));
+        cell(index, 1)->setText(LevelText(set, level, language_));
+        // In square metres whatever the units shown, as the report gives them.
         const double m2 = level < static_cast<int>(coverage.areaM2.size())
                               ? coverage.areaM2[static_cast<std::size_t>(level)]
                               : 0.0;
-        const double shown = metric_ ? m2 : m2 / (Units::MetresPerFoot * Units::MetresPerFoot);
-        cell(2)->setText(NumberFormat::format(shown, "#,##0") +
-                         (metric_ ? QStringLiteral(" m²") : QStringLiteral(" ft²")));
+        cell(index, 2)->setText(NumberFormat::format(m2, "#,##0") + QStringLiteral(" m²"));
     }
 }

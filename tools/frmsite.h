@@ -133,6 +133,7 @@ private:
     QByteArray storedGeometry_;
     bool placed_ = false;
     bool planSplitRestored_ = false;
+    int legendLevels_ = -1; // the levels the coverage legend has rows for
     std::function<std::optional<Site::Camera>()> cameraSource_;
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
