@@ -89,6 +89,7 @@ private slots:
     void draggingMovesAndAimsACamera();
     void arrowKeysNudge();
     void wallsAreDrawnMovedAndDeleted();
+    void aWallCutsTheViewsAndTheirAreas();
     void theSelectionIsOneWithTheSchedule();
     void aMissingDrawingStillOpensTheSite();
 };
@@ -264,6 +265,42 @@ void TestPlanView::wallsAreDrawnMovedAndDeleted() {
     QCOMPARE(w.model().site().walls.front(), clicked);
     w.undo().undo();
     QVERIFY(w.model().site().walls.empty());
+}
+
+void TestPlanView::aWallCutsTheViewsAndTheirAreas() {
+    PlanSite w;
+    w.open();
+    auto total = [&] {
+        double sum = 0;
+        for (double a : w.view->coverage().areaM2)
+            sum += a;
+        return sum;
+    };
+    auto shown = [&] {
+        QStringList texts;
+        for (auto* label : w.site->findChildren<QLabel*>())
+            if (label->objectName().startsWith(QLatin1String("LblCoverage")) &&
+                label->objectName().endsWith(QLatin1String("_3")))
+                texts.append(label->text());
+        return texts;
+    };
+    const double open = total();
+    const QStringList openShown = shown();
+    QVERIFY(open > 0);
+    // A wall across the north camera's view, 2 m in front of it, floor to ceiling.
+    w.menu("MnuPlanWall");
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({6, 5}));
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({6, 15}));
+    QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at({6, 15}));
+    QCOMPARE(w.model().site().walls.size(), std::size_t(1));
+    QVERIFY(total() < open);
+    QVERIFY(shown() != openShown);
+    // Behind the wall, on the camera's axis, the north camera sees nothing any more.
+    for (const Site::Region& level : w.view->footprints()[0].levels)
+        QVERIFY(!Site::covers(level, {9, 10}));
+    w.undo().undo();
+    QCOMPARE(total(), open);
+    QCOMPARE(shown(), openShown);
 }
 
 void TestPlanView::theSelectionIsOneWithTheSchedule() {
