@@ -256,6 +256,10 @@ void TestPlanView::wallsAreDrawnMovedAndDeleted() {
         QVERIFY(near(w.model().site().walls.front()[i].y, clicked[i].y, 1e-6));
     }
     QCOMPARE(w.undo().count(), 2);
+    // The areas, left for the drop while the wall moved, are those of where it lies.
+    const Site::Coverage now = Site::coverageOf(w.view->footprints(), w.model().site().levelSet.levels.size(),
+                                                w.view->planExtent());
+    QCOMPARE(w.view->coverage().areaM2, now.areaM2);
     QVERIFY(w.view->hasSelectedWalls());
     w.menu("MnuSiteDelete");
     QVERIFY(w.model().site().walls.empty());

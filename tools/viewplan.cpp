@@ -79,6 +79,22 @@ Site::PointM targetOf(const Site::Camera& c) {
     return {c.xM + c.targetGroundM * std::cos(pan), c.yM + c.targetGroundM * std::sin(pan)};
 }
 
+// A left press picks the item (Ctrl adds it to the selection or takes it
+// out); any other button is left to the view.
+bool pickOnPress(QGraphicsItem* item, QGraphicsSceneMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return false;
+    }
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        if (!item->isSelected()) item->scene()->clearSelection();
+        item->setSelected(true);
+    } else {
+        item->setSelected(!item->isSelected());
+    }
+    return true;
+}
+
 } // namespace
 
 namespace PlanItems {
@@ -204,16 +220,7 @@ public:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) {
-            event->ignore();
-            return;
-        }
-        if (!(event->modifiers() & Qt::ControlModifier)) {
-            if (!isSelected()) scene()->clearSelection();
-            setSelected(true);
-        } else {
-            setSelected(!isSelected());
-        }
+        if (!pickOnPress(this, event)) return;
         gesture_ = view_->newGesture();
         grab_ = event->scenePos() - pos();
         view_->beginDrag();
@@ -349,19 +356,11 @@ public:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) {
-            event->ignore();
-            return;
-        }
-        if (!(event->modifiers() & Qt::ControlModifier)) {
-            if (!isSelected()) scene()->clearSelection();
-            setSelected(true);
-        } else {
-            setSelected(!isSelected());
-        }
+        if (!pickOnPress(this, event)) return;
         gesture_ = view_->newGesture();
         from_ = wall_;
         pressed_ = event->scenePos();
+        view_->beginDrag();
         event->accept();
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
@@ -369,7 +368,10 @@ protected:
         const QPointF by = event->scenePos() - pressed_;
         view_->moveWall(index_, {by.x(), -by.y()}, from_, gesture_);
     }
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override { gesture_ = 0; }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override {
+        gesture_ = 0;
+        view_->endDrag();
+    }
 
 private:
     double pickWidth() const { return WallPickPx / std::max(view_->pixelsPerMetre(), 1e-9); }
@@ -579,6 +581,13 @@ void ViewPlan::refigureAll() {
     cameraPaths_.clear();
     for (const Site::Footprint& f : footprints_)
         cameraPaths_.push_back(pathsOf(f));
+    // A wall dragged changes every view: the unions wait for the drop.
+    if (dragging_) {
+        cache_.reset();
+        coverageStale_ = true;
+        showCoverage();
+        return;
+    }
     updateCoverage();
 }
 
@@ -650,7 +659,7 @@ void ViewPlan::beginDrag() {
 
 void ViewPlan::endDrag() {
     dragging_ = false;
-    if (coverageStale_) updateCoverage(false);
+    if (coverageStale_) updateCoverage(!cache_);
 }
 
 std::vector<int> ViewPlan::selectedRows() const {
