@@ -3,7 +3,7 @@
 // site, refuses a bad site, an unwritable output and wrong arguments in the
 // language the main window stores, and prints its help and version; and the
 // window's start still takes Qt's own options and a site to open.
-#include "uitestfixture.h"
+#include "programrun.h"
 
 #include "i18n/climessages.h"
 #include "i18n/sitecaptions.h"
@@ -20,12 +20,6 @@
 #include <variant>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -90,27 +84,7 @@ private:
         writeFile(site, SiteFile::siteJson(twoCameras()));
         return site;
     }
-    // The built program, in the same folder as this test, with no display.
-    Run run(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), TestSettingsDir()->path());
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pellora"), arguments);
-        Run result;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    Run run(const QStringList& arguments) { return RunProgram(arguments); }
     void storeLanguage(const QString& name) {
         if (name.isEmpty())
             QFile::remove(SettingsFile());
@@ -280,8 +254,8 @@ void TestCli::wrongArguments_data() {
         << QStringList{"--export-csv", "a.pellora", "b.csv", "c.csv"} << exportArguments << "";
     QTest::newRow("plan, no output") << QStringList{"--export-plan", "a.pellora"}
                                      << int(CliMessage::ExportPlanArguments) << "";
-    QTest::newRow("plan, neither PNG nor SVG") << QStringList{"--export-plan", "a.pellora", "b.jpg"}
-                                               << int(CliMessage::PlanSuffix) << "b.jpg";
+    QTest::newRow("plan, neither PNG nor SVG")
+        << QStringList{"--export-plan", "a.pellora", "b.jpg"} << int(CliMessage::PlanSuffix) << "b.jpg";
     QTest::newRow("report, three files") << QStringList{"--export-report", "a.pellora", "b.pdf", "c.pdf"}
                                          << int(CliMessage::ExportReportArguments) << "";
     QTest::newRow("unknown long option")

@@ -2,7 +2,7 @@
 // started with no display at all, draws a site standing on a plan it reads
 // beside the site file. The PNG is sampled where the fixture's geometry says
 // what must be there; the PDF is read back as text with pdftotext.
-#include "uitestfixture.h"
+#include "programrun.h"
 
 #include "i18n/climessages.h"
 #include "i18n/reportcaptions.h"
@@ -20,11 +20,6 @@
 #include <variant>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString err;
-};
 
 // The fixture's plan: 20 m by 15 m at 5 cm a pixel, y up from its bottom
 // edge, white but for a black mark in its top left corner, behind the camera.
@@ -123,25 +118,7 @@ private:
         return path(name);
     }
 
-    Run run(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), TestSettingsDir()->path());
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pellora"), arguments);
-        Run result;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    Run run(const QStringList& arguments) { return RunProgram(arguments); }
 
 private slots:
     void initTestCase() {
