@@ -426,6 +426,9 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
         else
             in.within("version", version, 1, Version);
     }
+    // The level set is read apart from the Reader, so nothing after a bad
+    // version may be read: its fault would hide the version's.
+    if (in.failed()) return error;
     Site::Document site;
     if (const auto name = in.name("name")) site.name = *name;
     if (root.contains(QLatin1String("levelSet"))) {

@@ -550,6 +550,9 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     row("no format", siteWith(R"({"format": null})"), Kind::NotSite, 0, "", "not a site file");
     row("newer version", siteWith(R"({"version": 2, "cameras": "changed"})"), Kind::NewerVersion, 0,
         "version", "file version 2; this one reads up to 1");
+    // The level set is read apart from the other fields; a newer file's is not ours to judge.
+    row("newer version, level set not an object", siteWith(R"({"version": 99, "levelSet": 5})"),
+        Kind::NewerVersion, 0, "version", "file version 99; this one reads up to 1");
     row("version as text", siteWith(R"({"version": "1"})"), Kind::WrongType, 0, "version", "a whole number");
     row("fractional version", siteWith(R"({"version": 1.5})"), Kind::WrongType, 0, "version",
         "a whole number");
