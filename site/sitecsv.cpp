@@ -3,6 +3,7 @@
 #include "site/sitefigures.h"
 
 #include <cmath>
+#include <QSet>
 
 namespace SiteCsv {
 
@@ -45,6 +46,28 @@ QString levelKey(const LevelSets::LevelSet& set, std::optional<int> level) {
 QString reachKey(const LevelSets::Level& level) {
     return level.name.toLower().simplified().replace(QLatin1Char(' '), QLatin1Char('_')) +
            QStringLiteral("_to_m");
+}
+
+// The header's keys. Programs find a column by its key, and many compare keys
+// whatever their case, so no two may match that way: a level's key that a
+// column before it has taken (a renamed copy of the 2015 ladder repeats the
+// fixed columns; "Look" and "LOOK", or "a b" and "a_b", give one key) takes
+// the first of "_2", "_3"… that is free.
+QStringList headerOf(const LevelSets::LevelSet& set, bool ownReach) {
+    QStringList keys = QString::fromLatin1(Header).split(QLatin1Char(','));
+    if (!ownReach) return keys;
+    QSet<QString> taken;
+    for (const QString& key : keys)
+        taken.insert(key.toCaseFolded());
+    for (const LevelSets::Level& level : set.levels) {
+        const QString base = reachKey(level);
+        QString key = base;
+        for (int n = 2; taken.contains(key.toCaseFolded()); ++n)
+            key = base + QLatin1Char('_') + QString::number(n);
+        taken.insert(key.toCaseFolded());
+        keys << key;
+    }
+    return keys;
 }
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its
@@ -117,13 +140,10 @@ void appendRow(QByteArray& csv, const QStringList& fields) {
 } // namespace
 
 QByteArray csvOf(const Site::Document& site) {
-    QByteArray csv = Header;
+    QByteArray csv;
     // A site held to another set says how far each of its levels reaches too.
     const bool ownReach = site.levelSet != LevelSets::en2015();
-    if (ownReach)
-        for (const LevelSets::Level& level : site.levelSet.levels)
-            csv += ',' + quoted(reachKey(level)).toUtf8();
-    csv += "\r\n";
+    appendRow(csv, headerOf(site.levelSet, ownReach));
     for (const Site::Camera& c : site.cameras)
         appendRow(csv, rowOf(c, site.levelSet, ownReach));
     return csv;

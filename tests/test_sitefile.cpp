@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +144,7 @@ const QStringList Header =
 } // namespace
 
 Q_DECLARE_METATYPE(Site::Camera)
+Q_DECLARE_METATYPE(LevelSets::LevelSet)
 
 class TestSiteFile : public QObject {
     Q_OBJECT
@@ -170,6 +172,8 @@ private slots:
     void csvQuotesNames_data();
     void csvQuotesNames();
     void csvNumbersIgnoreLocale();
+    void csvKeysAreUnique_data();
+    void csvKeysAreUnique();
     void csvFiguresAreTheDensityWindows_data();
     void csvFiguresAreTheDensityWindows();
 };
@@ -466,11 +470,7 @@ void TestSiteFile::levelSetTravelsWithTheSite() {
     QCOMPARE(header.mid(0, Header.size()), Header);
     const QStringList added = header.mid(Header.size());
     const bool ladder = setName == LevelSets::En2015Name;
-    QCOMPARE(added.size(), ladder ? 0 : int(site.levelSet.levels.size()));
-    for (int i = 0; i < added.size(); ++i) {
-        QCOMPARE(added[i], site.levelSet.levels[std::size_t(i)].name.toLower().replace(' ', '_') + "_to_m");
-        QVERIFY2(added[i] == added[i].toLower(), qPrintable(added[i]));
-    }
+    QCOMPARE(added.size(), ladder ? 0 : int(site.levelSet.levels.size())); // their keys: csvKeysAreUnique
     const QStringList first = records->at(1);
     const Site::Figures own = Site::figuresOf(site.cameras[0], site.levelSet);
     const Site::Figures onLadder = Site::figuresOf(site.cameras[0], LevelSets::en2015());
@@ -970,6 +970,67 @@ void TestSiteFile::csvNumbersIgnoreLocale() {
              qPrintable(cell("focal_needed_mm")));
     QCOMPARE(cell("required_level"), QString("Inspect"));
     QCOMPARE(cell("required_met"), QString("no"));
+}
+
+// A site's own set adds a column per level after the fixed ones. Whatever
+// its levels are named, no two keys of the header match, case aside, since a
+// program reading by key would find one column and miss the other.
+void TestSiteFile::csvKeysAreUnique_data() {
+    QTest::addColumn<LevelSets::LevelSet>("set");
+    QTest::addColumn<QStringList>("added"); // the keys after the fixed ones; empty: only held unique
+    const auto set = [](std::initializer_list<const char*> names) {
+        LevelSets::LevelSet s{"Client A", {}};
+        double density = 10;
+        for (const char* name : names)
+            s.levels.push_back({QString::fromUtf8(name), density *= 2, 0x123456});
+        return s;
+    };
+    LevelSets::LevelSet renamed = LevelSets::en2015();
+    renamed.name = "2015, our copy";
+    QTest::newRow("the 2015 ladder renamed")
+        << renamed << QStringList{"monitor_to_m",     "detect_to_m_2",   "observe_to_m_2",
+                                  "recognise_to_m_2", "identify_to_m_2", "inspect_to_m"};
+    QTest::newRow("the 2025 edition")
+        << LevelSets::iec2025()
+        << QStringList{"overview_to_m",     "outline_to_m", "discern_to_m",   "perceive_to_m",
+                       "characterise_to_m", "verify_to_m",  "scrutinise_to_m"};
+    QTest::newRow("names unlike any other")
+        << set({"Look", "See; clearly"}) << QStringList{"look_to_m", "see;_clearly_to_m"};
+    QTest::newRow("names that differ in case only")
+        << set({"Look", "LOOK", "look"}) << QStringList{"look_to_m", "look_to_m_2", "look_to_m_3"};
+    QTest::newRow("letters beyond ASCII, in two cases")
+        << set({"Ärger", "ÄRGER"}) << QStringList{"ärger_to_m", "ärger_to_m_2"};
+    QTest::newRow("spaces, tabs and underscores alike")
+        << set({"Far  off", "far_off", "FAR\toff"})
+        << QStringList{"far_off_to_m", "far_off_to_m_2", "far_off_to_m_3"};
+    QTest::newRow("a fixed column's level and its numbered neighbour")
+        << set({"Detect", "Detect 2", "detect_to_m 2"})
+        << QStringList{"detect_to_m_2", "detect_2_to_m", "detect_to_m_2_to_m"};
+    QTest::newRow("a comma, quoted") << set({"A, B", "a,_b"}) << QStringList{"a,_b_to_m", "a,_b_to_m_2"};
+    QTest::newRow("ten levels of one name in ten cases")
+        << set({"identify", "Identify", "IDENTIFY", "iDENTIFY", "IDentify", "idENTIFY", "IdEnTiFy",
+                "iDeNtIfY", "identifY", "IdentifY"})
+        << QStringList{};
+}
+
+void TestSiteFile::csvKeysAreUnique() {
+    QFETCH(LevelSets::LevelSet, set);
+    QFETCH(QStringList, added);
+    QVERIFY(!LevelSets::check(set)); // a set the program may hold
+    Site::Document site = twoCameras();
+    site.levelSet = set;
+    const auto records = parseCsv(SiteCsv::csvOf(site));
+    QVERIFY(records);
+    const QStringList header = records->at(0);
+    QCOMPARE(header.mid(0, Header.size()), Header);
+    QCOMPARE(header.size(), Header.size() + int(set.levels.size()));
+    QCOMPARE(records->at(1).size(), header.size());
+    if (!added.isEmpty()) QCOMPARE(header.mid(Header.size()), added);
+    QSet<QString> seen;
+    for (const QString& key : header) {
+        QVERIFY2(!seen.contains(key.toCaseFolded()), qPrintable(key));
+        seen.insert(key.toCaseFolded());
+    }
 }
 
 void TestSiteFile::csvFiguresAreTheDensityWindows_data() {
