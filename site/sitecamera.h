@@ -34,6 +34,7 @@ struct Camera {
     double xM = 0;
     double yM = 0;
     std::optional<int> requiredLevel; // a level of the site's set, by index
+    QString notes;                    // the user's own, free text
     QJsonObject extra;                // keys of the file this version does not know
 
     bool operator==(const Camera&) const = default;
@@ -78,13 +79,24 @@ inline PointM pixelOfMetres(const Plan& plan, PointM m) {
     return {plan.originXPx + m.x / plan.metresPerPixel, plan.originYPx - m.y / plan.metresPerPixel};
 }
 
+// One storey of the site: its drawing and its walls.
+struct Floor {
+    std::optional<Plan> plan; // none: the cameras stand on a bare grid
+    std::vector<Wall> walls;
+
+    bool operator==(const Floor&) const = default;
+};
+
 struct Document {
     QString name;
     LevelSets::LevelSet levelSet = LevelSets::en2015(); // the levels every camera is held to
     std::vector<Camera> cameras;
-    std::optional<Plan> plan; // none: the cameras stand on a bare grid
-    std::vector<Wall> walls;
+    // Never empty; a site has a single floor for now.
+    std::vector<Floor> floors{Floor{}};
     QJsonObject extra;
+
+    Floor& floor() { return floors.front(); }
+    const Floor& floor() const { return floors.front(); }
 
     bool operator==(const Document&) const = default;
 };
@@ -119,6 +131,7 @@ enum class Field {
     X,
     Y,
     RequiredLevel,
+    Notes,
 };
 const char* fieldKey(Field field);
 

@@ -1,6 +1,7 @@
 #include "site/sitefile.h"
 
 #include "i18n/sitemessages.h"
+#include "site/camerafields.h"
 
 #include <cmath>
 #include <QDir>
@@ -22,9 +23,6 @@ constexpr const char* SiteKeys[] = {"format", "version", "name", "levelSet", "ca
 // image they are kept as the file had them, like any unknown key.
 constexpr const char* PlanKeys[] = {"image", "metresPerPixel", "originPx"};
 constexpr const char* PdfPlanKeys[] = {"image", "metresPerPixel", "originPx", "page", "dpi"};
-constexpr const char* CameraKeys[] = {
-    "name",    "resolution",    "format", "focalMm", "lensRangeMm", "cameraHeightM", "targetHeightM", "aim",
-    "tiltDeg", "targetGroundM", "panDeg", "xM",      "yM",          "requiredLevel"};
 
 template <std::size_t N> QJsonObject unknownKeys(const QJsonObject& object, const char* const (&known)[N]) {
     QJsonObject extra = object;
@@ -64,13 +62,15 @@ public:
         return v->toString();
     }
 
-    std::optional<QString> name(const char* key) {
-        auto text = string(key);
-        if (text && text->size() > MaxNameLength) {
+    std::optional<QString> name(const char* key) { return text(key, MaxNameLength); }
+
+    std::optional<QString> text(const char* key, int maxLength, bool required = true) {
+        auto text = string(key, required);
+        if (text && text->size() > maxLength) {
             fail(Kind::OutOfRange, key, QString::number(text->size()));
             error_.bound = Error::Bound::NameLength;
             error_.value = static_cast<double>(text->size());
-            error_.high = MaxNameLength;
+            error_.high = maxLength;
             return std::nullopt;
         }
         return text;
@@ -125,66 +125,71 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSet
                                        Error& error) {
     Reader in(object, error);
     Site::Camera c;
-    if (const auto name = in.name("name")) {
-        // The site window finds, lists and names its cameras by name.
-        if (name->trimmed().isEmpty()) {
-            in.fail(Kind::OutOfRange, "name", *name);
-            error.bound = Error::Bound::BlankName;
+    for (const Site::CameraField& f : Site::cameraFields()) {
+        if (in.failed()) break;
+        switch (f.kind) {
+        case Site::FieldKind::Text:
+            if (const auto text = in.text(f.key, int(f.bounds.high), !f.optional)) {
+                c.*f.text = *text;
+                if (f.field != Site::Field::Name) break;
+                // The site window finds, lists and names its cameras by name.
+                if (text->trimmed().isEmpty()) {
+                    in.fail(Kind::OutOfRange, f.key, *text);
+                    error.bound = Error::Bound::BlankName;
+                } else {
+                    error.cameraName = *text; // from here on, faults name the camera
+                }
+            }
+            break;
+        case Site::FieldKind::List:
+            if (const auto key = in.string(f.key)) {
+                if (const auto index = f.listIndex(*key))
+                    c.*f.index = *index;
+                else
+                    in.fail(f.field == Site::Field::Format ? Kind::UnknownFormat : Kind::UnknownResolution,
+                            f.key, *key);
+            }
+            break;
+        case Site::FieldKind::Flag:
+            if (const auto flag = in.boolean(f.key)) c.*f.flag = *flag;
+            break;
+        case Site::FieldKind::Number:
+        case Site::FieldKind::Length: {
+            // The tilt counts only when not aiming, so an aimed camera may leave it out.
+            const bool required = f.field == Site::Field::Tilt ? !c.aim : !f.optional;
+            if (const auto x = in.number(f.key, f.bounds.low, f.bounds.high, required)) c.*f.number = *x;
+            if (f.field == Site::Field::TargetGround && !in.failed()) {
+                const double sight = Site::sightDistanceM(c);
+                if (!(sight >= Density::MinDistanceM && sight <= Density::MaxDistanceM))
+                    in.outOfRange(f.key, sight, Density::MinDistanceM, Density::MaxDistanceM,
+                                  Error::Bound::LineOfSight);
+            }
+            break;
         }
-        c.name = *name;
-        if (!in.failed()) error.cameraName = *name; // from here on, faults name the camera
-    }
-    if (const auto key = in.string("resolution")) {
-        if (const auto index = Density::resolutionOfKey(*key))
-            c.resolution = *index;
-        else
-            in.fail(Kind::UnknownResolution, "resolution", *key);
-    }
-    if (const auto key = in.string("format")) {
-        if (const auto index = Density::formatOfKey(*key))
-            c.format = *index;
-        else
-            in.fail(Kind::UnknownFormat, "format", *key);
-    }
-    if (const auto f = in.number("focalMm", Site::FocalBounds.low, Site::FocalBounds.high)) c.focalMm = *f;
-    if (const auto range = in.value("lensRangeMm", false)) {
-        const QJsonArray a = range->toArray();
-        if (!range->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()) {
-            in.fail(Kind::WrongType, "lensRangeMm", QStringLiteral("range"));
-        } else {
-            const auto from =
-                in.within("lensRangeMm", a[0].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
-            const auto to =
-                in.within("lensRangeMm", a[1].toDouble(), Density::MinFocalMm, Density::MaxFocalMm);
-            // The range's start beyond its end: the start is out of its range.
-            if (from && to && *from > *to) in.outOfRange("lensRangeMm", *from, Density::MinFocalMm, *to);
-            if (from && to && !in.failed()) c.lensRangeMm = Lenses::Range{*from, *to};
+        case Site::FieldKind::Range:
+            if (const auto range = in.value(f.key, false)) {
+                const QJsonArray a = range->toArray();
+                if (!range->isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()) {
+                    in.fail(Kind::WrongType, f.key, QStringLiteral("range"));
+                } else {
+                    const auto from = in.within(f.key, a[0].toDouble(), f.bounds.low, f.bounds.high);
+                    const auto to = in.within(f.key, a[1].toDouble(), f.bounds.low, f.bounds.high);
+                    // The range's start beyond its end: the start is out of its range.
+                    if (from && to && *from > *to) in.outOfRange(f.key, *from, f.bounds.low, *to);
+                    if (from && to && !in.failed()) c.lensRangeMm = Lenses::Range{*from, *to};
+                }
+            }
+            break;
+        case Site::FieldKind::Level:
+            if (const auto key = in.string(f.key, false)) {
+                // Named as the site's own set names it.
+                if (const auto level = LevelSets::levelIndex(set, *key))
+                    c.requiredLevel = *level;
+                else
+                    in.fail(Kind::UnknownLevel, f.key, *key);
+            }
+            break;
         }
-    }
-    if (const auto h = in.number("cameraHeightM", Site::HeightBounds.low, Site::HeightBounds.high))
-        c.cameraHeightM = *h;
-    if (const auto h = in.number("targetHeightM", Site::HeightBounds.low, Site::HeightBounds.high))
-        c.targetHeightM = *h;
-    if (const auto aim = in.boolean("aim")) c.aim = *aim;
-    // The tilt counts only when not aiming, so an aimed camera may leave it out.
-    if (const auto t = in.number("tiltDeg", Site::TiltBounds.low, Site::TiltBounds.high, !c.aim))
-        c.tiltDeg = *t;
-    if (const auto g = in.number("targetGroundM", Site::GroundBounds.low, Site::GroundBounds.high)) {
-        c.targetGroundM = *g;
-        const double sight = Site::sightDistanceM(c);
-        if (!(sight >= Density::MinDistanceM && sight <= Density::MaxDistanceM))
-            in.outOfRange("targetGroundM", sight, Density::MinDistanceM, Density::MaxDistanceM,
-                          Error::Bound::LineOfSight);
-    }
-    if (const auto p = in.number("panDeg", Site::PanBounds.low, Site::PanBounds.high)) c.panDeg = *p;
-    if (const auto x = in.number("xM", Site::PositionBounds.low, Site::PositionBounds.high)) c.xM = *x;
-    if (const auto y = in.number("yM", Site::PositionBounds.low, Site::PositionBounds.high)) c.yM = *y;
-    if (const auto key = in.string("requiredLevel", false)) {
-        // Named as the site's own set names it.
-        if (const auto level = LevelSets::levelIndex(set, *key))
-            c.requiredLevel = *level;
-        else
-            in.fail(Kind::UnknownLevel, "requiredLevel", *key);
     }
     if (in.failed()) return std::nullopt;
     // The ranges above leave the mounting little to refuse; it is asked all
@@ -207,7 +212,9 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSet
         break;
     }
     if (in.failed()) return std::nullopt;
-    c.extra = unknownKeys(object, CameraKeys);
+    c.extra = object;
+    for (const Site::CameraField& f : Site::cameraFields())
+        c.extra.remove(QLatin1String(f.key));
     return c;
 }
 
@@ -250,6 +257,9 @@ std::optional<LevelSets::LevelSet> readLevelSet(const QJsonValue& value, Error& 
             return fail(Kind::WrongType, QStringLiteral("object"));
         set.levels.push_back({name.toString(), density.toDouble(), *colour});
     }
+    // A built-in set written out in full is that set, its levels perhaps under their former names.
+    if (const LevelSets::LevelSet* builtIn = LevelSets::builtInWrittenOut(LevelSets::sorted(set)))
+        return *builtIn;
     if (LevelSets::isBuiltIn(set.name)) return fail(Kind::BadLevelSet, QStringLiteral("name"));
     if (const auto fault = LevelSets::check(set)) {
         using F = LevelSets::Fault::Kind;
@@ -464,11 +474,11 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
             in.fail(Kind::WrongType, "plan", QStringLiteral("object"));
             return error;
         }
-        site.plan = readPlan(plan.toObject(), error);
-        if (!site.plan) return error;
+        site.floor().plan = readPlan(plan.toObject(), error);
+        if (!site.floor().plan) return error;
     }
     if (root.contains(QLatin1String("walls")) &&
-        !readWalls(root.value(QLatin1String("walls")), site.walls, error))
+        !readWalls(root.value(QLatin1String("walls")), site.floor().walls, error))
         return error;
     site.extra = unknownKeys(root, SiteKeys);
     return site;
@@ -486,8 +496,8 @@ ReadResult loadSite(const QString& path) {
     if (file.error() != QFileDevice::NoError) return fileError(Kind::Unreadable, path, file.errorString());
     ReadResult read = readSite(bytes, path);
     // Absolute from here on, so that a save elsewhere still finds the drawing.
-    if (auto* site = std::get_if<Site::Document>(&read); site && site->plan)
-        site->plan->image = Site::planImagePath(*site->plan, path);
+    if (auto* site = std::get_if<Site::Document>(&read); site && site->floor().plan)
+        site->floor().plan->image = Site::planImagePath(*site->floor().plan, path);
     return read;
 }
 
@@ -497,33 +507,37 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
     QJsonArray cameras;
     for (const Site::Camera& c : site.cameras) {
         QJsonObject o = c.extra;
-        o.insert(QLatin1String("name"), c.name);
-        o.insert(QLatin1String("resolution"),
-                 Density::resolutionKey(Density::Resolutions[static_cast<std::size_t>(c.resolution)]));
-        o.insert(QLatin1String("format"),
-                 Density::formatKey(Density::Formats[static_cast<std::size_t>(c.format)]));
-        o.insert(QLatin1String("focalMm"), c.focalMm);
-        if (c.lensRangeMm)
-            o.insert(QLatin1String("lensRangeMm"), QJsonArray{c.lensRangeMm->fromMm, c.lensRangeMm->toMm});
-        else
-            o.remove(QLatin1String("lensRangeMm"));
-        o.insert(QLatin1String("cameraHeightM"), c.cameraHeightM);
-        o.insert(QLatin1String("targetHeightM"), c.targetHeightM);
-        o.insert(QLatin1String("aim"), c.aim);
-        // Aimed, the tilt does not count; one a reader would refuse is left out.
-        if (!c.aim || (c.tiltDeg >= Site::TiltBounds.low && c.tiltDeg <= Site::TiltBounds.high))
-            o.insert(QLatin1String("tiltDeg"), c.tiltDeg);
-        else
-            o.remove(QLatin1String("tiltDeg"));
-        o.insert(QLatin1String("targetGroundM"), c.targetGroundM);
-        o.insert(QLatin1String("panDeg"), c.panDeg);
-        o.insert(QLatin1String("xM"), c.xM);
-        o.insert(QLatin1String("yM"), c.yM);
-        if (c.requiredLevel && *c.requiredLevel < static_cast<int>(site.levelSet.levels.size()))
-            o.insert(QLatin1String("requiredLevel"),
-                     site.levelSet.levels[static_cast<std::size_t>(*c.requiredLevel)].name);
-        else
-            o.remove(QLatin1String("requiredLevel"));
+        for (const Site::CameraField& f : Site::cameraFields()) {
+            const QLatin1String key(f.key);
+            o.remove(key);
+            switch (f.kind) {
+            case Site::FieldKind::Text:
+                // An optional text left empty is left out.
+                if (!f.optional || !(c.*f.text).isEmpty()) o.insert(key, c.*f.text);
+                break;
+            case Site::FieldKind::List:
+                o.insert(key, f.listKey(c.*f.index));
+                break;
+            case Site::FieldKind::Flag:
+                o.insert(key, c.*f.flag);
+                break;
+            case Site::FieldKind::Number:
+            case Site::FieldKind::Length:
+                // Aimed, the tilt does not count; one a reader would refuse is left out.
+                if (f.field == Site::Field::Tilt && c.aim &&
+                    !(c.tiltDeg >= f.bounds.low && c.tiltDeg <= f.bounds.high))
+                    break;
+                o.insert(key, c.*f.number);
+                break;
+            case Site::FieldKind::Range:
+                if (c.lensRangeMm) o.insert(key, QJsonArray{c.lensRangeMm->fromMm, c.lensRangeMm->toMm});
+                break;
+            case Site::FieldKind::Level:
+                if (c.requiredLevel && *c.requiredLevel < static_cast<int>(site.levelSet.levels.size()))
+                    o.insert(key, site.levelSet.levels[static_cast<std::size_t>(*c.requiredLevel)].name);
+                break;
+            }
+        }
         cameras.append(o);
     }
     QJsonObject root = site.extra;
@@ -532,8 +546,8 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
     root.insert(QLatin1String("name"), site.name);
     root.insert(QLatin1String("levelSet"), levelSetJson(site.levelSet));
     root.insert(QLatin1String("cameras"), cameras);
-    if (site.plan) {
-        const Site::Plan& plan = *site.plan;
+    if (site.floor().plan) {
+        const Site::Plan& plan = *site.floor().plan;
         QJsonObject o = plan.extra;
         o.insert(QLatin1String("image"), imageAsWritten(plan.image, siteFilePath));
         o.insert(QLatin1String("metresPerPixel"), plan.metresPerPixel);
@@ -546,9 +560,9 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
     } else {
         root.remove(QLatin1String("plan"));
     }
-    if (!site.walls.empty()) {
+    if (!site.floor().walls.empty()) {
         QJsonArray walls;
-        for (const Site::Wall& wall : site.walls) {
+        for (const Site::Wall& wall : site.floor().walls) {
             QJsonArray corners;
             for (const Site::PointM& p : wall)
                 corners.append(pointJson(p.x, p.y));

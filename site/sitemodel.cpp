@@ -8,6 +8,8 @@
 #include <cmath>
 
 using Site::Camera;
+using Site::CameraField;
+using Site::FieldKind;
 
 namespace {
 
@@ -22,111 +24,53 @@ QString RangeText(const Lenses::Range& range) {
            NumberFormat::trimmed(range.toMm, "##0.00") + QStringLiteral(" mm");
 }
 
-SiteModel::SiteModel(QObject* parent) : QAbstractTableModel(parent) {
+SiteModel::SiteModel(SiteDocument* document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {
     setObjectName(QStringLiteral("SiteModel"));
+    connect(document_, &SiteDocument::aboutToReset, this, &SiteModel::beginResetModel);
+    connect(document_, &SiteDocument::reset, this, &SiteModel::endResetModel);
+    connect(document_, &SiteDocument::camerasAboutToBeInserted, this,
+            [this](int row, int count) { beginInsertRows({}, row, row + count - 1); });
+    connect(document_, &SiteDocument::camerasInserted, this, &SiteModel::endInsertRows);
+    connect(document_, &SiteDocument::camerasAboutToBeRemoved, this,
+            [this](int row, int count) { beginRemoveRows({}, row, row + count - 1); });
+    connect(document_, &SiteDocument::camerasRemoved, this, &SiteModel::endRemoveRows);
+    connect(document_, &SiteDocument::cameraChanged, this, [this](CameraId id) {
+        if (const auto row = document_->rowOf(id))
+            emit dataChanged(index(*row, 0), index(*row, lastColumn()));
+    });
 }
 
-const Camera& SiteModel::camera(int row) const {
-    return site_.cameras.at(static_cast<std::size_t>(row));
-}
-
-const Site::Figures& SiteModel::figures(int row) const {
-    return figures_.at(static_cast<std::size_t>(row));
-}
-
-void SiteModel::setSite(Site::Document site) {
-    beginResetModel();
-    site_ = std::move(site);
-    refigure();
-    endResetModel();
-}
-
-void SiteModel::setLevelSet(const LevelSets::LevelSet& set) {
-    beginResetModel();
-    site_.levelSet = set;
-    refigure();
-    endResetModel();
-}
-
-void SiteModel::setLevelSet(const LevelSets::LevelSet& set, const std::vector<std::optional<int>>& required) {
-    beginResetModel();
-    site_.levelSet = set;
-    for (std::size_t i = 0; i < site_.cameras.size() && i < required.size(); ++i)
-        site_.cameras[i].requiredLevel = required[i];
-    refigure();
-    endResetModel();
-}
-
-void SiteModel::refigure() {
-    figures_.clear();
-    figures_.reserve(site_.cameras.size());
-    for (const Camera& c : site_.cameras)
-        figures_.push_back(Site::figuresOf(c, site_.levelSet));
+int SiteModel::columnOf(Site::Field field) {
+    const auto fields = Site::cameraFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].field == field) return static_cast<int>(i);
+    return -1;
 }
 
 QString SiteModel::levelText(int level) const {
-    return LevelText(site_.levelSet, level, language_);
+    return LevelText(site().levelSet, level, language_);
 }
 
-void SiteModel::setSiteName(const QString& name) {
-    site_.name = name;
-}
-
-void SiteModel::replaceCamera(int row, const Camera& camera) {
-    const auto i = static_cast<std::size_t>(row);
-    site_.cameras.at(i) = camera;
-    figures_.at(i) = Site::figuresOf(camera, site_.levelSet);
-    emit dataChanged(index(row, 0), index(row, lastColumn()));
-}
-
-void SiteModel::setPlan(const std::optional<Site::Plan>& plan) {
-    if (plan == site_.plan) return;
-    site_.plan = plan;
-    emit planChanged();
-}
-
-void SiteModel::setWalls(const std::vector<Site::Wall>& walls) {
-    if (walls == site_.walls) return;
-    site_.walls = walls;
-    emit wallsChanged();
-}
-
-void SiteModel::insertCameras(int row, const std::vector<Camera>& cameras) {
-    if (cameras.empty()) return;
-    beginInsertRows({}, row, row + static_cast<int>(cameras.size()) - 1);
-    site_.cameras.insert(site_.cameras.begin() + row, cameras.begin(), cameras.end());
-    std::vector<Site::Figures> figures;
-    figures.reserve(cameras.size());
-    for (const Camera& c : cameras)
-        figures.push_back(Site::figuresOf(c, site_.levelSet));
-    figures_.insert(figures_.begin() + row, figures.begin(), figures.end());
-    endInsertRows();
-}
-
-void SiteModel::removeCameras(int row, int count) {
-    if (count <= 0) return;
-    beginRemoveRows({}, row, row + count - 1);
-    site_.cameras.erase(site_.cameras.begin() + row, site_.cameras.begin() + row + count);
-    figures_.erase(figures_.begin() + row, figures_.begin() + row + count);
-    endRemoveRows();
+void SiteModel::allChanged() {
+    emit headerDataChanged(Qt::Horizontal, 0, lastColumn());
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, lastColumn()));
 }
 
 void SiteModel::setLanguage(Language language) {
     if (language == language_) return;
     language_ = language;
-    emit headerDataChanged(Qt::Horizontal, 0, lastColumn());
-    if (!site_.cameras.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, lastColumn()));
+    allChanged();
 }
 
 void SiteModel::setMetric(bool metric) {
     if (metric == metric_) return;
     metric_ = metric;
-    emit headerDataChanged(Qt::Horizontal, 0, lastColumn());
-    if (!site_.cameras.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, lastColumn()));
+    allChanged();
 }
 
 int SiteModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(site_.cameras.size());
+    return parent.isValid() ? 0 : document_->cameraCount();
 }
 
 int SiteModel::columnCount(const QModelIndex& parent) const {
@@ -149,38 +93,29 @@ QString SiteModel::text(int row, int column) const {
         return std::isinf(*to) ? tool(ToolCaption::AnyDistance) : lengthText(*to, "##0.0");
     };
     const bool solved = f.problem == Mounting::Problem::None;
-    switch (column) {
-    case Name:
-        return c.name;
-    case Resolution: {
-        const auto& r = Density::Resolutions[static_cast<std::size_t>(c.resolution)];
-        return QStringLiteral("%1 × %2").arg(r.width).arg(r.height);
+    if (isInput(column)) {
+        const CameraField& field = Site::cameraFields()[std::size_t(column)];
+        switch (field.kind) {
+        case FieldKind::Text:
+            // One line in a cell, however many the text has.
+            return QString(c.*field.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        case FieldKind::List:
+            return field.listText(c.*field.index);
+        case FieldKind::Flag:
+            return QString();
+        case FieldKind::Number:
+            if (field.field == Site::Field::Tilt && c.aim) return QString();
+            return figure(c.*field.number, field.pattern);
+        case FieldKind::Length:
+            return figure(Units::fromMetres(c.*field.number, metric_), field.pattern);
+        case FieldKind::Range:
+            if (!c.lensRangeMm) return QString();
+            return RangeText(*c.lensRangeMm) + (f.focalOutsideRange ? QStringLiteral(" ⚠") : QString());
+        case FieldKind::Level:
+            return c.requiredLevel ? levelText(*c.requiredLevel) : QString();
+        }
     }
-    case Format:
-        return QString::fromUtf8(Density::Formats[static_cast<std::size_t>(c.format)].name);
-    case Focal:
-        return figure(c.focalMm, "##0.00");
-    case LensRange:
-        if (!c.lensRangeMm) return QString();
-        return RangeText(*c.lensRangeMm) + (f.focalOutsideRange ? QStringLiteral(" ⚠") : QString());
-    case CameraHeight:
-        return figure(Units::fromMetres(c.cameraHeightM, metric_), "##0.00");
-    case TargetHeight:
-        return figure(Units::fromMetres(c.targetHeightM, metric_), "##0.00");
-    case Aim:
-        return QString();
-    case Tilt:
-        return c.aim ? QString() : figure(c.tiltDeg, "##0.0");
-    case TargetGround:
-        return figure(Units::fromMetres(c.targetGroundM, metric_), "##0.00");
-    case Pan:
-        return figure(c.panDeg, "##0.0");
-    case PosX:
-        return figure(Units::fromMetres(c.xM, metric_), "##0.00");
-    case PosY:
-        return figure(Units::fromMetres(c.yM, metric_), "##0.00");
-    case RequiredLevel:
-        return c.requiredLevel ? levelText(*c.requiredLevel) : QString();
+    switch (column) {
     case Hfov:
         return NumberFormat::format(f.hfovDeg, "##0.0");
     case Vfov:
@@ -233,35 +168,26 @@ QVariant SiteModel::sortKey(int row, int column) const {
     const Camera& c = camera(row);
     const Site::Figures& f = figures(row);
     auto number = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(-INFINITY); };
+    if (isInput(column)) {
+        const CameraField& field = Site::cameraFields()[std::size_t(column)];
+        switch (field.kind) {
+        case FieldKind::Text:
+            return c.*field.text;
+        case FieldKind::List:
+            return c.*field.index;
+        case FieldKind::Flag:
+            return c.*field.flag;
+        case FieldKind::Number:
+        case FieldKind::Length:
+            if (field.field == Site::Field::Tilt && c.aim) return -INFINITY;
+            return c.*field.number;
+        case FieldKind::Range:
+            return c.lensRangeMm ? c.lensRangeMm->fromMm : -INFINITY;
+        case FieldKind::Level:
+            return c.requiredLevel ? *c.requiredLevel : -1;
+        }
+    }
     switch (column) {
-    case Name:
-        return c.name;
-    case Resolution:
-        return c.resolution;
-    case Format:
-        return c.format;
-    case Focal:
-        return c.focalMm;
-    case LensRange:
-        return c.lensRangeMm ? c.lensRangeMm->fromMm : -INFINITY;
-    case CameraHeight:
-        return c.cameraHeightM;
-    case TargetHeight:
-        return c.targetHeightM;
-    case Aim:
-        return c.aim;
-    case Tilt:
-        return c.aim ? -INFINITY : c.tiltDeg;
-    case TargetGround:
-        return c.targetGroundM;
-    case Pan:
-        return c.panDeg;
-    case PosX:
-        return c.xM;
-    case PosY:
-        return c.yM;
-    case RequiredLevel:
-        return c.requiredLevel ? *c.requiredLevel : -1;
     case Hfov:
         return f.hfovDeg;
     case Vfov:
@@ -293,40 +219,11 @@ QVariant SiteModel::sortKey(int row, int column) const {
 }
 
 QVariant SiteModel::editValue(int row, int column) const {
-    const Camera& c = camera(row);
-    switch (column) {
-    case Name:
-        return c.name;
-    case Resolution:
-        return c.resolution;
-    case Format:
-        return c.format;
-    case Focal:
-        return c.focalMm;
-    case LensRange:
-        if (!c.lensRangeMm) return QVariant();
-        return QVariantList{c.lensRangeMm->fromMm, c.lensRangeMm->toMm};
-    case CameraHeight:
-        return Units::fromMetres(c.cameraHeightM, metric_);
-    case TargetHeight:
-        return Units::fromMetres(c.targetHeightM, metric_);
-    case Aim:
-        return c.aim;
-    case Tilt:
-        return c.tiltDeg;
-    case TargetGround:
-        return Units::fromMetres(c.targetGroundM, metric_);
-    case Pan:
-        return c.panDeg;
-    case PosX:
-        return Units::fromMetres(c.xM, metric_);
-    case PosY:
-        return Units::fromMetres(c.yM, metric_);
-    case RequiredLevel:
-        return c.requiredLevel ? *c.requiredLevel : -1;
-    default:
-        return {};
-    }
+    if (!isInput(column)) return {};
+    const CameraField& field = Site::cameraFields()[std::size_t(column)];
+    const QVariant value = Site::fieldValue(camera(row), field.field);
+    if (field.kind == FieldKind::Length) return Units::fromMetres(value.toDouble(), metric_);
+    return value;
 }
 
 QVariant SiteModel::data(const QModelIndex& index, int role) const {
@@ -341,12 +238,16 @@ QVariant SiteModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         if (column == Aim) return camera(row).aim ? Qt::Checked : Qt::Unchecked;
         return {};
-    case Qt::TextAlignmentRole:
-        if (column == Name || column == Resolution || column == Format || column == RequiredLevel ||
-            column == Level || column == RequiredMet || column == stretchColumn() ||
-            column == stockColumn() || column == LensRange)
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: {
+        // Numbers to the right, words to the left.
+        bool words =
+            column == Level || column == RequiredMet || column == stretchColumn() || column == stockColumn();
+        if (isInput(column)) {
+            const FieldKind kind = Site::cameraFields()[std::size_t(column)].kind;
+            words = kind != FieldKind::Number && kind != FieldKind::Length && kind != FieldKind::Flag;
+        }
+        return QVariant::fromValue((words ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
     case Qt::ToolTipRole:
         if (column == LensRange && figures(row).focalOutsideRange)
             return SiteCaptionText(SiteCaption::OutsideRange, language_)
@@ -373,44 +274,25 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
     auto site = [this](SiteCaption caption) { return SiteCaptionText(caption, language_); };
     const QLatin1String unit(Units::lengthUnit(metric_));
     auto levelTo = [&](int level) { return site(SiteCaption::ColLevelTo).arg(levelText(level), unit); };
-    // The fixed columns' captions, in column order; those with a "%1" take the length unit.
-    static constexpr SiteCaption Fixed[FirstReach] = {
-        SiteCaption::ColName,
-        SiteCaption::ColResolution,
-        SiteCaption::ColFormat,
-        SiteCaption::ColFocal,
-        SiteCaption::ColLensRange,
-        SiteCaption::ColCameraHeight,
-        SiteCaption::ColTargetHeight,
-        SiteCaption::ColAim,
-        SiteCaption::ColTilt,
-        SiteCaption::ColTargetGround,
-        SiteCaption::ColPan,
-        SiteCaption::ColX,
-        SiteCaption::ColY,
-        SiteCaption::ColRequired,
-        SiteCaption::ColHfov,
-        SiteCaption::ColVfov,
-        SiteCaption::ColSight,
-        SiteCaption::ColTiltInUse,
-        SiteCaption::ColDensity,
-        SiteCaption::ColLevel,
-        SiteCaption::ColRequiredMet,
-        SiteCaption::ColFocalNeeded,
-        SiteCaption::ColBlindZone,
+    // The figures' captions, in column order; those with a "%1" take the length unit.
+    static constexpr SiteCaption Figures[FirstReach - FirstFigure] = {
+        SiteCaption::ColHfov,        SiteCaption::ColVfov,        SiteCaption::ColSight,
+        SiteCaption::ColTiltInUse,   SiteCaption::ColDensity,     SiteCaption::ColLevel,
+        SiteCaption::ColRequiredMet, SiteCaption::ColFocalNeeded, SiteCaption::ColBlindZone,
         SiteCaption::ColFarEdge,
     };
     if (section == PxPerMetre)
         return site(SiteCaption::ColDensity).arg(QLatin1String(Units::densityUnit(metric_)));
     if (section >= 0 && section < FirstReach) {
-        const QString caption = site(Fixed[section]);
+        const QString caption = isInput(section) ? site(Site::cameraFields()[std::size_t(section)].caption)
+                                                 : site(Figures[section - FirstFigure]);
         return caption.contains(QLatin1String("%1")) ? caption.arg(unit) : caption;
     }
     if (section >= FirstReach && section < stretchColumn()) return levelTo(section - FirstReach);
     if (section == stretchColumn()) {
         // Always the 2015 ladder's Identify; named with its set where the site keeps another.
         QString identify = LevelName(Density::Level::Identify, language_);
-        if (site_.levelSet != LevelSets::en2015())
+        if (document_->site().levelSet != LevelSets::en2015())
             identify += QStringLiteral(", ") + QLatin1String(LevelSets::En2015Name);
         return site(SiteCaption::ColIdentifyStretch).arg(identify, unit);
     }
@@ -428,70 +310,19 @@ Qt::ItemFlags SiteModel::flags(const QModelIndex& index) const {
 }
 
 std::optional<Camera> SiteModel::withValue(const Camera& before, int column, const QVariant& value) const {
-    Camera c = before;
-    bool ok = true;
-    auto number = [&] {
-        const double v = value.toDouble(&ok);
-        return v;
-    };
-    auto length = [&] { return Units::toMetres(number(), metric_); };
-    switch (column) {
-    case Name:
-        c.name = value.toString().trimmed();
-        break;
-    case Resolution:
-        c.resolution = value.toInt(&ok);
-        break;
-    case Format:
-        c.format = value.toInt(&ok);
-        break;
-    case Focal:
-        c.focalMm = number();
-        break;
-    case LensRange: {
-        const QVariantList range = value.toList();
-        if (range.size() == 2)
-            c.lensRangeMm = Lenses::Range{range[0].toDouble(), range[1].toDouble()};
-        else
-            c.lensRangeMm.reset();
-        break;
+    if (!isInput(column)) return std::nullopt;
+    const CameraField& field = Site::cameraFields()[std::size_t(column)];
+    QVariant taken = value;
+    if (field.kind == FieldKind::Length) {
+        bool ok = false;
+        const double shown = value.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        taken = Units::toMetres(shown, metric_);
     }
-    case CameraHeight:
-        c.cameraHeightM = length();
-        break;
-    case TargetHeight:
-        c.targetHeightM = length();
-        break;
-    case Aim:
-        c.aim = value.toInt() == Qt::Checked || (value.typeId() == QMetaType::Bool && value.toBool());
-        break;
-    case Tilt:
-        c.tiltDeg = number();
-        break;
-    case TargetGround:
-        c.targetGroundM = length();
-        break;
-    case Pan:
-        c.panDeg = number();
-        break;
-    case PosX:
-        c.xM = length();
-        break;
-    case PosY:
-        c.yM = length();
-        break;
-    case RequiredLevel: {
-        const int level = value.toInt(&ok);
-        if (level >= 0 && level < levelCount())
-            c.requiredLevel = level;
-        else
-            c.requiredLevel.reset();
-        break;
-    }
-    default:
-        return std::nullopt;
-    }
-    if (!ok || Site::invalidField(c, site_.levelSet)) return std::nullopt;
+    // A level the set does not have is no level.
+    if (field.kind == FieldKind::Level && value.toInt() >= levelCount()) taken = -1;
+    auto c = Site::withFieldValue(before, field.field, taken);
+    if (!c || Site::invalidField(*c, site().levelSet)) return std::nullopt;
     return c;
 }
 
@@ -502,7 +333,8 @@ bool SiteModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const auto after = withValue(camera(index.row()), index.column(), value);
     if (!after) return false;
     if (*after == camera(index.row())) return true;
-    if (editHandler_) return editHandler_(index.row(), *after, index.column());
-    replaceCamera(index.row(), *after);
+    const CameraId id = idAt(index.row());
+    if (editHandler_) return editHandler_(id, *after, fieldOf(index.column()));
+    document_->replaceCamera(id, *after);
     return true;
 }

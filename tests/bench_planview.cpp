@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     const Site::Document site = generatedPlanSite(cameras, segments, PlanWidth, PlanHeight);
-    if (!generatedPlanImage(site, PlanWidth, PlanHeight).save(dir.filePath(site.plan->image))) return 1;
+    if (!generatedPlanImage(site, PlanWidth, PlanHeight).save(dir.filePath(site.floor().plan->image))) return 1;
     const QString file = dir.filePath(QStringLiteral("bench.pellora"));
     if (SiteFile::saveSite(site, file)) return 1;
 

@@ -58,7 +58,7 @@ inline Site::Document generatedPlanSite(int count, int walls, int width, int hei
     plan.image = QStringLiteral("plan.png");
     plan.metresPerPixel = mpp;
     plan.originYPx = height;
-    site.plan = plan;
+    site.floor().plan = plan;
     const double w = width * mpp, h = height * mpp;
     QRandomGenerator rng(2027);
     const auto draw = [&rng](double low, double high) { return low + (high - low) * rng.generateDouble(); };
@@ -71,7 +71,7 @@ inline Site::Document generatedPlanSite(int count, int walls, int width, int hei
         const double length = draw(1, 12);
         const Site::PointM b = i % 2 ? Site::PointM{std::min(w, a.x + length), a.y}
                                      : Site::PointM{a.x, std::min(h, a.y + length)};
-        site.walls.push_back({a, b});
+        site.floor().walls.push_back({a, b});
     }
     return site;
 }
@@ -86,10 +86,10 @@ inline QImage generatedPlanImage(const Site::Document& site, int width, int heig
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 4));
-    for (const Site::Wall& wall : site.walls)
+    for (const Site::Wall& wall : site.floor().walls)
         for (std::size_t i = 0; i + 1 < wall.size(); ++i) {
-            const Site::PointM a = Site::pixelOfMetres(*site.plan, wall[i]);
-            const Site::PointM b = Site::pixelOfMetres(*site.plan, wall[i + 1]);
+            const Site::PointM a = Site::pixelOfMetres(*site.floor().plan, wall[i]);
+            const Site::PointM b = Site::pixelOfMetres(*site.floor().plan, wall[i + 1]);
             painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
         }
     return image;

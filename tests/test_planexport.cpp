@@ -1,19 +1,24 @@
 // The plan and the report as the command line writes them: the built program,
 // started with no display at all, draws a site standing on a plan it reads
 // beside the site file. The PNG is sampled where the fixture's geometry says
-// what must be there; the PDF is read back as text with pdftotext.
+// what must be there; the PDF is read back as text with pdftotext. Also, in
+// the test's own process: the picture's size and frame for a site with no
+// plan, and the report's scale bar, against figures worked out by hand.
 #include "programrun.h"
 
+#include "cli/commandline.h"
 #include "i18n/climessages.h"
 #include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"
 #include "plan/planimage.h"
+#include "render/planexport.h"
+#include "render/planpainter.h"
+#include "site/sitedocument.h"
 #include "site/sitefigures.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "tools/planpainter.h"
-#include "ui/commandline.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -55,8 +60,8 @@ Site::Document planSite(const QString& planFile) {
     plan.metresPerPixel = Mpp;
     plan.originXPx = 0;
     plan.originYPx = PlanHeight;
-    site.plan = plan;
-    site.walls.push_back({{14, 5}, {14, 10}});
+    site.floor().plan = plan;
+    site.floor().walls.push_back({{14, 5}, {14, 10}});
     return site;
 }
 
@@ -95,7 +100,36 @@ QString squeezed(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s+")));
 }
 
+// Whether the text holds the name as a whole cell: "Post 4" is not in "Post 45".
+bool holdsName(const QString& text, const QString& name) {
+    return text.contains(QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(name) +
+                                            QStringLiteral("(\\s|$)")));
+}
+
+// The longest run of dark pixels along any row of the image: its length and its first pixel.
+struct DarkRun {
+    int length = 0;
+    QPoint from;
+};
+DarkRun longestDarkRun(const QImage& image) {
+    DarkRun best;
+    for (int y = 0; y < image.height(); ++y) {
+        int start = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool dark = x < image.width() && qGray(image.pixel(x, y)) < 100;
+            if (dark && start < 0) start = x;
+            if (!dark && start >= 0) {
+                if (x - start > best.length) best = {x - start, QPoint(start, y)};
+                start = -1;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Site::Wall)
 
 class TestPlanExport : public UiTest {
     Q_OBJECT
@@ -134,6 +168,10 @@ private slots:
     void reportPages();
     void refused_data();
     void refused();
+    void bareCanvas_data();
+    void bareCanvas();
+    void scaleBar_data();
+    void scaleBar();
 };
 
 // The site file carries the plan and the wall the samples below rely on.
@@ -142,8 +180,8 @@ void TestPlanExport::fixtureReadsBack() {
     const SiteFile::ReadResult read = SiteFile::loadSite(file);
     QVERIFY(std::holds_alternative<Site::Document>(read));
     const Site::Document& site = std::get<Site::Document>(read);
-    QVERIFY(site.plan.has_value());
-    QCOMPARE(site.walls.size(), std::size_t(1));
+    QVERIFY(site.floor().plan.has_value());
+    QCOMPARE(site.floor().walls.size(), std::size_t(1));
     // The sampled point lies well inside one level's stretch.
     QVERIFY(levelAt(4.8).has_value());
     QCOMPARE(levelAt(4.3), levelAt(4.8));
@@ -228,10 +266,11 @@ void TestPlanExport::reportPages() {
     QVERIFY(pages > 2 + int(doc.cameras.size()));
     QVERIFY(pageText(out, 1).contains(doc.name));
 
-    SiteModel model;
+    SiteDocument document;
+    document.setSite(doc);
+    SiteModel model(&document);
     model.setLanguage(lang);
     model.setMetric(true);
-    model.setSite(doc);
     const QString title = ReportCaptionText(ReportCaption::ScheduleTitle, lang);
     const QString continued = ReportCaptionText(ReportCaption::ScheduleContinued, lang);
     const QString nameHeader = model.headerData(SiteModel::Name, Qt::Horizontal).toString();
@@ -250,6 +289,15 @@ void TestPlanExport::reportPages() {
     for (int c = 0; c < model.columnCount(); ++c) {
         const QString header = model.headerData(c, Qt::Horizontal).toString();
         QVERIFY2(squeezed(schedule).contains(squeezed(header)), qPrintable(header));
+    }
+    // Every camera has its row, the last part-page's too.
+    for (const Site::Camera& c : doc.cameras)
+        QVERIFY2(holdsName(schedule, c.name), qPrintable(QStringLiteral("no row for ") + c.name));
+    // Every page but the cover is numbered out of the pages the file holds.
+    for (int p = 2; p <= pages; ++p) {
+        const QString footer = ReportCaptionText(ReportCaption::PageNumber, lang).arg(p).arg(pages);
+        QVERIFY2(texts[std::size_t(p)].contains(footer),
+                 qPrintable(QStringLiteral("page %1 has no \"%2\"").arg(p).arg(footer)));
     }
     // One page per camera, named at its head, in order after the schedule.
     for (std::size_t i = 0; i < doc.cameras.size(); ++i) {
@@ -320,6 +368,118 @@ void TestPlanExport::refused() {
     QFile plan(path(QStringLiteral("plan.png")));
     QVERIFY(plan.open(QIODevice::ReadOnly));
     QCOMPARE(plan.readAll(), planBefore);
+}
+
+void TestPlanExport::bareCanvas_data() {
+    QTest::addColumn<bool>("withPlan");
+    QTest::addColumn<Site::Wall>("wall");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPointF>("wallEnd"); // where the wall's second end lands, in pixels
+    // On the fixture's 400 x 300 drawing, its own pixels: the point 20 m, 15 m
+    // (its top right corner) is pixel 400, 0.
+    QTest::newRow("drawing 400 x 300")
+        << true << Site::Wall{{0, 0}, {20, 15}} << QSize(400, 300) << QPointF(400, 0);
+    // With no plan, what is drawn and 2 m all round, at 20 px/m: a wall to
+    // (10, 4) spans x -2..12 and y -2..6, 14 m by 8 m; its end is 12 m from
+    // the left and 2 m from the top.
+    QTest::newRow("bare, wider than tall")
+        << false << Site::Wall{{0, 0}, {10, 4}} << QSize(280, 160) << QPointF(240, 40);
+    QTest::newRow("bare, taller than wide")
+        << false << Site::Wall{{0, 0}, {3, 9}} << QSize(140, 260) << QPointF(100, 40);
+    // 800 m by 104 m would pass 8000 px at 20 px/m: 10 px/m instead.
+    QTest::newRow("bare, wide past the largest picture")
+        << false << Site::Wall{{0, 0}, {796, 100}} << QSize(8000, 1040) << QPointF(7980, 20);
+    QTest::newRow("bare, tall past the largest picture")
+        << false << Site::Wall{{0, 0}, {100, 796}} << QSize(1040, 8000) << QPointF(1020, 20);
+}
+
+// The picture's size and where the site's metres land on it, for a drawing
+// and for a bare site wider or taller than it is deep.
+void TestPlanExport::bareCanvas() {
+    QFETCH(bool, withPlan);
+    QFETCH(Site::Wall, wall);
+    QFETCH(QSize, size);
+    QFETCH(QPointF, wallEnd);
+    Site::Document site = planSite(QStringLiteral("plan.png"));
+    site.cameras.clear();
+    site.floor().walls = {wall};
+    QImage image;
+    if (withPlan) {
+        image = QImage(PlanWidth, PlanHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+    } else {
+        site.floor().plan.reset();
+    }
+    const PlanExport::Canvas canvas = PlanExport::canvasOf(site, image, PlanExport::drawnOf(site, image));
+    QCOMPARE(canvas.size, size);
+    QCOMPARE(canvas.grid, !withPlan);
+    const QPointF end = canvas.transform.map(QPointF(wall.back().x, wall.back().y));
+    QVERIFY2(QLineF(end, wallEnd).length() < 1e-6,
+             qPrintable(QStringLiteral("%1, %2").arg(end.x()).arg(end.y())));
+}
+
+void TestPlanExport::scaleBar_data() {
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<double>("pxPerMetre");
+    QTest::addColumn<double>("barPx");
+    QTest::addColumn<QString>("label");
+    // The longest round length that fits in 90 % of a 300 px box, 270 px.
+    // 10 px/m: 27 m fit, 20 m is 200 px.
+    QTest::newRow("metres, 10 px/m") << true << 10.0 << 200.0 << "20 m";
+    // 100 px/m: 2.7 m fit, 2 m is 200 px.
+    QTest::newRow("metres, 100 px/m") << true << 100.0 << 200.0 << "2 m";
+    // 10 px/m is 3.048 px/ft: 88.6 ft fit, 50 ft is 152.4 px.
+    QTest::newRow("feet, 10 px/m") << false << 10.0 << 152.4 << "50 ft";
+    // 400 px/m is 121.92 px/ft: 2.2 ft fit, 2 ft is 243.84 px.
+    QTest::newRow("feet, 400 px/m") << false << 400.0 << 243.84 << "2 ft";
+    // 0.5 px/m is 0.1524 px/ft: 1771.7 ft fit, 1000 ft is 152.4 px.
+    QTest::newRow("feet, 0.5 px/m") << false << 0.5 << 152.4 << "1000 ft";
+}
+
+// The report's scale bar: as long as its figure at the plan's scale, in the
+// units shown, "0" at its left end and the figure ending at its right.
+void TestPlanExport::scaleBar() {
+    QFETCH(bool, metric);
+    QFETCH(double, pxPerMetre);
+    QFETCH(double, barPx);
+    QFETCH(QString, label);
+    const QRectF box(20, 10, 300, 30);
+    QImage image(400, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PlanPainter::paintScaleBar(painter, box, pxPerMetre, metric);
+    }
+    // The bar's outline is the longest dark line in the picture.
+    const DarkRun bar = longestDarkRun(image);
+    QVERIFY2(std::abs(bar.from.x() - box.left()) <= 1, qPrintable(QString::number(bar.from.x())));
+    QVERIFY2(std::abs(bar.length - 1 - barPx) <= 1.5,
+             qPrintable(QStringLiteral("bar of %1 px, wanted %2").arg(bar.length - 1).arg(barPx)));
+
+    // The figures, drawn alone where they belong, match what is above the bar.
+    QImage figures(image.size(), QImage::Format_RGB32);
+    figures.fill(Qt::white);
+    {
+        QPainter painter(&figures);
+        QFont font = painter.font();
+        font.setPixelSize(int(PlanPainter::LabelPx));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QFontMetricsF fm(font);
+        const double baseline = box.top() + fm.ascent();
+        painter.drawText(QPointF(box.left(), baseline), QStringLiteral("0"));
+        painter.drawText(QPointF(box.left() + barPx - fm.horizontalAdvance(label), baseline), label);
+    }
+    int inked = 0, mismatched = 0;
+    for (int y = 0; y < bar.from.y() - 1; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool expected = qGray(figures.pixel(x, y)) < 128, seen = qGray(image.pixel(x, y)) < 128;
+            inked += expected;
+            mismatched += expected != seen;
+        }
+    QVERIFY(inked > 0);
+    QVERIFY2(mismatched <= inked / 10,
+             qPrintable(QStringLiteral("figures: %1 of %2 pixels differ").arg(mismatched).arg(inked)));
 }
 
 PELLORA_UI_TEST_MAIN(TestPlanExport)

@@ -42,7 +42,7 @@ struct PlanSite : SiteWindow {
         plan.metresPerPixel = 0.05;
         plan.originXPx = 0;
         plan.originYPx = PlanHeight;
-        doc.plan = plan;
+        doc.floor().plan = plan;
         Site::Camera a;
         a.name = QStringLiteral("North");
         a.xM = 4;
@@ -86,6 +86,8 @@ private slots:
     void theDrawingLiesInTheSitesMetres();
     void twoClicksAndALengthSetTheScale_data();
     void twoClicksAndALengthSetTheScale();
+    void theScaleBarIsAsLongAsItSays_data();
+    void theScaleBarIsAsLongAsItSays();
     void draggingMovesAndAimsACamera();
     void arrowKeysNudge();
     void wallsAreDrawnMovedAndDeleted();
@@ -156,11 +158,45 @@ void TestPlanView::twoClicksAndALengthSetTheScale() {
     const auto from = measured.at(0).at(0).value<Site::PointM>();
     const auto to = measured.at(0).at(1).value<Site::PointM>();
     // The two pixels now lie the length typed apart.
-    const Site::Plan plan = *w.model().site().plan;
+    const Site::Plan plan = *w.model().site().floor().plan;
     QVERIFY(near(std::hypot(to.x - from.x, to.y - from.y) * plan.metresPerPixel, metres));
     QCOMPARE(w.undo().count(), 1);
     w.undo().undo();
-    QCOMPARE(w.model().site().plan->metresPerPixel, 0.05);
+    QCOMPARE(w.model().site().floor().plan->metresPerPixel, 0.05);
+}
+
+void TestPlanView::theScaleBarIsAsLongAsItSays_data() {
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<double>("unitM"); // a metre, or a foot
+    QTest::newRow("metres") << true << 1.0;
+    QTest::newRow("feet") << false << 0.3048;
+}
+
+// The bar is the longest round length that fits in a sixth of the view (60 px
+// at the least). Zoomed so that a sixth is 15 units, it is 10 units long: two
+// thirds of the sixth, a whole number of metres or feet at the plan's scale.
+void TestPlanView::theScaleBarIsAsLongAsItSays() {
+    QFETCH(bool, metric);
+    QFETCH(double, unitM);
+    PlanSite w;
+    w.open();
+    w.site->setUnits(metric);
+    const double sixth = std::max(60.0, w.view->viewport()->width() / 6.0);
+    const double pxPerMetre = sixth / (15 * unitM);
+    w.view->setTransform(QTransform::fromScale(pxPerMetre, pxPerMetre));
+    QCOMPARE(w.view->pixelsPerMetre(), pxPerMetre);
+    const QImage shown = w.view->viewport()->grab().toImage();
+    const double ratio = shown.devicePixelRatio();
+    // The bar: the longest dark line along the foot of the view, square-capped 1 px past each end.
+    int longest = 0;
+    for (int y = int(shown.height() - 40 * ratio); y < shown.height(); ++y)
+        for (int x = 0, run = 0; x < shown.width(); ++x) {
+            run = qGray(shown.pixel(x, y)) < 80 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    const double bar = longest / ratio - 2;
+    QVERIFY2(std::abs(bar - sixth * 2 / 3) <= 1.5,
+             qPrintable(QStringLiteral("bar of %1 px, wanted %2").arg(bar).arg(sixth * 2 / 3)));
 }
 
 void TestPlanView::draggingMovesAndAimsACamera() {
@@ -208,7 +244,7 @@ void TestPlanView::draggingMovesAndAimsACamera() {
 void TestPlanView::arrowKeysNudge() {
     PlanSite w;
     w.open();
-    w.view->setSelectedRows({1});
+    w.view->setSelectedCameras({w.site->document()->idAt(1)});
     w.view->setFocus();
     const Site::Camera before = w.camera(1);
     QTest::keyClick(w.view, Qt::Key_Right);
@@ -242,8 +278,8 @@ void TestPlanView::wallsAreDrawnMovedAndDeleted() {
     }
     QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at(corners.back()));
     QCOMPARE(w.view->mode(), ViewPlan::Mode::Select);
-    QCOMPARE(w.model().site().walls.size(), std::size_t(1));
-    QCOMPARE(w.model().site().walls.front(), clicked);
+    QCOMPARE(w.model().site().floor().walls.size(), std::size_t(1));
+    QCOMPARE(w.model().site().floor().walls.front(), clicked);
     QCOMPARE(w.undo().count(), 1);
 
     // Picked on its first stretch and dragged 40 pixels right.
@@ -252,8 +288,8 @@ void TestPlanView::wallsAreDrawnMovedAndDeleted() {
     const double by = w.view->metresAt(middle + QPoint(40, 0)).x - w.view->metresAt(middle).x;
     QVERIFY(by > 0);
     for (std::size_t i = 0; i < clicked.size(); ++i) {
-        QVERIFY(near(w.model().site().walls.front()[i].x, clicked[i].x + by, 1e-6));
-        QVERIFY(near(w.model().site().walls.front()[i].y, clicked[i].y, 1e-6));
+        QVERIFY(near(w.model().site().floor().walls.front()[i].x, clicked[i].x + by, 1e-6));
+        QVERIFY(near(w.model().site().floor().walls.front()[i].y, clicked[i].y, 1e-6));
     }
     QCOMPARE(w.undo().count(), 2);
     // The areas, left for the drop while the wall moved, are those of where it lies.
@@ -262,13 +298,13 @@ void TestPlanView::wallsAreDrawnMovedAndDeleted() {
     QCOMPARE(w.view->coverage().areaM2, now.areaM2);
     QVERIFY(w.view->hasSelectedWalls());
     w.menu("MnuSiteDelete");
-    QVERIFY(w.model().site().walls.empty());
+    QVERIFY(w.model().site().floor().walls.empty());
     QCOMPARE(w.model().rowCount(), 2);
     w.undo().undo();
     w.undo().undo();
-    QCOMPARE(w.model().site().walls.front(), clicked);
+    QCOMPARE(w.model().site().floor().walls.front(), clicked);
     w.undo().undo();
-    QVERIFY(w.model().site().walls.empty());
+    QVERIFY(w.model().site().floor().walls.empty());
 }
 
 void TestPlanView::aWallCutsTheViewsAndTheirAreas() {
@@ -296,7 +332,7 @@ void TestPlanView::aWallCutsTheViewsAndTheirAreas() {
     QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({6, 5}));
     QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({6, 15}));
     QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at({6, 15}));
-    QCOMPARE(w.model().site().walls.size(), std::size_t(1));
+    QCOMPARE(w.model().site().floor().walls.size(), std::size_t(1));
     QVERIFY(total() < open);
     QVERIFY(shown() != openShown);
     // Behind the wall, on the camera's axis, the north camera sees nothing any more.
@@ -312,9 +348,9 @@ void TestPlanView::theSelectionIsOneWithTheSchedule() {
     w.open();
     auto* table = in<QTableView>(w.site, "TblCameras");
     table->selectRow(1);
-    QCOMPARE(w.view->selectedRows(), std::vector<int>{1});
+    QCOMPARE(w.view->selectedCameras(), std::vector<CameraId>{w.site->document()->idAt(1)});
     QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({w.camera(0).xM, w.camera(0).yM}));
-    QCOMPARE(w.view->selectedRows(), std::vector<int>{0});
+    QCOMPARE(w.view->selectedCameras(), std::vector<CameraId>{w.site->document()->idAt(0)});
     const auto rows = table->selectionModel()->selectedRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.front().row(), 0);
@@ -336,7 +372,7 @@ void TestPlanView::aMissingDrawingStillOpensTheSite() {
     QCOMPARE(w.model().rowCount(), 2);
     QVERIFY(w.view->planImage().isNull());
     // The site keeps naming its drawing, so saving it loses nothing.
-    QCOMPARE(w.model().site().plan->image, w.dir.filePath(QStringLiteral("floor.png")));
+    QCOMPARE(w.model().site().floor().plan->image, w.dir.filePath(QStringLiteral("floor.png")));
     QVERIFY(!w.site->findChild<QAction*>(QStringLiteral("MnuPlanScale"))->isEnabled());
 }
 

@@ -84,6 +84,21 @@ QByteArray secondCameraIs(const QJsonValue& value) {
     return QJsonDocument(root).toJson();
 }
 
+// The 2025 edition written out in full, by hand, its 500 px/m level named
+// NAME in the colour COLOUR (#d55e00 is the set's own).
+QByteArray written2025(const char* name, const char* colour = "#d55e00") {
+    return QByteArray(R"({"levelSet": {"name": "IEC 62676-4:2025", "levels": [
+        {"name": "Overview", "pxPerMetre": 20, "colour": "#56b4e9"},
+        {"name": "Outline", "pxPerMetre": 40, "colour": "#0072b2"},
+        {"name": "Discern", "pxPerMetre": 80, "colour": "#009e73"},
+        {"name": "Perceive", "pxPerMetre": 125, "colour": "#f0e442"},
+        {"name": "Characterise", "pxPerMetre": 250, "colour": "#e69f00"},
+        {"name": "NAME", "pxPerMetre": 500, "colour": "COLOUR"},
+        {"name": "Scrutinise", "pxPerMetre": 1500, "colour": "#cc79a7"}]}})")
+        .replace("NAME", name)
+        .replace("COLOUR", colour);
+}
+
 // An RFC 4180 reader, as strict as the writer should be: records end in
 // CRLF, quoted fields double their quotes.
 std::optional<QList<QStringList>> parseCsv(const QByteArray& bytes) {
@@ -161,6 +176,8 @@ private slots:
     void exampleFileReads();
     void levelSetTravelsWithTheSite_data();
     void levelSetTravelsWithTheSite();
+    void formerLevelNameReadsAsNow_data();
+    void formerLevelNameReadsAsNow();
     void badFileIsRefusedWithItsPlace_data();
     void badFileIsRefusedWithItsPlace();
     void messagesInEveryLanguage();
@@ -274,9 +291,9 @@ void TestSiteFile::planAndWallsRoundTrip() {
     plan.pdfPage = pdf ? SiteFile::MaxPdfPage : 1;
     plan.pdfDpi = pdf ? 72.5 : 150;
     plan.extra["layer"] = QJsonObject{{"visible", false}};
-    site.plan = plan;
+    site.floor().plan = plan;
     const double edge = SiteFile::MaxPlanM;
-    site.walls = {{{0, 0}, {0.1 + 0.2, -1e-9}}, {{-edge, edge}, {edge, -edge}, {1.0 / 7, 2.0 / 3}}};
+    site.floor().walls = {{{0, 0}, {0.1 + 0.2, -1e-9}}, {{-edge, edge}, {edge, -edge}, {1.0 / 7, 2.0 / 3}}};
     const QString file = dir.filePath("site.pellora");
     QVERIFY(!SiteFile::saveSite(site, file));
 
@@ -293,14 +310,14 @@ void TestSiteFile::planAndWallsRoundTrip() {
     if (const auto* error = std::get_if<SiteFile::Error>(&read))
         QFAIL(qPrintable(SiteFile::errorMessage(*error, Language::English)));
     const auto& back = std::get<Site::Document>(read);
-    QVERIFY(back.plan);
-    QCOMPARE(back.plan->image, dir.filePath(image)); // absolute once loaded
-    QCOMPARE(std::bit_cast<quint64>(back.plan->metresPerPixel), std::bit_cast<quint64>(plan.metresPerPixel));
-    QCOMPARE(back.plan->pdfPage, plan.pdfPage);
-    QCOMPARE(back.plan->pdfDpi, plan.pdfDpi);
-    QCOMPARE(back.plan->extra, plan.extra);
-    QCOMPARE(back.walls, site.walls);
-    QCOMPARE(std::bit_cast<quint64>(back.walls[0][1].y), std::bit_cast<quint64>(-1e-9));
+    QVERIFY(back.floor().plan);
+    QCOMPARE(back.floor().plan->image, dir.filePath(image)); // absolute once loaded
+    QCOMPARE(std::bit_cast<quint64>(back.floor().plan->metresPerPixel), std::bit_cast<quint64>(plan.metresPerPixel));
+    QCOMPARE(back.floor().plan->pdfPage, plan.pdfPage);
+    QCOMPARE(back.floor().plan->pdfDpi, plan.pdfDpi);
+    QCOMPARE(back.floor().plan->extra, plan.extra);
+    QCOMPARE(back.floor().walls, site.floor().walls);
+    QCOMPARE(std::bit_cast<quint64>(back.floor().walls[0][1].y), std::bit_cast<quint64>(-1e-9));
     QVERIFY(back == site);
     QCOMPARE(SiteFile::siteJson(back, file), SiteFile::siteJson(site, file));
 
@@ -310,15 +327,15 @@ void TestSiteFile::planAndWallsRoundTrip() {
         R"({"plan": {"image": "a.png", "metresPerPixel": 1, "originPx": [0, 0], "page": "two", "dpi": 1}})");
     const auto png = SiteFile::readSite(withPage, "p");
     QCOMPARE(kindOf(png), -1);
-    const Site::Plan& pngPlan = *std::get<Site::Document>(png).plan;
+    const Site::Plan& pngPlan = *std::get<Site::Document>(png).floor().plan;
     QCOMPARE(pngPlan.pdfPage, 1);
     QCOMPARE(pngPlan.extra["page"], QJsonValue("two"));
     QCOMPARE(pngPlan.image, QString("a.png")); // read from bytes: as the file holds it
     const auto noPage = SiteFile::readSite(
         siteWith(R"({"plan": {"image": "a.pdf", "metresPerPixel": 1, "originPx": [0, 0]}})"), "p");
     QCOMPARE(kindOf(noPage), -1);
-    QCOMPARE(std::get<Site::Document>(noPage).plan->pdfPage, 1);
-    QCOMPARE(std::get<Site::Document>(noPage).plan->pdfDpi, 150.0);
+    QCOMPARE(std::get<Site::Document>(noPage).floor().plan->pdfPage, 1);
+    QCOMPARE(std::get<Site::Document>(noPage).floor().plan->pdfDpi, 150.0);
     // A site with neither writes neither.
     const QJsonObject bare = QJsonDocument::fromJson(SiteFile::siteJson(twoCameras())).object();
     QVERIFY(!bare.contains("plan") && !bare.contains("walls"));
@@ -331,8 +348,8 @@ void TestSiteFile::planImageFollowsSaveAs() {
             QDir(dir.path()).mkpath("elsewhere"));
     const QString drawing = dir.filePath("project/plans/ground.png");
     Site::Document site = twoCameras();
-    site.plan = Site::Plan{};
-    site.plan->image = drawing;
+    site.floor().plan = Site::Plan{};
+    site.floor().plan->image = drawing;
     const auto storedImage = [](const QString& file) {
         QFile f(file);
         f.open(QIODevice::ReadOnly);
@@ -356,8 +373,8 @@ void TestSiteFile::planImageFollowsSaveAs() {
         const auto read = SiteFile::loadSite(file);
         QCOMPARE(kindOf(read), -1);
         site = std::get<Site::Document>(read);
-        QCOMPARE(site.plan->image, drawing);
-        QCOMPARE(Site::planImagePath(*site.plan, file), drawing);
+        QCOMPARE(site.floor().plan->image, drawing);
+        QCOMPARE(Site::planImagePath(*site.floor().plan, file), drawing);
     }
     // A relative image resolves against its site file's folder, "../" included.
     Site::Plan relative;
@@ -413,8 +430,8 @@ void TestSiteFile::wallCountsCheckedBeforeCorners() {
     // reads, and the file it saves is not too large to open again.
     Site::Document site = twoCameras();
     site.cameras.resize(SiteFile::MaxCameras, site.cameras[1]);
-    site.plan = Site::Plan{};
-    site.plan->image = "p.png";
+    site.floor().plan = Site::Plan{};
+    site.floor().plan->image = "p.png";
     QRandomGenerator rng(7);
     const int perWall = SiteFile::MaxWallPoints;
     for (int w = 0; w < SiteFile::MaxAllWallPoints / perWall; ++w) {
@@ -422,7 +439,7 @@ void TestSiteFile::wallCountsCheckedBeforeCorners() {
         for (int p = 0; p < perWall; ++p)
             wall.push_back(
                 {-SiteFile::MaxPlanM * rng.generateDouble(), -SiteFile::MaxPlanM * rng.generateDouble()});
-        site.walls.push_back(wall);
+        site.floor().walls.push_back(wall);
     }
     const QByteArray json = SiteFile::siteJson(site);
     QVERIFY2(json.size() <= SiteFile::MaxFileBytes, qPrintable(QString::number(json.size())));
@@ -431,7 +448,7 @@ void TestSiteFile::wallCountsCheckedBeforeCorners() {
     QCOMPARE(kindOf(read), -1);
     QVERIFY(std::get<Site::Document>(read) == site);
     Site::Document many;
-    many.walls.assign(SiteFile::MaxWalls, Site::Wall{{0, 0}, {1, 1}});
+    many.floor().walls.assign(SiteFile::MaxWalls, Site::Wall{{0, 0}, {1, 1}});
     QCOMPARE(kindOf(SiteFile::readSite(SiteFile::siteJson(many), "m")), -1);
 }
 
@@ -520,6 +537,39 @@ void TestSiteFile::exampleFileReads() {
     QCOMPARE(c.yM, 4.0);
     QCOMPARE(c.requiredLevel, std::optional(int(Density::Level::Identify)));
     QVERIFY(c.extra.isEmpty() && site.extra.isEmpty());
+}
+
+// The 2025 edition's "Verify" is now "Validate": a file naming it the old
+// way reads, and is saved the new way.
+void TestSiteFile::formerLevelNameReadsAsNow_data() {
+    QTest::addColumn<QByteArray>("levelSet"); // the site's "levelSet", as a patch
+    QTest::addColumn<QString>("required");    // the second camera's level
+    const QByteArray byName = R"({"levelSet": "IEC 62676-4:2025"})";
+    QTest::newRow("the set by its name, the level by its former name") << byName << "Verify";
+    QTest::newRow("the set by its name, the level by its name now") << byName << "Validate";
+    QTest::newRow("the set written out with the former name") << written2025("Verify") << "Verify";
+    QTest::newRow("the set written out with the name now") << written2025("Validate") << "Validate";
+    QTest::newRow("the set written out the old way, the level the new")
+        << written2025("Verify") << "Validate";
+}
+
+void TestSiteFile::formerLevelNameReadsAsNow() {
+    QFETCH(QByteArray, levelSet);
+    QFETCH(QString, required);
+    QJsonObject root =
+        QJsonDocument::fromJson(cameraWith(R"({"requiredLevel": ")" + required.toUtf8() + "\"}")).object();
+    root["levelSet"] = QJsonDocument::fromJson(levelSet).object()["levelSet"];
+    const auto read = SiteFile::readSite(QJsonDocument(root).toJson(), "old.pellora");
+    if (const auto* error = std::get_if<SiteFile::Error>(&read))
+        QFAIL(qPrintable(SiteFile::errorMessage(*error, Language::English)));
+    const Site::Document& site = std::get<Site::Document>(read);
+    QVERIFY(site.levelSet == LevelSets::iec2025());
+    QCOMPARE(site.cameras[1].requiredLevel, std::optional<int>(5)); // the sixth of seven, 500 px/m
+    QCOMPARE(site.levelSet.levels[5].pxPerMetre, 500.0);
+
+    const QJsonObject saved = QJsonDocument::fromJson(SiteFile::siteJson(site)).object();
+    QCOMPARE(saved["levelSet"], QJsonValue("IEC 62676-4:2025"));
+    QCOMPARE(saved["cameras"][1]["requiredLevel"], QJsonValue("Validate"));
 }
 
 void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
@@ -644,6 +694,12 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
         cameraWith(R"({"requiredLevel": "Identify"})")
             .replace(R"("version": 1)", R"("levelSet": "IEC 62676-4:2025", "version": 1)"),
         Kind::UnknownLevel, 2, "requiredLevel", "unknown level “Identify”");
+    row("the 2025 edition's former name in the 2015 set", cameraWith(R"({"requiredLevel": "Verify"})"),
+        Kind::UnknownLevel, 2, "requiredLevel", "unknown level “Verify”");
+    row("the 2025 edition written out, a colour changed", siteWith(written2025("Verify", "#d55e01")),
+        Kind::BadLevelSet, 0, "levelSet", "a name of its own");
+    row("the 2025 edition written out, a level renamed", siteWith(written2025("Check")), Kind::BadLevelSet, 0,
+        "levelSet", "a name of its own");
     row("level as a number", cameraWith(R"({"requiredLevel": 4})"), Kind::WrongType, 2, "requiredLevel",
         "must be text in quotes");
     // The plan: a PDF drawing, so its page and resolution are checked too.
@@ -993,7 +1049,7 @@ void TestSiteFile::csvKeysAreUnique_data() {
     QTest::newRow("the 2025 edition")
         << LevelSets::iec2025()
         << QStringList{"overview_to_m",     "outline_to_m", "discern_to_m",   "perceive_to_m",
-                       "characterise_to_m", "verify_to_m",  "scrutinise_to_m"};
+                       "characterise_to_m", "validate_to_m",  "scrutinise_to_m"};
     QTest::newRow("names unlike any other")
         << set({"Look", "See; clearly"}) << QStringList{"look_to_m", "see;_clearly_to_m"};
     QTest::newRow("names that differ in case only")

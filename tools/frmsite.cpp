@@ -5,12 +5,13 @@
 #include "i18n/plancaptions.h"
 #include "i18n/toolcaptions.h"
 #include "plan/planimage.h"
+#include "render/planexport.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "tools/planexport.h"
+#include "siteedit/sitecommands.h"
+#include "tools/planprint.h"
 #include "tools/pnlcamera.h"
-#include "tools/sitecommands.h"
 #include "tools/sitedelegate.h"
 #include "tools/viewplan.h"
 #include "winsys/inputgate.h"
@@ -89,7 +90,8 @@ QString FrmSite::caption(SiteCaption c) const {
 }
 
 void FrmSite::createUi() {
-    model_ = new SiteModel(this);
+    document_ = new SiteDocument(this);
+    model_ = new SiteModel(document_, this);
     model_->setLanguage(language_);
     model_->setMetric(metric_);
     proxy_ = new QSortFilterProxyModel(this);
@@ -137,7 +139,7 @@ void FrmSite::createUi() {
     column->addLayout(setRow);
 
     // The plan beside the schedule, with its legend under it.
-    view_ = new ViewPlan(model_, undo_, language_, metric_, this);
+    view_ = new ViewPlan(document_, undo_, language_, metric_, this);
     LblPlanPrompt = named(new QLabel(this), "LblPlanPrompt");
     LblPlanPrompt->setWordWrap(true);
     LblPlanPrompt->hide();
@@ -245,7 +247,7 @@ void FrmSite::createConnections() {
     connect(MnuSiteExportPlan, &QAction::triggered, this, &FrmSite::exportPlan);
     connect(MnuSiteExportReport, &QAction::triggered, this, &FrmSite::exportReport);
     connect(MnuSitePrint, &QAction::triggered, this, [this] {
-        PlanExport::printReport(model_->site(), view_->planImage(), path_, language_, metric_, this);
+        PlanPrint::printReport(model_->site(), view_->planImage(), path_, language_, metric_, this);
     });
     connect(MnuSiteClose, &QAction::triggered, this, &FrmSite::close);
     connect(MnuSiteAddCamera, &QAction::triggered, this, [this] {
@@ -254,11 +256,13 @@ void FrmSite::createConnections() {
     });
     connect(MnuSiteDuplicate, &QAction::triggered, this, &FrmSite::duplicateSelected);
     connect(MnuLevelSets, &QAction::triggered, this, &FrmSite::levelSetsRequested);
-    connect(CboSiteLevelSet, &QComboBox::activated, this, [this](int index) {
+    // Any change of the list's entry, by a click, a key, an assistive
+    // technology or the program, is the set in use.
+    connect(CboSiteLevelSet, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0 || index >= static_cast<int>(offeredSets_.size())) return;
         const LevelSets::LevelSet set = offeredSets_[static_cast<std::size_t>(index)];
         if (set == model_->site().levelSet) return;
-        undo_->push(new SetLevelSetCommand(*model_, set, AccessibleText(LblSiteLevelSet->text())));
+        undo_->push(new SetLevelSetCommand(*document_, set, AccessibleText(LblSiteLevelSet->text())));
     });
     // A new set or a new site: new columns, and the panel's levels follow.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keptRows_ = selectedRows(); });
@@ -274,17 +278,22 @@ void FrmSite::createConnections() {
     connect(MnuSiteDelete, &QAction::triggered, this, &FrmSite::deleteSelected);
 
     // Every edit of a cell is a command on the stack.
-    model_->setEditHandler([this](int row, const Site::Camera& after, int column) {
-        undo_->push(new SetCameraCommand(*model_, row, after, column,
-                                         caption(SiteCaption::UndoChange).arg(model_->columnName(column))));
+    // Every edit of a cell is a step of its own.
+    model_->setEditHandler([this](CameraId id, const Site::Camera& after, Site::Field field) {
+        undo_->push(new SetCameraCommand(
+            *document_, id, after, field,
+            caption(SiteCaption::UndoChange).arg(model_->columnName(SiteModel::columnOf(field)))));
         return true;
     });
-    connect(panel_, &PnlCamera::edited, this, [this](const Site::Camera& camera, int column) {
-        const auto rows = selectedRows();
-        if (rows.size() != 1) return;
-        undo_->push(new SetCameraCommand(*model_, rows.front(), camera, column,
-                                         caption(SiteCaption::UndoChange).arg(model_->columnName(column))));
-    });
+    connect(panel_, &PnlCamera::edited, this,
+            [this](const Site::Camera& camera, Site::Field field, int gesture) {
+                const auto rows = selectedRows();
+                if (rows.size() != 1) return;
+                undo_->push(new SetCameraCommand(
+                    *document_, model_->idAt(rows.front()), camera, field,
+                    caption(SiteCaption::UndoChange).arg(model_->columnName(SiteModel::columnOf(field))),
+                    gesture));
+            });
     connect(undo_, &QUndoStack::cleanChanged, this, [this] {
         updateTitle();
         // Back to the saved state: nothing is left to recover.
@@ -303,8 +312,11 @@ void FrmSite::createConnections() {
     connect(model_, &QAbstractItemModel::dataChanged, this, &FrmSite::showSelected);
 
     // The plan: one selection with the schedule, and its own menu.
-    connect(view_, &ViewPlan::rowsSelected, this, [this](const std::vector<int>& rows) {
+    connect(view_, &ViewPlan::camerasSelected, this, [this](const std::vector<CameraId>& ids) {
         if (syncingSelection_) return;
+        std::vector<int> rows;
+        for (CameraId id : ids)
+            if (const auto row = document_->rowOf(id)) rows.push_back(*row);
         syncingSelection_ = true;
         TblCameras->selectionModel()->clearSelection();
         for (int row : rows)
@@ -321,13 +333,16 @@ void FrmSite::createConnections() {
     connect(TblCameras->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (syncingSelection_) return;
         syncingSelection_ = true;
-        view_->setSelectedRows(selectedRows());
+        std::vector<CameraId> ids;
+        for (int row : selectedRows())
+            ids.push_back(model_->idAt(row));
+        view_->setSelectedCameras(ids);
         syncingSelection_ = false;
     });
     connect(view_, &ViewPlan::modeChanged, this, &FrmSite::planModeChanged);
     connect(view_, &ViewPlan::scaleMeasured, this, &FrmSite::askScale);
     connect(view_, &ViewPlan::coverageChanged, this, &FrmSite::updateLegend);
-    connect(model_, &SiteModel::planChanged, this, [this] {
+    connect(document_, &SiteDocument::planChanged, this, [this] {
         syncPlanImage(true);
         updateActions();
     });
@@ -343,9 +358,10 @@ void FrmSite::createConnections() {
     });
     connect(MnuPlanFit, &QAction::triggered, view_, &ViewPlan::fitPlan);
     connect(MnuPlanRemove, &QAction::triggered, this, [this] {
-        if (!model_->site().plan) return;
-        undo_->push(new SetPlanCommand(
-            *model_, std::nullopt, AccessibleText(PlanCaptionText(PlanCaption::MnuPlanRemove, language_))));
+        if (!model_->site().floor().plan) return;
+        undo_->push(
+            new SetPlanCommand(*document_, std::nullopt,
+                               AccessibleText(PlanCaptionText(PlanCaption::MnuPlanRemove, language_))));
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &FrmSite::updateActions);
@@ -432,7 +448,7 @@ void FrmSite::updateActions() {
     const auto rows = selectedRows();
     MnuSiteDuplicate->setEnabled(!rows.empty());
     MnuSiteDelete->setEnabled(!rows.empty() || view_->hasSelectedWalls());
-    const bool hasPlan = model_->site().plan.has_value();
+    const bool hasPlan = model_->site().floor().plan.has_value();
     MnuPlanScale->setEnabled(hasPlan && !view_->planImage().isNull());
     MnuPlanRemove->setEnabled(hasPlan);
 }
@@ -514,7 +530,7 @@ void FrmSite::addCamera(Site::Camera camera) {
     camera.name =
         Site::uniqueName(model_->site(), caption(SiteCaption::DefaultCameraName) + QStringLiteral(" ") +
                                              QString::number(model_->rowCount() + 1));
-    undo_->push(new InsertCamerasCommand(*model_, row, {camera},
+    undo_->push(new InsertCamerasCommand(*document_, row, {camera},
                                          AccessibleText(caption(SiteCaption::MnuSiteAddCamera))));
     selectRow(row);
 }
@@ -533,7 +549,7 @@ void FrmSite::duplicateSelected() {
     }
     const int at = rows.back() + 1;
     const int count = static_cast<int>(copies.size());
-    undo_->push(new InsertCamerasCommand(*model_, at, std::move(copies),
+    undo_->push(new InsertCamerasCommand(*document_, at, copies,
                                          AccessibleText(caption(SiteCaption::MnuSiteDuplicate))));
     TblCameras->selectionModel()->clearSelection();
     for (int i = 0; i < count; ++i)
@@ -545,12 +561,16 @@ void FrmSite::deleteSelected() {
     const auto rows = selectedRows();
     const bool walls = view_->hasSelectedWalls();
     if (rows.empty() && !walls) return;
-    undo_->beginMacro(AccessibleText(caption(SiteCaption::MnuSiteDelete)));
-    if (walls) view_->deleteSelectedWalls();
-    if (!rows.empty())
-        undo_->push(
-            new RemoveCamerasCommand(*model_, rows, AccessibleText(caption(SiteCaption::MnuSiteDelete))));
-    undo_->endMacro();
+    std::vector<CameraId> ids;
+    for (int row : rows)
+        ids.push_back(model_->idAt(row));
+    {
+        const UndoGroup group(*undo_, AccessibleText(caption(SiteCaption::MnuSiteDelete)));
+        if (walls) view_->deleteSelectedWalls();
+        if (!ids.empty())
+            undo_->push(new RemoveCamerasCommand(*document_, ids,
+                                                 AccessibleText(caption(SiteCaption::MnuSiteDelete))));
+    }
     if (!rows.empty()) selectRow(std::min(rows.front(), model_->rowCount() - 1));
 }
 
@@ -558,7 +578,7 @@ void FrmSite::setDocument(Site::Document site, const QString& path) {
     undo_->clear();
     // First, so the plan is found beside the file as the model takes the site.
     path_ = path;
-    model_->setSite(std::move(site));
+    document_->setSite(std::move(site));
     view_->fitPlan();
     recoveryTimer_->stop();
     updateTitle();
@@ -615,8 +635,8 @@ bool FrmSite::openFile(const QString& path) {
 }
 
 bool FrmSite::saveTo(const QString& path) {
-    model_->setSiteName(model_->site().name.isEmpty() ? QFileInfo(path).completeBaseName()
-                                                      : model_->site().name);
+    document_->setName(model_->site().name.isEmpty() ? QFileInfo(path).completeBaseName()
+                                                     : model_->site().name);
     if (const auto error = SiteFile::saveSite(model_->site(), path)) {
         QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
                         SiteFile::errorMessage(*error, language_), QMessageBox::Ok, this);
@@ -864,7 +884,7 @@ PlanImage::Loaded loadPlan(const QString& path, int page, double dpi) {
 } // namespace
 
 void FrmSite::syncPlanImage(bool tell) {
-    const auto& plan = model_->site().plan;
+    const auto& plan = model_->site().floor().plan;
     if (!plan) {
         planKey_.clear();
         view_->setPlanImage(QImage());
@@ -939,7 +959,7 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
         box.exec();
         return false;
     }
-    const auto& before = model_->site().plan;
+    const auto& before = model_->site().floor().plan;
     Site::Plan plan;
     plan.image = absolute;
     plan.pdfPage = pdfPage;
@@ -958,7 +978,7 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
     planKey_ = absolute + QLatin1Char('\n') + QString::number(plan.pdfPage) + QLatin1Char('\n') +
                QString::number(plan.pdfDpi);
     view_->setPlanImage(*image);
-    undo_->push(new SetPlanCommand(*model_, plan,
+    undo_->push(new SetPlanCommand(*document_, plan,
                                    AccessibleText(PlanCaptionText(PlanCaption::MnuPlanImport, language_))));
     if (!before) view_->fitPlan();
     return true;
@@ -1000,12 +1020,12 @@ void FrmSite::askScale(Site::PointM fromPx, Site::PointM toPx) {
 }
 
 void FrmSite::setPlanScale(Site::PointM fromPx, Site::PointM toPx, double metres) {
-    const auto& before = model_->site().plan;
+    const auto& before = model_->site().floor().plan;
     const double pixels = std::hypot(toPx.x - fromPx.x, toPx.y - fromPx.y);
     if (!before || !(pixels > 0) || !(metres > 0)) return;
     Site::Plan plan = *before;
     plan.metresPerPixel = metres / pixels;
-    undo_->push(new SetPlanCommand(*model_, plan,
+    undo_->push(new SetPlanCommand(*document_, plan,
                                    AccessibleText(PlanCaptionText(PlanCaption::MnuPlanScale, language_))));
 }
 

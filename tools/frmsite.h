@@ -30,6 +30,7 @@ class QUndoStack;
 class PnlCamera;
 class QGridLayout;
 class QGroupBox;
+class SiteDocument;
 class SiteModel;
 class ViewPlan;
 
@@ -74,6 +75,7 @@ public:
     // The sets on offer changed (a user's own was made, changed or removed).
     void refreshLevelSets();
 
+    SiteDocument* document() const { return document_; }
     SiteModel* model() const { return model_; }
     ViewPlan* planView() const { return view_; }
     // Takes a drawing for the site's plan, asking for a PDF's page; the
@@ -141,6 +143,7 @@ private:
     QString planKey_;                                   // the drawing shown: its file, page and resolution
     std::vector<std::pair<QString, QImage>> planCache_; // the last drawings shown, for undo and redo
 
+    SiteDocument* document_ = nullptr;
     SiteModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     QUndoStack* undo_ = nullptr;

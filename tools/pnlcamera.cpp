@@ -3,6 +3,7 @@
 #include "core/numberformat.h"
 #include "i18n/sitecaptions.h"
 #include "i18n/toolcaptions.h"
+#include "site/camerafields.h"
 #include "site/sitefigures.h"
 #include "site/sitemodel.h"
 #include "tools/camerainputs.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -57,6 +59,11 @@ void PnlCamera::createUi() {
     LblRequiredLevel->setBuddy(CboRequiredLevel);
     cameraForm->addRow(LblLensRange, CboLensRange);
     cameraForm->addRow(LblRequiredLevel, CboRequiredLevel);
+    LblCameraNotes = named(new QLabel(FraSiteCamera), "LblCameraNotes");
+    TxtCameraNotes = named(new QLineEdit(FraSiteCamera), "TxtCameraNotes");
+    TxtCameraNotes->setMaxLength(Site::MaxNotesChars);
+    LblCameraNotes->setBuddy(TxtCameraNotes);
+    cameraForm->addRow(LblCameraNotes, TxtCameraNotes);
 
     mounting_ = new MountingControls(this, language_, metric_);
 
@@ -106,18 +113,24 @@ void PnlCamera::createUi() {
 }
 
 void PnlCamera::createConnections() {
-    connect(TxtCameraName, &QLineEdit::textEdited, this, [this] { take(SiteModel::Name); });
-    connect(inputs_->resolutionBox(), &QComboBox::activated, this, [this] { take(SiteModel::Resolution); });
-    connect(inputs_, &CameraInputs::formatPicked, this, [this] { take(SiteModel::Format); });
-    connect(inputs_, &CameraInputs::focalEdited, this, [this] { take(SiteModel::Focal); });
-    connect(CboLensRange, &QComboBox::activated, this, [this] { take(SiteModel::LensRange); });
-    connect(CboRequiredLevel, &QComboBox::activated, this, [this] { take(SiteModel::RequiredLevel); });
-    // The mounting sends one signal for all its inputs: the column is told by what changed.
-    connect(mounting_, &MountingControls::changed, this, [this] { take(-1); });
-    connect(TxtTargetGround, &NumberField::edited, this, [this] { take(SiteModel::TargetGround); });
-    connect(TxtPan, &NumberField::edited, this, [this] { take(SiteModel::Pan); });
-    connect(TxtPosX, &NumberField::edited, this, [this] { take(SiteModel::PosX); });
-    connect(TxtPosY, &NumberField::edited, this, [this] { take(SiteModel::PosY); });
+    using Site::Field;
+    connect(TxtCameraName, &QLineEdit::textEdited, this, [this] { take(Field::Name); });
+    connect(TxtCameraNotes, &QLineEdit::textEdited, this, [this] { take(Field::Notes); });
+    connect(inputs_->resolutionBox(), &QComboBox::activated, this, [this] { take(Field::Resolution); });
+    connect(inputs_, &CameraInputs::formatPicked, this, [this] { take(Field::Format); });
+    connect(inputs_, &CameraInputs::focalEdited, this, [this] { take(Field::Focal); });
+    connect(CboLensRange, &QComboBox::activated, this, [this] { take(Field::LensRange); });
+    connect(CboRequiredLevel, &QComboBox::activated, this, [this] { take(Field::RequiredLevel); });
+    // The mounting sends one signal for all its inputs: the field is told by what changed.
+    connect(mounting_, &MountingControls::changed, this, [this] { take(std::nullopt); });
+    connect(TxtTargetGround, &NumberField::edited, this, [this] { take(Field::TargetGround); });
+    connect(TxtPan, &NumberField::edited, this, [this] { take(Field::Pan); });
+    connect(TxtPosX, &NumberField::edited, this, [this] { take(Field::X); });
+    connect(TxtPosY, &NumberField::edited, this, [this] { take(Field::Y); });
+    // Coming into a box starts a new gesture: what is typed there is one step.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) ++gesture_;
+    });
 }
 
 void PnlCamera::setCaptions() {
@@ -127,6 +140,7 @@ void PnlCamera::setCaptions() {
     LblCameraName->setText(site(SiteCaption::LblCameraName));
     LblLensRange->setText(site(SiteCaption::LblLensRange));
     LblRequiredLevel->setText(site(SiteCaption::LblRequiredLevel));
+    LblCameraNotes->setText(site(SiteCaption::LblCameraNotes));
     FraPlacement->setTitle(site(SiteCaption::FraPlacement));
     LblTargetGround->setText(site(SiteCaption::LblTargetGround).arg(unit));
     LblPan->setText(site(SiteCaption::LblPan));
@@ -150,6 +164,7 @@ void PnlCamera::setCaptions() {
          std::initializer_list<std::pair<QLabel*, QWidget*>>{{LblCameraName, TxtCameraName},
                                                              {LblLensRange, CboLensRange},
                                                              {LblRequiredLevel, CboRequiredLevel},
+                                                             {LblCameraNotes, TxtCameraNotes},
                                                              {LblTargetGround, TxtTargetGround},
                                                              {LblPan, TxtPan},
                                                              {LblPosX, TxtPosX},
@@ -208,9 +223,13 @@ void PnlCamera::showCamera(const std::optional<Site::Camera>& camera) {
         return;
     }
     camera_ = camera;
+    // Another camera, or this one changed from elsewhere: what is typed next is a new step.
+    ++gesture_;
     if (!camera) {
         const QSignalBlocker quiet(TxtCameraName);
+        const QSignalBlocker quietNotes(TxtCameraNotes);
         TxtCameraName->clear();
+        TxtCameraNotes->clear();
         for (auto* box : {TxtTargetGround, TxtPan, TxtPosX, TxtPosY})
             box->clearValue();
         mounting_->clearScene();
@@ -222,8 +241,11 @@ void PnlCamera::showCamera(const std::optional<Site::Camera>& camera) {
 
 void PnlCamera::fill(const Site::Camera& c) {
     const QSignalBlocker quietName(TxtCameraName);
+    const QSignalBlocker quietNotes(TxtCameraNotes);
     const QSignalBlocker quietInputs(inputs_);
     TxtCameraName->setText(c.name);
+    // One line here; a note of several lines from a file is kept as it is until edited.
+    TxtCameraNotes->setText(c.notes);
     inputs_->setResolution(c.resolution);
     inputs_->setFormat(c.format);
     inputs_->focalField()->setValue(c.focalMm);
@@ -295,7 +317,7 @@ QString PnlCamera::outOfRangeText(Site::Field field) const {
         .arg(AccessibleText(label->text()), shown(bounds.low), shown(bounds.high));
 }
 
-void PnlCamera::take(int column) {
+void PnlCamera::take(std::optional<Site::Field> field) {
     if (!camera_) return;
     Site::Camera c = *camera_;
     auto site = [this](SiteCaption caption) { return SiteCaptionText(caption, language_); };
@@ -308,6 +330,7 @@ void PnlCamera::take(int column) {
             missing = AccessibleText(label->text());
     };
     c.name = TxtCameraName->text().trimmed();
+    if (field == Site::Field::Notes) c.notes = TxtCameraNotes->text();
     c.resolution = inputs_->resolution();
     c.format = inputs_->format();
     if (const auto focal = inputs_->focalField()->value())
@@ -354,15 +377,15 @@ void PnlCamera::take(int column) {
         return;
     }
     LblSiteMessage->clear();
-    if (column < 0) {
+    if (!field) {
         const Site::Camera& before = *camera_;
-        column = c.cameraHeightM != before.cameraHeightM   ? SiteModel::CameraHeight
-                 : c.targetHeightM != before.targetHeightM ? SiteModel::TargetHeight
-                 : c.aim != before.aim                     ? SiteModel::Aim
-                                                           : SiteModel::Tilt;
+        field = c.cameraHeightM != before.cameraHeightM   ? Site::Field::CameraHeight
+                : c.targetHeightM != before.targetHeightM ? Site::Field::TargetHeight
+                : c.aim != before.aim                     ? Site::Field::Aim
+                                                          : Site::Field::Tilt;
     }
     if (c == *camera_) return;
     camera_ = c;
     showFigures(c);
-    emit edited(c, column);
+    emit edited(c, *field, gesture_);
 }

@@ -34,8 +34,9 @@ public:
     void setLevelSet(const LevelSets::LevelSet& set);
 
 signals:
-    // column: the schedule's column of the input the user changed.
-    void edited(const Site::Camera& camera, int column);
+    // field: the input the user changed. Edits share a gesture while the
+    // user stays in one box, so that typing there is one undo step.
+    void edited(const Site::Camera& camera, Site::Field field, int gesture);
 
 private:
     void createUi();
@@ -43,18 +44,21 @@ private:
     void setCaptions();
     void fill(const Site::Camera& camera);
     void showFigures(const Site::Camera& camera);
-    void take(int column);
+    void take(std::optional<Site::Field> field);
     QString outOfRangeText(Site::Field field) const;
     void fillLensRanges(const std::optional<Lenses::Range>& fitted);
 
     Language language_;
     bool metric_;
     std::optional<Site::Camera> camera_;
+    int gesture_ = 1; // never 0, which merges with nothing
     LevelSets::LevelSet levelSet_ = LevelSets::en2015();
 
     QGroupBox* FraSiteCamera = nullptr;
     QLabel* LblCameraName = nullptr;
     QLineEdit* TxtCameraName = nullptr;
+    QLabel* LblCameraNotes = nullptr;
+    QLineEdit* TxtCameraNotes = nullptr;
     CameraInputs* inputs_ = nullptr;
     QLabel* LblLensRange = nullptr;
     QComboBox* CboLensRange = nullptr;

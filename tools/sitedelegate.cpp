@@ -4,6 +4,7 @@
 #include "core/lenses.h"
 #include "i18n/sitecaptions.h"
 #include "i18n/toolcaptions.h"
+#include "site/camerafields.h"
 #include "site/sitemodel.h"
 #include "winsys/numberfield.h"
 
@@ -25,46 +26,44 @@ const SiteModel* siteModel(const QModelIndex& index) {
 QWidget* SiteDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     const SiteModel* site = siteModel(index);
-    if (!site) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!site || !SiteModel::isInput(index.column()))
+        return QStyledItemDelegate::createEditor(parent, option, index);
     const Language language = site->language();
-    switch (index.column()) {
-    case SiteModel::Name: {
+    const Site::CameraField& field = Site::cameraFields()[std::size_t(index.column())];
+    switch (field.kind) {
+    case Site::FieldKind::Text: {
         auto* edit = new QLineEdit(parent);
-        edit->setMaxLength(Site::MaxNameChars);
+        edit->setMaxLength(int(field.bounds.high));
         return edit;
     }
-    case SiteModel::Resolution: {
+    case Site::FieldKind::List: {
         auto* box = new QComboBox(parent);
-        for (const auto& r : Density::Resolutions)
-            box->addItem(QStringLiteral("%1 × %2").arg(r.width).arg(r.height));
+        for (int i = 0; i < field.listSize(); ++i)
+            box->addItem(field.listText(i), i);
         return box;
     }
-    case SiteModel::Format: {
-        auto* box = new QComboBox(parent);
-        for (const auto& f : Density::Formats)
-            box->addItem(QString::fromUtf8(f.name));
-        return box;
-    }
-    case SiteModel::RequiredLevel: {
+    case Site::FieldKind::Level: {
         auto* box = new QComboBox(parent);
         box->addItem(SiteCaptionText(SiteCaption::NoChoice, language), -1);
         for (int i = 0; i < site->levelCount(); ++i)
             box->addItem(site->levelText(i), i);
         return box;
     }
-    case SiteModel::LensRange: {
+    case Site::FieldKind::Range: {
         auto* box = new QComboBox(parent);
         box->addItem(SiteCaptionText(SiteCaption::NoChoice, language));
         for (const Lenses::Range& r : Lenses::VarifocalMm)
             box->addItem(RangeText(r), QVariantList{r.fromMm, r.toMm});
         return box;
     }
-    default: {
-        auto* field = new NumberField(NumberField::Kind::Plain, "##0.00", parent);
-        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return field;
+    case Site::FieldKind::Flag:
+    case Site::FieldKind::Number:
+    case Site::FieldKind::Length:
+        break;
     }
-    }
+    auto* number = new NumberField(NumberField::Kind::Plain, "##0.00", parent);
+    number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return number;
 }
 
 void SiteDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -73,9 +72,8 @@ void SiteDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         field->setValue(value.toDouble());
     } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
         int current = 0;
-        if (index.column() == SiteModel::Resolution || index.column() == SiteModel::Format) {
-            current = value.toInt();
-        } else if (index.column() == SiteModel::RequiredLevel) {
+        const auto kind = Site::cameraFields()[std::size_t(index.column())].kind;
+        if (kind == Site::FieldKind::List || kind == Site::FieldKind::Level) {
             current = box->findData(value.toInt());
         } else {
             current = box->findData(value);
@@ -102,9 +100,7 @@ void SiteDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         if (!number) return; // nothing a camera could take: the cell keeps its value
         value = *number;
     } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        value = (index.column() == SiteModel::Resolution || index.column() == SiteModel::Format)
-                    ? QVariant(box->currentIndex())
-                    : box->currentData();
+        value = box->currentData();
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         value = edit->text();
     }

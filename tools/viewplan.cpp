@@ -3,9 +3,9 @@
 #include "core/units.h"
 #include "i18n/plancaptions.h"
 #include "i18n/toolcaptions.h"
-#include "site/sitemodel.h"
-#include "tools/planpainter.h"
-#include "tools/sitecommands.h"
+#include "render/planpainter.h"
+#include "site/sitedocument.h"
+#include "siteedit/sitecommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <QUndoStack>
 #include <QWheelEvent>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -172,13 +174,12 @@ private:
 // A camera's symbol, pointing along its pan, with its name.
 class CameraItem : public QGraphicsItem {
 public:
-    CameraItem(ViewPlan* view, int row) : view_(view), row_(row) {
+    CameraItem(ViewPlan* view, CameraId id) : view_(view), id_(id) {
         setFlags(ItemIgnoresTransformations | ItemIsSelectable);
         setZValue(3);
         setCursor(Qt::SizeAllCursor);
     }
-    int row() const { return row_; }
-    void setRow(int row) { row_ = row; }
+    CameraId id() const { return id_; }
     void show(const Site::Camera& camera) {
         prepareGeometryChange();
         setPos(sceneOf({camera.xM, camera.yM}));
@@ -228,7 +229,7 @@ protected:
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
         if (gesture_ == 0) return;
-        view_->moveCamera(row_, metresOf(event->scenePos() - grab_), gesture_);
+        view_->moveCamera(id_, metresOf(event->scenePos() - grab_), gesture_);
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override {
         gesture_ = 0;
@@ -237,7 +238,7 @@ protected:
 
 private:
     ViewPlan* view_;
-    int row_;
+    CameraId id_;
     double panDeg_ = 0;
     // The name, haloed so it reads over any drawing; made once, not for
     // every frame, as drawing text outlines is slow.
@@ -272,12 +273,11 @@ private:
 // A camera's target: dragging it sets the pan and the distance along the ground.
 class HandleItem : public QGraphicsItem {
 public:
-    HandleItem(ViewPlan* view, int row) : view_(view), row_(row) {
+    HandleItem(ViewPlan* view, CameraId id) : view_(view), id_(id) {
         setFlags(ItemIgnoresTransformations);
         setZValue(4);
         setCursor(Qt::CrossCursor);
     }
-    void setRow(int row) { row_ = row; }
     void show(const Site::Camera& camera) { setPos(sceneOf(targetOf(camera))); }
     QRectF boundingRect() const override {
         return {-HandleRadius - 2, -HandleRadius - 2, 2 * HandleRadius + 4, 2 * HandleRadius + 4};
@@ -297,13 +297,15 @@ protected:
             return;
         }
         gesture_ = view_->newGesture();
-        view_->setSelectedRows({row_});
+        // Selected where it stands: scrolling now would move the press's
+        // point under the pointer, and the aim with it.
+        view_->selectOnly(id_);
         view_->beginDrag();
         event->accept();
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
         if (gesture_ == 0) return;
-        view_->aimCamera(row_, metresOf(event->scenePos()), gesture_);
+        view_->aimCamera(id_, metresOf(event->scenePos()), gesture_);
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override {
         gesture_ = 0;
@@ -312,7 +314,7 @@ protected:
 
 private:
     ViewPlan* view_;
-    int row_;
+    CameraId id_;
     int gesture_ = 0;
 };
 
@@ -326,17 +328,17 @@ public:
     int index() const { return index_; }
     void show(const Site::Wall& wall) {
         prepareGeometryChange();
+        pad_ = pickWidth();
         wall_ = wall;
         path_ = wallPath(wall);
         update();
     }
-    QRectF boundingRect() const override {
-        const double pad = pickWidth();
-        return path_.boundingRect().adjusted(-pad, -pad, pad, pad);
-    }
+    // The pick width follows the zoom, but only through zoomChanged: a
+    // bounding rect that moved without telling the scene leaves it a stale entry.
+    QRectF boundingRect() const override { return path_.boundingRect().adjusted(-pad_, -pad_, pad_, pad_); }
     QPainterPath shape() const override {
         QPainterPathStroker stroker;
-        stroker.setWidth(2 * pickWidth());
+        stroker.setWidth(2 * pad_);
         return stroker.createStroke(path_);
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
@@ -352,7 +354,10 @@ public:
             painter->drawPath(path_);
         }
     }
-    void zoomChanged() { prepareGeometryChange(); }
+    void zoomChanged() {
+        prepareGeometryChange();
+        pad_ = pickWidth();
+    }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
@@ -381,6 +386,7 @@ private:
     Site::Wall wall_;
     Site::Wall from_;
     QPainterPath path_;
+    double pad_ = 0;
     QPointF pressed_;
     int gesture_ = 0;
 };
@@ -389,11 +395,14 @@ private:
 
 using namespace PlanItems;
 
-ViewPlan::ViewPlan(SiteModel* model, QUndoStack* undo, Language language, bool metric, QWidget* parent)
-    : QGraphicsView(parent), model_(model), undo_(undo), language_(language), metric_(metric),
+ViewPlan::ViewPlan(SiteDocument* document, QUndoStack* undo, Language language, bool metric, QWidget* parent)
+    : QGraphicsView(parent), model_(document), undo_(undo), language_(language), metric_(metric),
       scene_(new QGraphicsScene(this)) {
     setObjectName(QStringLiteral("ViewPlan"));
     setScene(scene_);
+    // Items move and resize with every drag and zoom; a spatial index would
+    // be rebuilt as often as it is asked.
+    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     setTransformationAnchor(AnchorUnderMouse);
     setResizeAnchor(AnchorViewCenter);
@@ -412,31 +421,31 @@ ViewPlan::ViewPlan(SiteModel* model, QUndoStack* undo, Language language, bool m
     coverageItem_->setZValue(1);
     scene_->addItem(coverageItem_);
 
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    connect(model_, &SiteDocument::reset, this, [this] {
         placePlanImage();
         rebuildWalls();
         rebuildCameras();
         refigureAll();
     });
-    connect(model_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) {
-                for (int row = from.row(); row <= to.row(); ++row)
-                    refreshCamera(row);
-                refigureRows(from.row(), to.row());
-            });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+    connect(model_, &SiteDocument::cameraChanged, this, [this](CameraId id) {
+        const auto row = model_->rowOf(id);
+        if (!row) return;
+        refreshCamera(*row);
+        refigureRows(*row, *row);
+    });
+    connect(model_, &SiteDocument::camerasInserted, this, [this] {
         rebuildCameras();
         refigureAll();
     });
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+    connect(model_, &SiteDocument::camerasRemoved, this, [this] {
         rebuildCameras();
         refigureAll();
     });
-    connect(model_, &SiteModel::wallsChanged, this, [this] {
+    connect(model_, &SiteDocument::wallsChanged, this, [this] {
         rebuildWalls();
         refigureAll();
     });
-    connect(model_, &SiteModel::planChanged, this, [this] {
+    connect(model_, &SiteDocument::planChanged, this, [this] {
         placePlanImage();
         updateCoverage();
     });
@@ -464,7 +473,7 @@ void ViewPlan::setUnits(bool metric) {
 }
 
 QString ViewPlan::cameraName(int row) const {
-    return model_->camera(row).name;
+    return model_->cameraAt(row).name;
 }
 
 void ViewPlan::setPlanImage(const QImage& image) {
@@ -486,7 +495,7 @@ void ViewPlan::setPlanImage(const QImage& image) {
 }
 
 void ViewPlan::placePlanImage() {
-    const auto& plan = model_->site().plan;
+    const auto& plan = model_->site().floor().plan;
     planRect_ = QRectF();
     if (plan && !image_.isNull()) {
         const double m = plan->metresPerPixel;
@@ -499,7 +508,7 @@ void ViewPlan::placePlanImage() {
 }
 
 std::optional<Site::RectM> ViewPlan::planExtent() const {
-    const auto& plan = model_->site().plan;
+    const auto& plan = model_->site().floor().plan;
     if (!plan || image_.isNull()) return std::nullopt;
     const Site::PointM topLeft = Site::metresOfPixel(*plan, 0, 0);
     const Site::PointM bottomRight = Site::metresOfPixel(*plan, image_.width(), image_.height());
@@ -527,46 +536,64 @@ void ViewPlan::updateSceneRect(bool force) {
 }
 
 void ViewPlan::rebuildCameras() {
-    syncing_ = true;
-    const std::vector<int> selected = selectedRows();
-    for (auto* item : cameras_)
-        delete item;
-    for (auto* item : handles_)
-        delete item;
+    // A camera keeps its items, and so its selection and any drag under way;
+    // the items of cameras gone are taken off the lists before they are
+    // deleted, as deleting a selected item calls back into the view.
+    const std::vector<CameraId> selectedBefore = selectedCameras();
+    std::unordered_map<CameraId, std::pair<CameraItem*, HandleItem*>> kept;
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        kept.emplace(cameras_[i]->id(), std::pair{cameras_[i], handles_[i]});
     cameras_.clear();
     handles_.clear();
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        auto* camera = new CameraItem(this, row);
-        auto* handle = new HandleItem(this, row);
-        scene_->addItem(camera);
-        scene_->addItem(handle);
-        cameras_.push_back(camera);
-        handles_.push_back(handle);
+    for (int row = 0; row < model_->cameraCount(); ++row) {
+        const CameraId id = model_->idAt(row);
+        if (const auto it = kept.find(id); it != kept.end()) {
+            cameras_.push_back(it->second.first);
+            handles_.push_back(it->second.second);
+            kept.erase(it);
+        } else {
+            auto* camera = new CameraItem(this, id);
+            auto* handle = new HandleItem(this, id);
+            scene_->addItem(camera);
+            scene_->addItem(handle);
+            cameras_.push_back(camera);
+            handles_.push_back(handle);
+        }
         refreshCamera(row);
     }
+    syncing_ = true;
+    for (auto& [id, items] : kept) {
+        delete items.first;
+        delete items.second;
+    }
     syncing_ = false;
-    setSelectedRows(selected);
+    if (selectedCameras() != selectedBefore) emit camerasSelected(selectedCameras());
 }
 
 void ViewPlan::refreshCamera(int row) {
     if (row < 0 || row >= static_cast<int>(cameras_.size())) return;
-    const Site::Camera& camera = model_->camera(row);
+    const Site::Camera& camera = model_->cameraAt(row);
     cameras_[static_cast<std::size_t>(row)]->show(camera);
     handles_[static_cast<std::size_t>(row)]->show(camera);
 }
 
 void ViewPlan::rebuildWalls() {
-    const auto& walls = model_->site().walls;
+    const auto& walls = model_->site().floor().walls;
     // Kept while their number stays, so a wall being dragged keeps its item.
     if (walls.size() != walls_.size()) {
-        for (auto* item : walls_)
+        // Off the list before they go: deleting a selected item tells the
+        // view, which must not find it there.
+        const std::vector<WallItem*> old = std::exchange(walls_, {});
+        syncing_ = true;
+        for (auto* item : old)
             delete item;
-        walls_.clear();
+        syncing_ = false;
         for (std::size_t i = 0; i < walls.size(); ++i) {
             auto* item = new WallItem(this, static_cast<int>(i));
             scene_->addItem(item);
             walls_.push_back(item);
         }
+        emit camerasSelected(selectedCameras());
     }
     for (std::size_t i = 0; i < walls.size(); ++i)
         walls_[i]->show(walls[i]);
@@ -577,7 +604,7 @@ void ViewPlan::refigureAll() {
     footprints_.clear();
     footprints_.reserve(site.cameras.size());
     for (const Site::Camera& camera : site.cameras)
-        footprints_.push_back(Site::footprintOf(camera, site.levelSet, site.walls));
+        footprints_.push_back(Site::footprintOf(camera, site.levelSet, site.floor().walls));
     cameraPaths_.clear();
     for (const Site::Footprint& f : footprints_)
         cameraPaths_.push_back(pathsOf(f));
@@ -604,7 +631,7 @@ void ViewPlan::refigureRows(int first, int last) {
     // A drag frame: only the cameras changed are worked out again.
     for (int row = std::max(first, 0); row <= last && row < static_cast<int>(site.cameras.size()); ++row) {
         const auto i = static_cast<std::size_t>(row);
-        footprints_[i] = Site::footprintOf(site.cameras[i], site.levelSet, site.walls);
+        footprints_[i] = Site::footprintOf(site.cameras[i], site.levelSet, site.floor().walls);
         cameraPaths_[i] = pathsOf(footprints_[i]);
         cache_->update(i, footprints_[i]);
     }
@@ -662,29 +689,40 @@ void ViewPlan::endDrag() {
     if (coverageStale_) updateCoverage(!cache_);
 }
 
-std::vector<int> ViewPlan::selectedRows() const {
-    std::vector<int> rows;
+std::vector<CameraId> ViewPlan::selectedCameras() const {
+    std::vector<CameraId> ids;
     for (const CameraItem* item : cameras_)
-        if (item->isSelected()) rows.push_back(item->row());
-    return rows;
+        if (item->isSelected()) ids.push_back(item->id());
+    return ids;
 }
 
-void ViewPlan::setSelectedRows(const std::vector<int>& rows) {
-    if (rows == selectedRows()) return;
+void ViewPlan::setSelectedCameras(const std::vector<CameraId>& ids) {
+    if (ids == selectedCameras()) return;
+    select(ids);
+    if (ids.size() == 1)
+        if (const auto row = model_->rowOf(ids.front()); row && *row < static_cast<int>(cameras_.size()))
+            ensureVisible(cameras_[static_cast<std::size_t>(*row)], 40, 40);
+    emit camerasSelected(selectedCameras());
+}
+
+void ViewPlan::selectOnly(CameraId id) {
+    if (selectedCameras() == std::vector<CameraId>{id}) return;
+    select({id});
+    emit camerasSelected(selectedCameras());
+}
+
+void ViewPlan::select(const std::vector<CameraId>& ids) {
     syncing_ = true;
     for (CameraItem* item : cameras_)
-        item->setSelected(std::find(rows.begin(), rows.end(), item->row()) != rows.end());
+        item->setSelected(std::find(ids.begin(), ids.end(), item->id()) != ids.end());
     for (WallItem* item : walls_)
         item->setSelected(false);
     syncing_ = false;
-    if (rows.size() == 1 && rows.front() < static_cast<int>(cameras_.size()))
-        ensureVisible(cameras_[static_cast<std::size_t>(rows.front())], 40, 40);
-    emit rowsSelected(selectedRows());
 }
 
 void ViewPlan::selectionFromScene() {
     if (syncing_) return;
-    emit rowsSelected(selectedRows());
+    emit camerasSelected(selectedCameras());
 }
 
 double ViewPlan::pixelsPerMetre() const {
@@ -719,7 +757,7 @@ void ViewPlan::fitPlan() {
         rect = coverageItem_->sceneBoundingRect();
         for (const Site::Camera& c : model_->site().cameras)
             rect |= QRectF(sceneOf({c.xM, c.yM}), QSizeF(1e-6, 1e-6));
-        for (const Site::Wall& wall : model_->site().walls)
+        for (const Site::Wall& wall : model_->site().floor().walls)
             rect |= wallPath(wall).boundingRect();
         rect = rect.adjusted(-2, -2, 2, 2);
     }
@@ -741,20 +779,23 @@ Site::PointM ViewPlan::metresAt(QPoint viewportPoint) const {
     return metresOf(mapToScene(viewportPoint));
 }
 
-void ViewPlan::moveCamera(int row, Site::PointM to, int gesture) {
-    if (row < 0 || row >= model_->rowCount()) return;
-    Site::Camera after = model_->camera(row);
+void ViewPlan::moveCamera(CameraId id, Site::PointM to, int gesture) {
+    // A camera deleted under the drag takes no more moves.
+    if (!model_->contains(id)) return;
+    const Site::Camera& before = model_->camera(id);
+    Site::Camera after = before;
     after.xM = std::clamp(to.x, Site::PositionBounds.low, Site::PositionBounds.high);
     after.yM = std::clamp(to.y, Site::PositionBounds.low, Site::PositionBounds.high);
-    if (after == model_->camera(row)) return;
-    undo_->push(new SetCameraCommand(*model_, row, after, SiteModel::PosX,
+    if (after == before) return;
+    undo_->push(new SetCameraCommand(*model_, id, after, Site::Field::X,
                                      PlanCaptionText(PlanCaption::UndoMoveCamera, language_).arg(after.name),
                                      gesture));
 }
 
-void ViewPlan::aimCamera(int row, Site::PointM target, int gesture) {
-    if (row < 0 || row >= model_->rowCount()) return;
-    Site::Camera after = model_->camera(row);
+void ViewPlan::aimCamera(CameraId id, Site::PointM target, int gesture) {
+    if (!model_->contains(id)) return;
+    const Site::Camera& before = model_->camera(id);
+    Site::Camera after = before;
     const double dx = target.x - after.xM;
     const double dy = target.y - after.yM;
     const double ground = std::hypot(dx, dy);
@@ -763,14 +804,14 @@ void ViewPlan::aimCamera(int row, Site::PointM target, int gesture) {
     after.panDeg = std::atan2(dy, dx) * 180.0 / M_PI;
     after.targetGroundM = std::clamp(ground, Site::GroundBounds.low, Site::GroundBounds.high);
     if (Site::invalidField(after, model_->site().levelSet)) return;
-    if (after == model_->camera(row)) return;
-    undo_->push(new SetCameraCommand(*model_, row, after, SiteModel::Pan,
+    if (after == before) return;
+    undo_->push(new SetCameraCommand(*model_, id, after, Site::Field::Pan,
                                      PlanCaptionText(PlanCaption::UndoAimCamera, language_).arg(after.name),
                                      gesture));
 }
 
 void ViewPlan::moveWall(int wall, Site::PointM by, const Site::Wall& from, int gesture) {
-    std::vector<Site::Wall> walls = model_->site().walls;
+    std::vector<Site::Wall> walls = model_->site().floor().walls;
     if (wall < 0 || wall >= static_cast<int>(walls.size())) return;
     Site::Wall moved = from;
     for (Site::PointM& p : moved) {
@@ -784,12 +825,12 @@ void ViewPlan::moveWall(int wall, Site::PointM by, const Site::Wall& from, int g
 }
 
 void ViewPlan::nudge(double dx, double dy, bool repeat) {
-    const std::vector<int> rows = selectedRows();
-    if (rows.size() != 1) return;
+    const std::vector<CameraId> ids = selectedCameras();
+    if (ids.size() != 1) return;
     // A key held down is one step; each new press is another.
     if (!repeat || nudgeGesture_ == 0) nudgeGesture_ = newGesture();
-    const Site::Camera& camera = model_->camera(rows.front());
-    moveCamera(rows.front(), {camera.xM + dx, camera.yM + dy}, nudgeGesture_);
+    const Site::Camera& camera = model_->camera(ids.front());
+    moveCamera(ids.front(), {camera.xM + dx, camera.yM + dy}, nudgeGesture_);
 }
 
 bool ViewPlan::hasSelectedWalls() const {
@@ -798,7 +839,7 @@ bool ViewPlan::hasSelectedWalls() const {
 
 void ViewPlan::deleteSelectedWalls() {
     std::vector<Site::Wall> walls;
-    const auto& now = model_->site().walls;
+    const auto& now = model_->site().floor().walls;
     for (std::size_t i = 0; i < now.size(); ++i)
         if (i >= walls_.size() || !walls_[i]->isSelected()) walls.push_back(now[i]);
     if (walls.size() == now.size()) return;
@@ -820,7 +861,7 @@ void ViewPlan::setMode(Mode mode) {
 
 void ViewPlan::finishWall() {
     if (sketchPoints_.size() >= 2) {
-        std::vector<Site::Wall> walls = model_->site().walls;
+        std::vector<Site::Wall> walls = model_->site().floor().walls;
         walls.push_back(sketchPoints_);
         undo_->push(new SetWallsCommand(
             *model_, std::move(walls), AccessibleText(PlanCaptionText(PlanCaption::MnuPlanWall, language_))));
@@ -848,7 +889,7 @@ void ViewPlan::keyPressEvent(QKeyEvent* event) {
         finishWall();
         return;
     }
-    if (mode_ == Mode::Select && !selectedRows().empty()) {
+    if (mode_ == Mode::Select && !selectedCameras().empty()) {
         const bool repeat = event->isAutoRepeat();
         switch (event->key()) {
         case Qt::Key_Left:
@@ -887,7 +928,7 @@ void ViewPlan::mousePressEvent(QMouseEvent* event) {
         sketch_->setZValue(5);
     }
     if (mode_ == Mode::SetScale && sketchPoints_.size() == 2) {
-        const auto& plan = model_->site().plan;
+        const auto& plan = model_->site().floor().plan;
         const Site::PointM a = sketchPoints_[0];
         const Site::PointM b = sketchPoints_[1];
         setMode(Mode::Select);

@@ -13,6 +13,7 @@
 
 #include "i18n/languages.h"
 #include "site/plangeometry.h"
+#include "site/sitedocument.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,6 @@ class QGraphicsPathItem;
 class QPainterPath;
 class QGraphicsPixmapItem;
 class QUndoStack;
-class SiteModel;
 
 namespace PlanItems {
 class CameraItem;
@@ -42,7 +42,8 @@ public:
     // Arrow keys move a camera this far.
     static constexpr double NudgeM = 0.1;
 
-    ViewPlan(SiteModel* model, QUndoStack* undo, Language language, bool metric, QWidget* parent = nullptr);
+    ViewPlan(SiteDocument* document, QUndoStack* undo, Language language, bool metric,
+             QWidget* parent = nullptr);
     ~ViewPlan() override;
 
     void setLanguage(Language language);
@@ -55,9 +56,11 @@ public:
     // The drawing's extent in metres; none without a drawing.
     std::optional<Site::RectM> planExtent() const;
 
-    // The cameras selected, by model row; shared with the schedule.
-    std::vector<int> selectedRows() const;
-    void setSelectedRows(const std::vector<int>& rows);
+    // The cameras selected, in the site's order; shared with the schedule.
+    std::vector<CameraId> selectedCameras() const;
+    void setSelectedCameras(const std::vector<CameraId>& ids);
+    // Selects one camera without scrolling to it.
+    void selectOnly(CameraId id);
 
     // Walls picked on the plan; Delete takes them away with the cameras selected.
     bool hasSelectedWalls() const;
@@ -72,8 +75,8 @@ public:
     double pixelsPerMetre() const;
 
     // What a drag does, one undo step per gesture (a new number per drag).
-    void moveCamera(int row, Site::PointM to, int gesture);
-    void aimCamera(int row, Site::PointM target, int gesture);
+    void moveCamera(CameraId id, Site::PointM to, int gesture);
+    void aimCamera(CameraId id, Site::PointM target, int gesture);
     void moveWall(int wall, Site::PointM by, const Site::Wall& from, int gesture);
     int newGesture() { return ++gesture_; }
     // A drag of the mouse: the areas of the coverage are worked out at its end.
@@ -85,8 +88,8 @@ public:
     Site::PointM metresAt(QPoint viewportPoint) const;
 
 signals:
-    // The user selected cameras on the plan.
-    void rowsSelected(const std::vector<int>& rows);
+    // The cameras selected on the plan changed.
+    void camerasSelected(const std::vector<CameraId>& ids);
     // Set scale: two points of the drawing, in its pixels.
     void scaleMeasured(Site::PointM fromPx, Site::PointM toPx);
     void modeChanged(ViewPlan::Mode mode);
@@ -117,9 +120,10 @@ private:
     void finishWall();
     void nudge(double dx, double dy, bool repeat);
     void selectionFromScene();
+    void select(const std::vector<CameraId>& ids);
     QString cameraName(int row) const;
 
-    SiteModel* model_;
+    SiteDocument* model_;
     QUndoStack* undo_;
     Language language_;
     bool metric_;

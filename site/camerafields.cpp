@@ -1,0 +1,208 @@
+#include "site/camerafields.h"
+
+#include <array>
+#include <cmath>
+
+namespace Site {
+
+namespace {
+
+int resolutionCount() {
+    return static_cast<int>(Density::Resolutions.size());
+}
+QString resolutionKeyAt(int i) {
+    return Density::resolutionKey(Density::Resolutions[static_cast<std::size_t>(i)]);
+}
+QString resolutionTextAt(int i) {
+    const auto& r = Density::Resolutions[static_cast<std::size_t>(i)];
+    return QStringLiteral("%1 × %2").arg(r.width).arg(r.height);
+}
+int formatCount() {
+    return static_cast<int>(Density::Formats.size());
+}
+QString formatKeyAt(int i) {
+    return Density::formatKey(Density::Formats[static_cast<std::size_t>(i)]);
+}
+QString formatTextAt(int i) {
+    return QString::fromUtf8(Density::Formats[static_cast<std::size_t>(i)].name);
+}
+
+using K = FieldKind;
+using C = SiteCaption;
+
+CameraField text(Field f, const char* key, C caption, int maxChars, bool optional, QString Camera::*member) {
+    CameraField row{f, key, caption, K::Text, {0, double(maxChars)}, "", optional};
+    row.text = member;
+    return row;
+}
+CameraField number(Field f, const char* key, C caption, K kind, Bounds bounds, const char* pattern,
+                   double Camera::*member, bool optional = false) {
+    CameraField row{f, key, caption, kind, bounds, pattern, optional};
+    row.number = member;
+    return row;
+}
+CameraField list(Field f, const char* key, C caption, int Camera::*member, int (*size)(),
+                 QString (*keyAt)(int), std::optional<int> (*indexOf)(const QString&),
+                 QString (*textAt)(int)) {
+    CameraField row{f, key, caption, K::List, {0, 0}, "", false};
+    row.index = member;
+    row.listSize = size;
+    row.listKey = keyAt;
+    row.listIndex = indexOf;
+    row.listText = textAt;
+    return row;
+}
+
+// In the order a file is checked and the schedule shows them.
+const std::array<CameraField, InputCount>& table() {
+    static const std::array<CameraField, InputCount> rows = [] {
+        CameraField aim{Field::Aim, "aim", C::ColAim, K::Flag, {0, 1}, "", false};
+        aim.flag = &Camera::aim;
+        return std::array<CameraField, InputCount>{
+            text(Field::Name, "name", C::ColName, MaxNameChars, false, &Camera::name),
+            list(Field::Resolution, "resolution", C::ColResolution, &Camera::resolution, resolutionCount,
+                 resolutionKeyAt, Density::resolutionOfKey, resolutionTextAt),
+            list(Field::Format, "format", C::ColFormat, &Camera::format, formatCount, formatKeyAt,
+                 Density::formatOfKey, formatTextAt),
+            number(Field::Focal, "focalMm", C::ColFocal, K::Number, FocalBounds, "##0.00", &Camera::focalMm),
+            CameraField{Field::LensRange, "lensRangeMm", C::ColLensRange, K::Range, FocalBounds, "##0.00",
+                        true},
+            number(Field::CameraHeight, "cameraHeightM", C::ColCameraHeight, K::Length, HeightBounds,
+                   "##0.00", &Camera::cameraHeightM),
+            number(Field::TargetHeight, "targetHeightM", C::ColTargetHeight, K::Length, HeightBounds,
+                   "##0.00", &Camera::targetHeightM),
+            aim,
+            // Counts only when the camera does not aim, and may then be left out.
+            number(Field::Tilt, "tiltDeg", C::ColTilt, K::Number, TiltBounds, "##0.0", &Camera::tiltDeg,
+                   true),
+            number(Field::TargetGround, "targetGroundM", C::ColTargetGround, K::Length, GroundBounds,
+                   "##0.00", &Camera::targetGroundM),
+            number(Field::Pan, "panDeg", C::ColPan, K::Number, PanBounds, "##0.0", &Camera::panDeg),
+            number(Field::X, "xM", C::ColX, K::Length, PositionBounds, "##0.00", &Camera::xM),
+            number(Field::Y, "yM", C::ColY, K::Length, PositionBounds, "##0.00", &Camera::yM),
+            CameraField{Field::RequiredLevel, "requiredLevel", C::ColRequired, K::Level, {0, 0}, "", true},
+            text(Field::Notes, "notes", C::ColNotes, MaxNotesChars, true, &Camera::notes),
+        };
+    }();
+    return rows;
+}
+
+} // namespace
+
+std::span<const CameraField> cameraFields() {
+    return table();
+}
+
+const CameraField& cameraField(Field field) {
+    for (const CameraField& f : table())
+        if (f.field == field) return f;
+    return table().front();
+}
+
+const char* fieldKey(Field field) {
+    return cameraField(field).key;
+}
+
+QVariant fieldValue(const Camera& c, Field field) {
+    const CameraField& f = cameraField(field);
+    switch (f.kind) {
+    case FieldKind::Text:
+        return c.*f.text;
+    case FieldKind::List:
+        return c.*f.index;
+    case FieldKind::Flag:
+        return c.*f.flag;
+    case FieldKind::Number:
+    case FieldKind::Length:
+        return c.*f.number;
+    case FieldKind::Range:
+        if (!c.lensRangeMm) return QVariant();
+        return QVariantList{c.lensRangeMm->fromMm, c.lensRangeMm->toMm};
+    case FieldKind::Level:
+        return c.requiredLevel ? *c.requiredLevel : -1;
+    }
+    return {};
+}
+
+std::optional<Camera> withFieldValue(const Camera& before, Field field, const QVariant& value) {
+    const CameraField& f = cameraField(field);
+    Camera c = before;
+    bool ok = true;
+    switch (f.kind) {
+    case FieldKind::Text:
+        c.*f.text = f.optional ? value.toString() : value.toString().trimmed();
+        break;
+    case FieldKind::List:
+        c.*f.index = value.toInt(&ok);
+        break;
+    case FieldKind::Flag:
+        c.*f.flag = value.typeId() == QMetaType::Bool ? value.toBool() : value.toInt() == Qt::Checked;
+        break;
+    case FieldKind::Number:
+    case FieldKind::Length:
+        c.*f.number = value.toDouble(&ok);
+        break;
+    case FieldKind::Range: {
+        const QVariantList range = value.toList();
+        if (range.size() == 2)
+            c.lensRangeMm = Lenses::Range{range[0].toDouble(), range[1].toDouble()};
+        else
+            c.lensRangeMm.reset();
+        break;
+    }
+    case FieldKind::Level: {
+        const int level = value.toInt(&ok);
+        if (level >= 0)
+            c.requiredLevel = level;
+        else
+            c.requiredLevel.reset();
+        break;
+    }
+    }
+    if (!ok) return std::nullopt;
+    return c;
+}
+
+std::optional<Field> invalidField(const Camera& c, const LevelSets::LevelSet& set) {
+    auto within = [](double value, Bounds b) {
+        return std::isfinite(value) && value >= b.low && value <= b.high;
+    };
+    for (const CameraField& f : table()) {
+        switch (f.kind) {
+        case FieldKind::Text: {
+            const QString& t = c.*f.text;
+            if (t.size() > f.bounds.high || (!f.optional && t.trimmed().isEmpty())) return f.field;
+            break;
+        }
+        case FieldKind::List:
+            if (c.*f.index < 0 || c.*f.index >= f.listSize()) return f.field;
+            break;
+        case FieldKind::Flag:
+            break;
+        case FieldKind::Number:
+        case FieldKind::Length:
+            // An aimed camera's typed tilt does not count.
+            if (f.field == Field::Tilt && c.aim) break;
+            if (!within(c.*f.number, f.bounds)) return f.field;
+            break;
+        case FieldKind::Range:
+            if (c.lensRangeMm &&
+                (!within(c.lensRangeMm->fromMm, f.bounds) || !within(c.lensRangeMm->toMm, f.bounds) ||
+                 c.lensRangeMm->fromMm > c.lensRangeMm->toMm))
+                return f.field;
+            break;
+        case FieldKind::Level:
+            if (c.requiredLevel &&
+                (*c.requiredLevel < 0 || *c.requiredLevel >= static_cast<int>(set.levels.size())))
+                return f.field;
+            break;
+        }
+    }
+    // The line of sight is what the density window holds to its range.
+    const double sight = sightDistanceM(c);
+    if (sight < Density::MinDistanceM || sight > Density::MaxDistanceM) return Field::TargetGround;
+    if (Mounting::check(mountOf(c)) != Mounting::Problem::None) return Field::TargetGround;
+    return std::nullopt;
+}
+
+} // namespace Site

@@ -1,0 +1,61 @@
+// A camera's inputs, one row each: the key a file and the CSV name it by,
+// the schedule's caption, what kind of value it is, the bounds it is held
+// to, how it is shown, and where it lives in Site::Camera. The file's reader
+// and writer, the schedule's columns and editors, the camera panel's checks
+// and their messages all read this table, so a new input is one row here,
+// its captions and its tests.
+#pragma once
+
+#include "i18n/sitecaptions.h"
+#include "site/sitecamera.h"
+
+#include <optional>
+#include <QVariant>
+#include <span>
+
+namespace Site {
+
+enum class FieldKind {
+    Text,   // free text of at most `bounds.high` characters
+    List,   // an index into a fixed list, written as the entry's key
+    Flag,   // yes or no
+    Number, // a plain number (millimetres, degrees)
+    Length, // metres, shown in the units chosen
+    Range,  // a varifocal lens range, or none
+    Level,  // a level of the site's set by index, or none
+};
+
+struct CameraField {
+    Field field;
+    const char* key; // in the file, and the model's name for the column
+    SiteCaption caption;
+    FieldKind kind;
+    Bounds bounds;       // numbers in metres or their own unit; text: its length
+    const char* pattern; // how a number is shown
+    bool optional;       // may be left out of a file
+    // Where the value lives, by kind.
+    QString Camera::*text = nullptr;
+    double Camera::*number = nullptr;
+    int Camera::*index = nullptr;
+    bool Camera::*flag = nullptr;
+    // A List's entries: how many, the key of one, and the index of a key.
+    int (*listSize)() = nullptr;
+    QString (*listKey)(int index) = nullptr;
+    std::optional<int> (*listIndex)(const QString& key) = nullptr;
+    QString (*listText)(int index) = nullptr;
+};
+
+inline constexpr int InputCount = 15;
+// Every input, in the schedule's order.
+std::span<const CameraField> cameraFields();
+const CameraField& cameraField(Field field);
+
+// The value as an editor holds it (lengths in metres, a range as two
+// numbers, a level as its index or -1), and the camera with it set; none
+// when the value is not one of its kind.
+QVariant fieldValue(const Camera& camera, Field field);
+std::optional<Camera> withFieldValue(const Camera& camera, Field field, const QVariant& value);
+
+inline constexpr int MaxNotesChars = 2000;
+
+} // namespace Site
