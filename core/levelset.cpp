@@ -10,6 +10,16 @@ namespace {
 
 constexpr double Tolerance = 1e-9;
 
+// Levels of the built-in sets renamed since a release, by their former names.
+struct FormerName {
+    const char* set;
+    const char* former;
+    const char* now;
+};
+constexpr FormerName FormerNames[] = {
+    {Iec2025Name, "Verify", "Validate"}, // as the edition's publishers name it
+};
+
 } // namespace
 
 const LevelSet& en2015() {
@@ -34,7 +44,7 @@ const LevelSet& iec2025() {
                                {QStringLiteral("Discern"), 80.0, 0x009e73},
                                {QStringLiteral("Perceive"), 125.0, 0xf0e442},
                                {QStringLiteral("Characterise"), 250.0, 0xe69f00},
-                               {QStringLiteral("Verify"), 500.0, 0xd55e00},
+                               {QStringLiteral("Validate"), 500.0, 0xd55e00},
                                {QStringLiteral("Scrutinise"), 1500.0, 0xcc79a7}}};
     return set;
 }
@@ -72,7 +82,27 @@ std::optional<int> highestLevel(const LevelSet& set, double density) {
 std::optional<int> levelIndex(const LevelSet& set, const QString& name) {
     for (std::size_t i = 0; i < set.levels.size(); ++i)
         if (set.levels[i].name == name) return static_cast<int>(i);
+    if (const QString now = currentName(set.name, name); now != name) return levelIndex(set, now);
     return std::nullopt;
+}
+
+QString currentName(const QString& setName, const QString& levelName) {
+    for (const FormerName& f : FormerNames)
+        if (setName == QLatin1String(f.set) && levelName == QLatin1String(f.former))
+            return QLatin1String(f.now);
+    return levelName;
+}
+
+const LevelSet* builtInWrittenOut(const LevelSet& set) {
+    const LevelSet* builtIn = findBuiltIn(set.name);
+    if (!builtIn || set.levels.size() != builtIn->levels.size()) return nullptr;
+    for (std::size_t i = 0; i < set.levels.size(); ++i) {
+        const Level& a = set.levels[i];
+        const Level& b = builtIn->levels[i];
+        if (currentName(set.name, a.name) != b.name || a.pxPerMetre != b.pxPerMetre || a.rgb != b.rgb)
+            return nullptr;
+    }
+    return builtIn;
 }
 
 std::optional<Fault> check(const LevelSet& set) {

@@ -47,8 +47,18 @@ std::vector<double> densities(const LevelSet& set);
 // rounding noise of a part in a billion still meets a level.
 std::optional<int> highestLevel(const LevelSet& set, double pxPerMetre);
 
-// The index of the level of that name, if the set has one.
+// The index of the level of that name, if the set has one; in a built-in
+// set, a name its level once had finds it too.
 std::optional<int> levelIndex(const LevelSet& set, const QString& name);
+
+// The name a level of the built-in set `setName` goes by now, given a name it
+// went by before (files and settings written then still say it); any other
+// name as it is. The 2025 edition's 500 px/m level was once "Verify".
+QString currentName(const QString& setName, const QString& levelName);
+
+// The built-in set that `set` is, written out in full under its name with its
+// levels as they are or as they once were named; null for any other set.
+const LevelSet* builtInWrittenOut(const LevelSet& set);
 
 // What is wrong with a set a user made or a file brought, first fault first.
 struct Fault {

@@ -79,7 +79,7 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::LevelDiscern, {u8"Discern", u8"Discerner", u8"Discernir", u8"Discernere", u8"Unterscheiden", u8"Discernir"}},
     {ToolCaption::LevelPerceive, {u8"Perceive", u8"Percevoir", u8"Percibir", u8"Percepire", u8"Wahrnehmen", u8"Perceber"}},
     {ToolCaption::LevelCharacterise, {u8"Characterise", u8"Caractériser", u8"Caracterizar", u8"Caratterizzare", u8"Charakterisieren", u8"Caracterizar"}},
-    {ToolCaption::LevelVerify, {u8"Verify", u8"Vérifier", u8"Verificar", u8"Verificare", u8"Verifizieren", u8"Verificar"}},
+    {ToolCaption::LevelValidate, {u8"Validate", u8"Valider", u8"Validar", u8"Convalidare", u8"Validieren", u8"Validar"}},
     {ToolCaption::LevelScrutinise, {u8"Scrutinise", u8"Scruter", u8"Escrutar", u8"Scrutare", u8"Genau prüfen", u8"Escrutinar"}},
     {ToolCaption::LblLevelSet, {u8"Le&vel set:", u8"&Jeu de niveaux :", u8"&Juego de niveles:", u8"&Set di livelli:", u8"&Stufensatz:", u8"Con&junto de níveis:"}},
     {ToolCaption::MnuToolSettings, {u8"&Settings", u8"P&aramètres", u8"Confi&guración", u8"Imposta&zioni", u8"E&instellungen", u8"Defi&nições"}},
@@ -103,7 +103,7 @@ constexpr BuiltInLevel BuiltInLevels[] = {
     {"Identify", ToolCaption::LevelIdentify},         {"Inspect", ToolCaption::LevelInspect},
     {"Overview", ToolCaption::LevelOverview},         {"Outline", ToolCaption::LevelOutline},
     {"Discern", ToolCaption::LevelDiscern},           {"Perceive", ToolCaption::LevelPerceive},
-    {"Characterise", ToolCaption::LevelCharacterise}, {"Verify", ToolCaption::LevelVerify},
+    {"Characterise", ToolCaption::LevelCharacterise}, {"Validate", ToolCaption::LevelValidate},
     {"Scrutinise", ToolCaption::LevelScrutinise},
 };
 
@@ -126,9 +126,12 @@ QString LevelName(Density::Level level, Language language) {
 QString LevelText(const LevelSets::LevelSet& set, int index, Language language) {
     if (index < 0 || index >= static_cast<int>(set.levels.size())) return QString();
     const QString& name = set.levels[static_cast<std::size_t>(index)].name;
-    if (LevelSets::isBuiltIn(set.name))
+    if (LevelSets::isBuiltIn(set.name)) {
+        // A set written out before one of its levels was renamed may still give the former name.
+        const QString now = LevelSets::currentName(set.name, name);
         for (const BuiltInLevel& level : BuiltInLevels)
-            if (name == QLatin1String(level.key)) return ToolCaptionText(level.caption, language);
+            if (now == QLatin1String(level.key)) return ToolCaptionText(level.caption, language);
+    }
     return name;
 }
 

@@ -86,7 +86,7 @@ enum class ToolCaption {
     LevelDiscern,
     LevelPerceive,
     LevelCharacterise,
-    LevelVerify,
+    LevelValidate,
     LevelScrutinise,
     LblLevelSet,
     MnuToolSettings,

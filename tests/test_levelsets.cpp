@@ -116,6 +116,10 @@ private slots:
     void builtInLadders_data();
     void builtInLadders();
     void captionsInEveryLanguage();
+    void levelNamesInEveryLanguage_data();
+    void levelNamesInEveryLanguage();
+    void formerLevelNamesFound_data();
+    void formerLevelNamesFound();
     void customSetRoundTrip_data();
     void customSetRoundTrip();
     void savedByMainWindowOnlyWhenChanged();
@@ -158,7 +162,7 @@ void TestLevelSets::builtInLadders_data() {
             {"Discern", 80},
             {"Perceive", 125},
             {"Characterise", 250},
-            {"Verify", 500},
+            {"Validate", 500},
             {"Scrutinise", 1500}});
 }
 
@@ -200,6 +204,67 @@ void TestLevelSets::captionsInEveryLanguage() {
             QVERIFY2(marks(text) == marks(english), qPrintable(text));
         }
     }
+}
+
+// The 2025 edition's 500 px/m level as each language names it, beside the
+// infinitives the other levels are named by.
+void TestLevelSets::levelNamesInEveryLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("validate");
+    QTest::addColumn<QString>("characterise"); // its neighbour, unchanged
+    QTest::newRow("English") << int(Language::English) << "Validate"
+                             << "Characterise";
+    QTest::newRow("French") << int(Language::Francais) << "Valider" << QString::fromUtf8("Caractériser");
+    QTest::newRow("Spanish") << int(Language::Espanol) << "Validar"
+                             << "Caracterizar";
+    QTest::newRow("Italian") << int(Language::Italiano) << "Convalidare"
+                             << "Caratterizzare";
+    QTest::newRow("German") << int(Language::Deutsch) << "Validieren"
+                            << "Charakterisieren";
+    QTest::newRow("Portuguese") << int(Language::Portuguese) << "Validar"
+                                << "Caracterizar";
+}
+
+void TestLevelSets::levelNamesInEveryLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, validate);
+    QFETCH(QString, characterise);
+    const Language l = Language(language);
+    const LevelSet& set = LevelSets::iec2025();
+    QCOMPARE(LevelText(set, 5, l), validate);
+    QCOMPARE(LevelText(set, 4, l), characterise);
+    // A set written out before the renaming shows the level as it is named now.
+    LevelSet before = set;
+    before.levels[5].name = "Verify";
+    QCOMPARE(LevelText(before, 5, l), validate);
+    // A user's own level of that name is theirs, shown as typed.
+    LevelSet own = before;
+    own.name = "Mine";
+    QCOMPARE(LevelText(own, 5, l), QString("Verify"));
+}
+
+// Files and settings written before the 2025 edition's "Verify" became
+// "Validate" still find the level; only in that set, and only by that name.
+void TestLevelSets::formerLevelNamesFound_data() {
+    QTest::addColumn<LevelSet>("set");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index"); // -1: none
+    const LevelSet mine{"Mine", {{"Verify", 500, 0xd55e00}, {"Validate", 600, 0x000000}}};
+    QTest::newRow("2025, its name now") << LevelSets::iec2025() << "Validate" << 5;
+    QTest::newRow("2025, its former name") << LevelSets::iec2025() << "Verify" << 5;
+    QTest::newRow("2025, the former name in lower case") << LevelSets::iec2025() << "verify" << -1;
+    QTest::newRow("2015, the former name") << LevelSets::en2015() << "Verify" << -1;
+    QTest::newRow("a user's set, its own Verify") << mine << "Verify" << 0;
+    QTest::newRow("a user's set, its own Validate") << mine << "Validate" << 1;
+    QTest::newRow("a user's set without Verify")
+        << LevelSet{"Mine", {{"Validate", 500, 0xd55e00}}} << "Verify" << -1;
+}
+
+void TestLevelSets::formerLevelNamesFound() {
+    QFETCH(LevelSet, set);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QCOMPARE(LevelSets::levelIndex(set, name), index < 0 ? std::nullopt : std::optional<int>(index));
 }
 
 void TestLevelSets::customSetRoundTrip_data() {

@@ -1048,8 +1048,8 @@ void TestSiteFile::csvKeysAreUnique_data() {
                                   "recognise_to_m_2", "identify_to_m_2", "inspect_to_m"};
     QTest::newRow("the 2025 edition")
         << LevelSets::iec2025()
-        << QStringList{"overview_to_m",     "outline_to_m", "discern_to_m",   "perceive_to_m",
-                       "characterise_to_m", "validate_to_m",  "scrutinise_to_m"};
+        << QStringList{"overview_to_m",     "outline_to_m",  "discern_to_m",   "perceive_to_m",
+                       "characterise_to_m", "validate_to_m", "scrutinise_to_m"};
     QTest::newRow("names unlike any other")
         << set({"Look", "See; clearly"}) << QStringList{"look_to_m", "see;_clearly_to_m"};
     QTest::newRow("names that differ in case only")
