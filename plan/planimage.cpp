@@ -22,6 +22,7 @@ QString& readerOverride() {
     return program;
 }
 int readerTimeout = PdfReaderTimeoutMs;
+qint64 readerOutputLimit = MaxPdfReaderOutputBytes;
 
 QString readerProgram() {
     if (!readerOverride().isEmpty()) return readerOverride();
@@ -150,11 +151,9 @@ std::optional<Loaded> readerFault(const ReaderRun& run) {
 }
 
 Loaded readPdf(const QString& path, int page, double dpi) {
-    // The PNG of a page within the limits, with room for its headers and a
-    // page that does not compress at all.
-    const qint64 maxOut = MaxDecodedBytes + MaxDecodedBytes / 64 + 1024 * 1024;
-    const ReaderRun run = runReader(
-        {QStringLiteral("--render"), path, QString::number(page), QString::number(dpi, 'g', 17)}, maxOut);
+    const ReaderRun run =
+        runReader({QStringLiteral("--render"), path, QString::number(page), QString::number(dpi, 'g', 17)},
+                  readerOutputLimit);
     if (auto f = readerFault(run)) return *f;
     QBuffer buffer;
     buffer.setData(run.out);
@@ -273,6 +272,14 @@ void setPdfReaderProgram(const QString& program) {
 
 void setPdfReaderTimeout(int milliseconds) {
     readerTimeout = milliseconds > 0 ? milliseconds : PdfReaderTimeoutMs;
+}
+
+void setPdfReaderOutputLimit(qint64 bytes) {
+    readerOutputLimit = bytes > 0 ? std::min(bytes, MaxPdfReaderOutputBytes) : MaxPdfReaderOutputBytes;
+}
+
+qint64 pdfReaderOutputLimit() {
+    return readerOutputLimit;
 }
 
 } // namespace PlanImage

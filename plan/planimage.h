@@ -41,6 +41,9 @@ struct Loaded {
 // Waits for the reader at most this long: a guard against a hang, far
 // beyond what any page that passes the reader's caps takes.
 inline constexpr int PdfReaderTimeoutMs = 30000;
+// Reads at most this much of a rendered page: the PNG of a page within the
+// limits, with room for its headers and a page that does not compress at all.
+inline constexpr qint64 MaxPdfReaderOutputBytes = MaxDecodedBytes + MaxDecodedBytes / 64 + 1024 * 1024;
 
 // PDF: a name ending in ".pdf" (any case) or content starting "%PDF-".
 // Otherwise the content says PNG, JPEG or SVG (or a name ending in .svg).
@@ -59,5 +62,10 @@ QString faultMessage(const Loaded& loaded, const QString& path, Language languag
 // restores the default (pellora-pdfpage beside the program, PdfReaderTimeoutMs).
 void setPdfReaderProgram(const QString& program);
 void setPdfReaderTimeout(int milliseconds);
+// The most of a rendered page read, for tests: a lower allowance spares them
+// pushing hundreds of megabytes through a pipe. Never above
+// MaxPdfReaderOutputBytes; 0 restores it.
+void setPdfReaderOutputLimit(qint64 bytes);
+qint64 pdfReaderOutputLimit();
 
 } // namespace PlanImage

@@ -5,6 +5,7 @@
 #include "i18n/planmessages.h"
 #include "plan/planimage.h"
 
+#include <limits>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,7 @@ private slots:
     void pdfPagesCounted();
     void brokenReaderIsAFault_data();
     void brokenReaderIsAFault();
+    void readerOutputLimitIsNeverRaised();
     void messagesInEveryLanguage();
 };
 
@@ -161,6 +163,7 @@ void TestPlanImage::initTestCase() {
 void TestPlanImage::cleanup() {
     PlanImage::setPdfReaderProgram({});
     PlanImage::setPdfReaderTimeout(0);
+    PlanImage::setPdfReaderOutputLimit(0);
 }
 
 void TestPlanImage::drawingLoadsAtItsSize_data() {
@@ -272,8 +275,12 @@ void TestPlanImage::brokenReaderIsAFault_data() {
     QTest::addColumn<int>("timeoutMs"); // a guard only, but for the reader that hangs
     QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << int(PlanFault::PdfReaderFailed) << "crashed"
                              << 0;
-    QTest::newRow("floods its output") << QByteArray("exec head -c 430000000 /dev/zero")
-                                       << int(PlanFault::PdfReaderFailed) << "too much" << 0;
+    // Against an allowance of a megabyte (outputLimitBytes below), as against
+    // the real one (readerOutputLimitIsNeverRaised): stopped, not read on.
+    QTest::newRow("floods its output")
+        << QByteArray("exec head -c 2000000 /dev/zero") << int(PlanFault::PdfReaderFailed) << "too much" << 0;
+    QTest::newRow("writes one byte past its allowance")
+        << QByteArray("exec head -c 1000001 /dev/zero") << int(PlanFault::PdfReaderFailed) << "too much" << 0;
     QTest::newRow("hangs") << QByteArray("exec sleep 600") << int(PlanFault::PdfReaderFailed) << "too long"
                            << 1000;
     QTest::newRow("ends unknown") << QByteArray("exit 9") << int(PlanFault::PdfReaderFailed) << "ended with 9"
@@ -294,6 +301,8 @@ void TestPlanImage::brokenReaderIsAFault() {
     qputenv("PNG", QFile::encodeName(path("huge claim.png")));
     PlanImage::setPdfReaderProgram(body.isEmpty() ? path("no such reader") : script(path("reader.sh"), body));
     PlanImage::setPdfReaderTimeout(timeoutMs);
+    const qint64 outputLimitBytes = 1000000;
+    PlanImage::setPdfReaderOutputLimit(outputLimitBytes);
     const PlanImage::Loaded loaded = PlanImage::load(path("two pages.pdf"), 1, 150);
     QVERIFY2(int(loaded.fault) == fault, qPrintable(loaded.detail));
     QVERIFY(loaded.image.isNull());
@@ -301,6 +310,23 @@ void TestPlanImage::brokenReaderIsAFault() {
     QString error;
     QCOMPARE(PlanImage::pdfPageCount(path("two pages.pdf"), &error), 0);
     QVERIFY(!error.isEmpty());
+}
+
+// A test may lower the reader's allowance, never raise it: the real one
+// admits the largest page's pixels, and stops the 430 MB a flooding reader
+// was once made to write here.
+void TestPlanImage::readerOutputLimitIsNeverRaised() {
+    const qint64 real = PlanImage::pdfReaderOutputLimit();
+    QVERIFY(real >= PlanImage::MaxDecodedBytes);
+    QVERIFY(real < 430000000);
+    PlanImage::setPdfReaderOutputLimit(std::numeric_limits<qint64>::max());
+    QCOMPARE(PlanImage::pdfReaderOutputLimit(), real);
+    PlanImage::setPdfReaderOutputLimit(real + 1);
+    QCOMPARE(PlanImage::pdfReaderOutputLimit(), real);
+    PlanImage::setPdfReaderOutputLimit(1000);
+    QCOMPARE(PlanImage::pdfReaderOutputLimit(), qint64(1000));
+    PlanImage::setPdfReaderOutputLimit(0);
+    QCOMPARE(PlanImage::pdfReaderOutputLimit(), real);
 }
 
 void TestPlanImage::messagesInEveryLanguage() {

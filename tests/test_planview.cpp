@@ -213,7 +213,9 @@ void TestPlanView::draggingMovesAndAimsACamera() {
     QVERIFY(near(w.camera(0).yM, moved.y, 1e-6));
     QVERIFY(w.camera(0).yM > before.yM);
     // The schedule shows it at once, and the whole drag is one step.
-    QCOMPARE(w.cell(0, SiteModel::PosX), w.model().index(0, SiteModel::PosX).data().toString());
+    // It shows the x the pointer moved it to, in the feet the main window
+    // starts in (0.3048 m a foot), to the hundredth.
+    QCOMPARE(w.cell(0, SiteModel::PosX), QString::number(moved.x / 0.3048, 'f', 2));
     QVERIFY(w.cell(0, SiteModel::PosX) != QStringLiteral("4"));
     QCOMPARE(w.undo().count(), 1);
 
