@@ -25,6 +25,7 @@ enum class PlanCaption {
     PromptWall,
     LblScaleLength,
     MsgScaleLength,
+    MsgScaleRange,
     DlgPdfPage,
     LblPdfPage,
     LblPdfDpi,

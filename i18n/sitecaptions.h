@@ -83,6 +83,8 @@ enum class SiteCaption {
     FilterSite,
     FilterCsv,
     MsgCsvFailed,
+    MsgRecoveryUnreadable,
+    MsgRecoveryUnwritable,
     BtnAddToSite,
     AccCameras,
     AccCameraPanel,

@@ -86,6 +86,8 @@ private slots:
     void theDrawingLiesInTheSitesMetres();
     void twoClicksAndALengthSetTheScale_data();
     void twoClicksAndALengthSetTheScale();
+    void aScaleNoFileCanHoldIsRefused();
+    void undoingAnImportDoesNotReadTheDrawingAgain();
     void theScaleBarIsAsLongAsItSays_data();
     void theScaleBarIsAsLongAsItSays();
     void draggingMovesAndAimsACamera();
@@ -163,6 +165,52 @@ void TestPlanView::twoClicksAndALengthSetTheScale() {
     QCOMPARE(w.undo().count(), 1);
     w.undo().undo();
     QCOMPARE(w.model().site().floor().plan->metresPerPixel, 0.05);
+}
+
+void TestPlanView::aScaleNoFileCanHoldIsRefused() {
+    PlanSite w;
+    w.open();
+    w.menu("MnuPlanScale");
+    watchdog.expect(true);
+    // Two clicks a pixel apart and 100 km typed: 100,000 m a pixel, past
+    // what a site file holds (10,000 m a pixel), so the site could not be opened again.
+    QString told;
+    answerNextDialogWith([&](QWidget* dialog) {
+        dialog->findChild<NumberField*>(QStringLiteral("TxtScaleLength"))->setText(QStringLiteral("100000"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        if (dialog->isVisible()) told = dialog->findChild<QLabel*>(QStringLiteral("LblScaleProblem"))->text();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    const QPoint from = w.at({2, 2});
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, from + QPoint(1, 0));
+    watchdog.expect(false);
+    QVERIFY2(!told.isEmpty(), "the dialog took the length");
+    QCOMPARE(w.model().site().floor().plan->metresPerPixel, 0.05);
+    QCOMPARE(w.undo().count(), 0);
+    // Straight to the window, the same scale is not taken either.
+    w.site->setPlanScale({0, 0}, {1, 0}, 100000);
+    QCOMPARE(w.model().site().floor().plan->metresPerPixel, 0.05);
+}
+
+void TestPlanView::undoingAnImportDoesNotReadTheDrawingAgain() {
+    PlanSite w;
+    w.open();
+    const QImage first = w.view->planImage();
+    QImage other(200, 100, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    const QString second = w.dir.filePath(QStringLiteral("second.png"));
+    QVERIFY(other.save(second));
+    QVERIFY(w.site->importPlan(second));
+    QCOMPARE(w.view->planImage().size(), QSize(200, 100));
+    // Both drawings gone from the disk: undo and redo still show them, and
+    // no message says a drawing is missing.
+    QVERIFY(QFile::remove(second));
+    QVERIFY(QFile::remove(w.dir.filePath(QStringLiteral("floor.png"))));
+    w.undo().undo();
+    QCOMPARE(w.view->planImage(), first);
+    w.undo().redo();
+    QCOMPARE(w.view->planImage().size(), QSize(200, 100));
 }
 
 void TestPlanView::theScaleBarIsAsLongAsItSays_data() {
@@ -295,8 +343,8 @@ void TestPlanView::wallsAreDrawnMovedAndDeleted() {
     }
     QCOMPARE(w.undo().count(), 2);
     // The areas, left for the drop while the wall moved, are those of where it lies.
-    const Site::Coverage now = Site::coverageOf(w.view->footprints(), w.model().site().levelSet.levels.size(),
-                                                w.view->planExtent());
+    const Site::Coverage now =
+        Site::coverageOf(w.view->footprints(), w.model().site().levelSet.levels.size(), w.view->planExtent());
     QCOMPARE(w.view->coverage().areaM2, now.areaM2);
     QVERIFY(w.view->hasSelectedWalls());
     w.menu("MnuSiteDelete");

@@ -78,6 +78,8 @@ class TestSiteWindow : public UiTest {
     Q_OBJECT
 
 private slots:
+    void theWindowNeverMakesWhatItsReaderRefuses();
+    void anUnreadableRecoveryIsKeptAside();
     void figuresMatchTheDensityWindow_data();
     void figuresMatchTheDensityWindow();
     void captionsFollowTheLanguage_data();
@@ -503,6 +505,66 @@ void TestSiteWindow::recentFilesAreRemembered() {
     latest->trigger();
     QCOMPARE(s->filePath(), dir.filePath(QStringLiteral("site6.pellora")));
     QCOMPARE(s->model()->rowCount(), 1);
+}
+
+void TestSiteWindow::theWindowNeverMakesWhatItsReaderRefuses() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    // A file named past the length of a site's name gives the site a name it may hold.
+    w.menu("MnuSiteAddCamera");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(240, QLatin1Char('n')) + QStringLiteral(".pellora"));
+    QVERIFY(s->saveTo(path));
+    QCOMPARE(w.model().site().name.size(), Site::MaxNameChars);
+    QVERIFY(std::holds_alternative<Site::Document>(SiteFile::loadSite(path)));
+    // At the most cameras a file holds, Add and Duplicate stop.
+    Site::Document full;
+    full.cameras.assign(SiteFile::MaxCameras, Site::Camera{});
+    for (int i = 0; i < SiteFile::MaxCameras; ++i)
+        full.cameras[std::size_t(i)].name = QString::number(i);
+    s->document()->setSite(full);
+    in<QTableView>(s, "TblCameras")->selectRow(0);
+    auto* add = s->findChild<QAction*>(QStringLiteral("MnuSiteAddCamera"));
+    auto* duplicate = s->findChild<QAction*>(QStringLiteral("MnuSiteDuplicate"));
+    QVERIFY(!add->isEnabled());
+    QVERIFY(!duplicate->isEnabled());
+    s->addCamera(Site::Camera{});
+    QCOMPARE(w.model().rowCount(), SiteFile::MaxCameras);
+    w.menu("MnuSiteDelete");
+    QVERIFY(add->isEnabled());
+    QVERIFY(duplicate->isEnabled());
+    s->undoStack()->setClean();
+}
+
+void TestSiteWindow::anUnreadableRecoveryIsKeptAside() {
+    QFile::remove(FrmSite::recoveryPath());
+    QDir().mkpath(QFileInfo(FrmSite::recoveryPath()).absolutePath());
+    {
+        QFile junk(FrmSite::recoveryPath());
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("{ cut short by a crash");
+    }
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    watchdog.expect(true);
+    QString told;
+    answerNextDialogWith([&](QWidget* dialog) {
+        told = dialog->objectName() + QLatin1Char(' ') + static_cast<QMessageBox*>(dialog)->text();
+        dialog->close();
+    });
+    s->offerRecovery();
+    watchdog.expect(false);
+    QVERIFY2(told.startsWith(QStringLiteral("MsgSiteRecoveryKept")), qPrintable(told));
+    QVERIFY(!QFile::exists(FrmSite::recoveryPath()));
+    const QFileInfoList kept = QFileInfo(FrmSite::recoveryPath())
+                                   .dir()
+                                   .entryInfoList({QStringLiteral("site-recovery-*.pellora")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(told.contains(QDir::toNativeSeparators(kept.front().absoluteFilePath())));
+    QFile back(kept.front().absoluteFilePath());
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), QByteArray("{ cut short by a crash"));
+    QFile::remove(kept.front().absoluteFilePath());
 }
 
 PELLORA_UI_TEST_MAIN(TestSiteWindow)

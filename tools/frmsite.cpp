@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -364,6 +365,7 @@ void FrmSite::createConnections() {
                                AccessibleText(PlanCaptionText(PlanCaption::MnuPlanRemove, language_))));
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &FrmSite::updateActions);
+    connect(document_, &SiteDocument::wallsChanged, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::modelReset, this, &FrmSite::updateActions);
 }
@@ -446,11 +448,15 @@ void FrmSite::updateTitle() {
 
 void FrmSite::updateActions() {
     const auto rows = selectedRows();
-    MnuSiteDuplicate->setEnabled(!rows.empty());
+    // Never more cameras than a site file may hold.
+    const int room = SiteFile::MaxCameras - model_->rowCount();
+    MnuSiteAddCamera->setEnabled(room > 0);
+    MnuSiteDuplicate->setEnabled(!rows.empty() && static_cast<int>(rows.size()) <= room);
     MnuSiteDelete->setEnabled(!rows.empty() || view_->hasSelectedWalls());
     const bool hasPlan = model_->site().floor().plan.has_value();
     MnuPlanScale->setEnabled(hasPlan && !view_->planImage().isNull());
     MnuPlanRemove->setEnabled(hasPlan);
+    MnuPlanWall->setEnabled(view_->canAddWall() || view_->mode() == ViewPlan::Mode::DrawWall);
 }
 
 void FrmSite::refreshLevelSets() {
@@ -525,6 +531,7 @@ void FrmSite::showSelected() {
 }
 
 void FrmSite::addCamera(Site::Camera camera) {
+    if (model_->rowCount() >= SiteFile::MaxCameras) return;
     const auto rows = selectedRows();
     const int row = rows.empty() ? model_->rowCount() : rows.back() + 1;
     camera.name =
@@ -537,7 +544,7 @@ void FrmSite::addCamera(Site::Camera camera) {
 
 void FrmSite::duplicateSelected() {
     const auto rows = selectedRows();
-    if (rows.empty()) return;
+    if (rows.empty() || model_->rowCount() + static_cast<int>(rows.size()) > SiteFile::MaxCameras) return;
     // Named one by one, so two copies never share a name.
     Site::Document names = model_->site();
     std::vector<Site::Camera> copies;
@@ -576,6 +583,7 @@ void FrmSite::deleteSelected() {
 
 void FrmSite::setDocument(Site::Document site, const QString& path) {
     undo_->clear();
+    planCache_.clear();
     // First, so the plan is found beside the file as the model takes the site.
     path_ = path;
     document_->setSite(std::move(site));
@@ -635,8 +643,10 @@ bool FrmSite::openFile(const QString& path) {
 }
 
 bool FrmSite::saveTo(const QString& path) {
-    document_->setName(model_->site().name.isEmpty() ? QFileInfo(path).completeBaseName()
-                                                     : model_->site().name);
+    // A file's name may be longer than a site's name may be.
+    document_->setName(model_->site().name.isEmpty()
+                           ? QFileInfo(path).completeBaseName().left(Site::MaxNameChars)
+                           : model_->site().name);
     if (const auto error = SiteFile::saveSite(model_->site(), path)) {
         QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
                         SiteFile::errorMessage(*error, language_), QMessageBox::Ok, this);
@@ -763,7 +773,20 @@ void FrmSite::saveRecovery() {
     }
     Site::Document site = model_->site();
     site.extra.insert(QLatin1String(RecoveryOfKey), path_);
-    SiteFile::saveSite(site, recoveryPath());
+    const auto error = SiteFile::saveSite(site, recoveryPath());
+    if (!error) {
+        recoveryFailTold_ = false;
+        return;
+    }
+    // Told once, not every minute, until a write succeeds again.
+    if (recoveryFailTold_) return;
+    recoveryFailTold_ = true;
+    QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
+                    caption(SiteCaption::MsgRecoveryUnwritable)
+                        .arg(QDir::toNativeSeparators(recoveryPath()), error->detail),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("MsgSiteRecoveryFailed"));
+    box.exec();
 }
 
 void FrmSite::removeRecovery() {
@@ -785,7 +808,18 @@ void FrmSite::offerRecovery() {
     auto result = SiteFile::loadSite(recoveryPath());
     auto* site = std::get_if<Site::Document>(&result);
     if (!site) {
-        QFile::remove(recoveryPath());
+        // Someone's work all the same: kept aside, never thrown away.
+        const QString kept = recoveryPath().chopped(QStringLiteral(".pellora").size()) +
+                             QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss")) +
+                             QStringLiteral(".pellora");
+        const QString reason = SiteFile::errorMessage(std::get<SiteFile::Error>(result), language_);
+        if (!QFile::rename(recoveryPath(), kept)) return;
+        QMessageBox box(
+            QMessageBox::Warning, caption(SiteCaption::FrmSite),
+            caption(SiteCaption::MsgRecoveryUnreadable).arg(reason, QDir::toNativeSeparators(kept)),
+            QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgSiteRecoveryKept"));
+        box.exec();
         return;
     }
     const QString of = site->extra.take(QLatin1String(RecoveryOfKey)).toString();
@@ -896,8 +930,16 @@ void FrmSite::syncPlanImage(bool tell) {
                         QString::number(plan->pdfDpi);
     if (key == planKey_) return;
     planKey_ = key;
+    // Undo and redo of an import come back to a drawing already read.
+    for (const auto& [cachedKey, image] : planCache_)
+        if (cachedKey == key) {
+            view_->setPlanImage(image);
+            updateActions();
+            return;
+        }
     const PlanImage::Loaded loaded = loadPlan(path, plan->pdfPage, plan->pdfDpi);
     view_->setPlanImage(loaded.image);
+    if (loaded.fault == PlanImage::PlanFault::None) cachePlan(key, loaded.image);
     updateActions();
     // The site opens all the same, on an empty plan that keeps the drawing's name.
     if (loaded.fault != PlanImage::PlanFault::None && tell) {
@@ -906,6 +948,14 @@ void FrmSite::syncPlanImage(bool tell) {
         box.setObjectName(QStringLiteral("MsgPlanOpen"));
         box.exec();
     }
+}
+
+void FrmSite::cachePlan(const QString& key, const QImage& image) {
+    std::erase_if(planCache_, [&key](const auto& entry) { return entry.first == key; });
+    planCache_.insert(planCache_.begin(), {key, image});
+    // A few drawings at most: each may be a large picture.
+    constexpr std::size_t Kept = 3;
+    if (planCache_.size() > Kept) planCache_.resize(Kept);
 }
 
 void FrmSite::importChosenPlan() {
@@ -975,8 +1025,11 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
         // The drawing's lower left corner stands at the origin.
         plan.originYPx = image->height();
     }
+    // Kept for undo and redo: the drawing shown before, and this one.
+    if (!planKey_.isEmpty() && !view_->planImage().isNull()) cachePlan(planKey_, view_->planImage());
     planKey_ = absolute + QLatin1Char('\n') + QString::number(plan.pdfPage) + QLatin1Char('\n') +
                QString::number(plan.pdfDpi);
+    cachePlan(planKey_, *image);
     view_->setPlanImage(*image);
     undo_->push(new SetPlanCommand(*document_, plan,
                                    AccessibleText(PlanCaptionText(PlanCaption::MnuPlanImport, language_))));
@@ -1011,6 +1064,21 @@ void FrmSite::askScale(Site::PointM fromPx, Site::PointM toPx) {
             length->setFocus();
             return;
         }
+        // Only a scale a site file may hold: two clicks a pixel apart must
+        // not give a plan that saves and is then refused on opening.
+        const double pixels = std::hypot(toPx.x - fromPx.x, toPx.y - fromPx.y);
+        const double low = pixels * SiteFile::MinMetresPerPixel;
+        const double high = pixels * SiteFile::MaxMetresPerPixel;
+        if (!(*metres >= low && *metres <= high)) {
+            auto shown = [this](double m) {
+                return QLocale().toString(Units::fromMetres(m, metric_), 'g', 4);
+            };
+            problem->setText(PlanCaptionText(PlanCaption::MsgScaleRange, language_)
+                                 .arg(shown(low), shown(high), QLatin1String(Units::lengthUnit(metric_))));
+            problem->show();
+            length->setFocus();
+            return;
+        }
         dialog.accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -1023,8 +1091,11 @@ void FrmSite::setPlanScale(Site::PointM fromPx, Site::PointM toPx, double metres
     const auto& before = model_->site().floor().plan;
     const double pixels = std::hypot(toPx.x - fromPx.x, toPx.y - fromPx.y);
     if (!before || !(pixels > 0) || !(metres > 0)) return;
+    const double metresPerPixel = metres / pixels;
+    if (!(metresPerPixel >= SiteFile::MinMetresPerPixel && metresPerPixel <= SiteFile::MaxMetresPerPixel))
+        return;
     Site::Plan plan = *before;
-    plan.metresPerPixel = metres / pixels;
+    plan.metresPerPixel = metresPerPixel;
     undo_->push(new SetPlanCommand(*document_, plan,
                                    AccessibleText(PlanCaptionText(PlanCaption::MnuPlanScale, language_))));
 }

@@ -116,6 +116,7 @@ private:
     void importChosenPlan();
     void askScale(Site::PointM fromPx, Site::PointM toPx);
     void syncPlanImage(bool tell);
+    void cachePlan(const QString& key, const QImage& image);
     void updateLegend();
     void planModeChanged();
     void duplicateSelected();
@@ -140,6 +141,7 @@ private:
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
     bool syncingSelection_ = false;
+    bool recoveryFailTold_ = false;
     QString planKey_;                                   // the drawing shown: its file, page and resolution
     std::vector<std::pair<QString, QImage>> planCache_; // the last drawings shown, for undo and redo
 

@@ -5,6 +5,7 @@
 #include "i18n/toolcaptions.h"
 #include "render/planpainter.h"
 #include "site/sitedocument.h"
+#include "site/sitefile.h"
 #include "siteedit/sitecommands.h"
 
 #include <algorithm>
@@ -859,8 +860,18 @@ void ViewPlan::setMode(Mode mode) {
     emit modeChanged(mode);
 }
 
+bool ViewPlan::canAddWall(std::size_t corners) const {
+    // No more than a site file may hold, so what is drawn can be saved and opened.
+    const auto& walls = model_->site().floor().walls;
+    std::size_t all = corners;
+    for (const Site::Wall& wall : walls)
+        all += wall.size();
+    return walls.size() < std::size_t(SiteFile::MaxWalls) &&
+           corners <= std::size_t(SiteFile::MaxWallPoints) && all <= std::size_t(SiteFile::MaxAllWallPoints);
+}
+
 void ViewPlan::finishWall() {
-    if (sketchPoints_.size() >= 2) {
+    if (sketchPoints_.size() >= 2 && canAddWall(sketchPoints_.size())) {
         std::vector<Site::Wall> walls = model_->site().floor().walls;
         walls.push_back(sketchPoints_);
         undo_->push(new SetWallsCommand(
@@ -918,6 +929,7 @@ void ViewPlan::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const Site::PointM at = metresAt(event->position().toPoint());
+    if (mode_ == Mode::DrawWall && !canAddWall(sketchPoints_.size() + 1)) return;
     sketchPoints_.push_back(at);
     if (!sketch_) {
         sketch_ = scene_->addPath(QPainterPath());

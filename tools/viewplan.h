@@ -67,6 +67,8 @@ public:
     void deleteSelectedWalls();
 
     Mode mode() const { return mode_; }
+    // Whether a wall of that many corners may join those drawn.
+    bool canAddWall(std::size_t corners = 2) const;
     void setMode(Mode mode);
     void fitPlan();
 
