@@ -14,7 +14,7 @@ constexpr char Header[] = "name,resolution,format,focal_mm,hfov_deg,vfov_deg,cam
                           "tilt_deg,target_ground_m,sight_m,px_per_m,level,required_level,required_met,"
                           "focal_needed_mm,blind_zone_m,far_edge_m,detect_to_m,observe_to_m,recognise_to_m,"
                           "identify_to_m,identify_from_ground_m,identify_to_ground_m,stock_fixed_mm,"
-                          "stock_varifocal_mm,focal_outside_range";
+                          "stock_varifocal_mm,focal_outside_range,notes";
 
 // Fixed decimals with a full stop, whatever the locale; a figure that
 // rounds to zero is written without a sign.
@@ -122,6 +122,7 @@ QStringList rowOf(const Site::Camera& c, const LevelSets::LevelSet& set, bool ow
         length(f.stockFixedMm),
         varifocal,
         c.lensRangeMm && solved ? yesNo(f.focalOutsideRange) : QString(),
+        c.notes,
     };
     if (ownReach)
         for (std::size_t i = 0; i < set.levels.size(); ++i)

@@ -153,7 +153,7 @@ const QStringList Header =
     QString("name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,tilt_deg,"
             "target_ground_m,sight_m,px_per_m,level,required_level,required_met,focal_needed_mm,blind_zone_m,"
             "far_edge_m,detect_to_m,observe_to_m,recognise_to_m,identify_to_m,identify_from_ground_m,"
-            "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range")
+            "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range,notes")
         .split(',');
 
 } // namespace
@@ -186,6 +186,7 @@ private slots:
     void unwritableSaveReported();
     void killedSaveLeavesOldOrNewFile();
     void csvHeaderAndShape();
+    void csvCarriesTheNotesByName();
     void csvQuotesNames_data();
     void csvQuotesNames();
     void csvNumbersIgnoreLocale();
@@ -312,7 +313,8 @@ void TestSiteFile::planAndWallsRoundTrip() {
     const auto& back = std::get<Site::Document>(read);
     QVERIFY(back.floor().plan);
     QCOMPARE(back.floor().plan->image, dir.filePath(image)); // absolute once loaded
-    QCOMPARE(std::bit_cast<quint64>(back.floor().plan->metresPerPixel), std::bit_cast<quint64>(plan.metresPerPixel));
+    QCOMPARE(std::bit_cast<quint64>(back.floor().plan->metresPerPixel),
+             std::bit_cast<quint64>(plan.metresPerPixel));
     QCOMPARE(back.floor().plan->pdfPage, plan.pdfPage);
     QCOMPARE(back.floor().plan->pdfDpi, plan.pdfDpi);
     QCOMPARE(back.floor().plan->extra, plan.extra);
@@ -966,6 +968,18 @@ void TestSiteFile::csvHeaderAndShape() {
         QCOMPARE(r.size(), Header.size());
     QCOMPARE(records->at(0), Header);
     QCOMPARE(SiteCsv::csvOf(Site::Document{}), Header.join(',').toUtf8() + "\r\n");
+}
+
+void TestSiteFile::csvCarriesTheNotesByName() {
+    Site::Document site = twoCameras();
+    site.levelSet = LevelSets::iec2025(); // levels of its own after the fixed columns
+    site.cameras[1].notes = QStringLiteral("Pole 3, \"east\"\nhood");
+    const auto records = parseCsv(SiteCsv::csvOf(site));
+    QVERIFY(records);
+    const qsizetype column = records->at(0).indexOf(QStringLiteral("notes"));
+    QVERIFY(column >= 0);
+    QCOMPARE(records->at(1).at(column), QString());
+    QCOMPARE(records->at(2).at(column), site.cameras[1].notes);
 }
 
 void TestSiteFile::csvQuotesNames_data() {
