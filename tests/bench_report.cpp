@@ -4,7 +4,7 @@
 // hand: build-test/bin/bench_report [cameras walls]
 #include "sitegenerator.h"
 
-#include "tools/planexport.h"
+#include "render/planexport.h"
 
 #include <cstdio>
 #include <QApplication>

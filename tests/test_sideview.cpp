@@ -90,7 +90,7 @@ struct EdgeSamples {
 EdgeSamples sampleEdge(const QImage& image, const QRectF& plot, double groundY, QPointF lens, double edge,
                        double inward, double delta) {
     EdgeSamples e;
-    const QRgb fill = ViewSide::wedgeColor().rgb();
+    const QRgb fill = SidePainter::wedgeColor().rgb();
     const auto inPlot = [&](QPointF p) {
         return p.x() > plot.left() + 1 && p.x() < plot.right() - 1 && p.y() > plot.top() + 1 &&
                p.y() < groundY - 1;
@@ -156,15 +156,15 @@ void TestSideView::picture() {
     const int plotTop = int(std::ceil(f.plot.top()));
 
     // The picture's scale, read from the pole, the ground and the person at the target.
-    const Extent pole = extent(image, ViewSide::poleColor(), plotTop);
+    const Extent pole = extent(image, SidePainter::poleColor(), plotTop);
     QVERIFY(pole.count > 0);
     QVERIFY2(std::abs(pole.sumX / pole.count - f.originX) <= 1.5, "pole");
-    const Extent soil = extent(image, ViewSide::groundColor());
+    const Extent soil = extent(image, SidePainter::groundColor());
     QVERIFY2(soil.count > 0 && std::abs(soil.minY - f.groundY) <= 1, "ground");
     const double personX = f.at(r.groundDistance, 0).x();
     QVERIFY2(personX > f.originX - 1 && personX < f.plot.right() - 6, "the target lies in the picture");
     {
-        const Extent person = extent(image, ViewSide::personColor(), plotTop);
+        const Extent person = extent(image, SidePainter::personColor(), plotTop);
         QVERIFY(person.count > 0);
         QVERIFY2(std::abs((person.minX + person.maxX) / 2.0 - personX) <= 2, "person's place");
     }
@@ -204,7 +204,7 @@ void TestSideView::picture() {
     QVERIFY2(sampled >= 2, "too little of the wedge's edges in the picture");
 
     // The camera's body lies along the axis: the long axis of its pixels.
-    const Extent body = extent(image, ViewSide::cameraColor(), plotTop);
+    const Extent body = extent(image, SidePainter::cameraColor(), plotTop);
     QVERIFY(body.count > 50);
     double sxx = 0, syy = 0, sxy = 0;
     for (const QPoint& p : body.points) {

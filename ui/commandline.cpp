@@ -3,9 +3,9 @@
 #include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"
 #include "plan/planimage.h"
+#include "render/planexport.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
-#include "tools/planexport.h"
 #include "winsys/maker.h"
 #include "winsys/settings.h"
 
@@ -152,9 +152,10 @@ int exportDrawing(const CommandLine& command, Language language) {
     const Site::Document& site = std::get<Site::Document>(read);
     QImage image;
     QString planPath;
-    if (site.plan) {
-        planPath = Site::planImagePath(*site.plan, command.site);
-        const PlanImage::Loaded loaded = PlanImage::load(planPath, site.plan->pdfPage, site.plan->pdfDpi);
+    if (site.floor().plan) {
+        planPath = Site::planImagePath(*site.floor().plan, command.site);
+        const PlanImage::Loaded loaded =
+            PlanImage::load(planPath, site.floor().plan->pdfPage, site.floor().plan->pdfDpi);
         if (loaded.image.isNull()) {
             print(stderr, PlanImage::faultMessage(loaded, planPath, language));
             return CliExit::Failure;

@@ -1,8 +1,9 @@
-#include "tools/planpainter.h"
+#include "render/planpainter.h"
 
+#include "core/numberformat.h"
+#include "core/units.h"
 #include "i18n/reportcaptions.h"
 #include "i18n/toolcaptions.h"
-#include "tools/toolformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,7 +219,9 @@ double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::Level
         painter.drawText(QRectF(textX, y, rect.right() - textX, line), Qt::AlignRight | Qt::AlignVCenter,
                          right);
     };
-    const auto areaText = [](double m2) { return ToolFormat::trimmed(m2, "##0.0") + QStringLiteral(" m²"); };
+    const auto areaText = [](double m2) {
+        return NumberFormat::trimmed(m2, "##0.0") + QStringLiteral(" m²");
+    };
 
     QFont bold = painter.font();
     bold.setBold(true);
@@ -278,8 +281,8 @@ void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre,
     painter.drawRect(QRectF(rect.left(), barY, w / 2, h));
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(rect.left() + w / 2, barY, w / 2, h));
-    const QString text =
-        ToolFormat::withUnit(ToolFormat::trimmed(length, "####0.##"), Units::lengthUnit(metric));
+    const QString text = NumberFormat::trimmed(length, "####0.##") + QLatin1Char(' ') +
+                         QLatin1String(Units::lengthUnit(metric));
     painter.drawText(QPointF(rect.left(), rect.top() + fm.ascent()), QStringLiteral("0"));
     painter.drawText(QPointF(rect.left() + w - fm.horizontalAdvance(text), rect.top() + fm.ascent()), text);
     painter.restore();
@@ -303,7 +306,7 @@ std::optional<Site::RectM> drawnExtent(const Site::Document& site,
         if (f.valid)
             for (const Site::PointM& p : f.view)
                 add(p);
-    for (const Site::Wall& wall : site.walls)
+    for (const Site::Wall& wall : site.floor().walls)
         for (const Site::PointM& p : wall)
             add(p);
     if (!(left <= right)) return std::nullopt;
@@ -313,10 +316,10 @@ std::optional<Site::RectM> drawnExtent(const Site::Document& site,
 void paintPlan(QPainter& painter, const Site::Document& site, const QImage& planImage,
                const std::vector<Site::Footprint>& footprints, const Site::Coverage& coverage,
                const QTransform& transform, const Options& options) {
-    if (site.plan && !planImage.isNull()) {
+    if (site.floor().plan && !planImage.isNull()) {
         painter.save();
         // Image pixels to metres, then on to the device.
-        painter.setTransform(metresToPlanPixels(*site.plan).inverted() * transform, true);
+        painter.setTransform(metresToPlanPixels(*site.floor().plan).inverted() * transform, true);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QPointF(0, 0), planImage);
         painter.restore();
@@ -324,7 +327,7 @@ void paintPlan(QPainter& painter, const Site::Document& site, const QImage& plan
     if (options.grid) paintGrid(painter, options.gridRectMetres, transform);
     paintCoverage(painter, coverage, site.levelSet, transform);
     paintBlindZones(painter, footprints, transform, options.viewOutlines);
-    paintWalls(painter, site.walls, transform);
+    paintWalls(painter, site.floor().walls, transform);
     for (std::size_t i = 0; i < site.cameras.size(); ++i)
         paintCamera(painter, site.cameras[i], transform, site.cameras[i].name,
                     options.selected && *options.selected == int(i));

@@ -1,5 +1,6 @@
-// The site's plan as a picture (PNG, SVG) and the site as a report (PDF or a
-// printer), all drawn by PlanPainter. Files are written whole or not at all.
+// The site's plan as a picture (PNG, SVG) and the site as a report (PDF or
+// any paged device, a printer included), all drawn by PlanPainter and
+// SidePainter. Files are written whole or not at all.
 //
 // The PNG and SVG are the plan at its own pixel grid: output pixel (i, j) is
 // plan pixel (i, j). A site with no plan is drawn on a 1 m grid over what it
@@ -20,7 +21,6 @@
 #include <vector>
 
 class QPagedPaintDevice;
-class QWidget;
 
 namespace PlanExport {
 
@@ -30,6 +30,8 @@ inline constexpr int BareMaxPx = 8000;
 // The plan is embedded in the report at no more than this many pixels per
 // inch of the page; a larger drawing is scaled down first.
 inline constexpr double ReportPlanDpi = 200.0;
+// The report's margins on every side, on any paper.
+inline constexpr double ReportMarginMm = 12.0;
 
 // What the site shows on the plan: each camera's footprint and the coverage.
 struct Drawn {
@@ -60,15 +62,12 @@ QPageSize defaultReportPageSize();
 
 // The report, onto a PDF writer or a printer already set up: a cover; the
 // plan with the legend and a scale bar; the schedule; a page per camera with
-// its figures and side view. Landscape pages. Needs a QApplication (the side
-// view is a widget). Returns false when the device cannot be painted on.
+// its figures and side view. Landscape pages. Needs a QGuiApplication (for
+// its fonts), no widgets. Returns false when the device cannot be painted on.
 bool writeReport(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
                  Language language, bool metric, QPagedPaintDevice& device);
 // The report as a PDF file on the default paper.
 bool exportReportPdf(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
                      Language language, bool metric, const QString& path, QString* error = nullptr);
-// The report through the print dialog; false when cancelled or refused.
-bool printReport(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
-                 Language language, bool metric, QWidget* parent);
 
 } // namespace PlanExport

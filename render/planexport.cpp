@@ -1,11 +1,11 @@
-#include "tools/planexport.h"
+#include "render/planexport.h"
 
 #include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"
 #include "i18n/toolcaptions.h"
+#include "render/planpainter.h"
+#include "render/sidepainter.h"
 #include "site/sitemodel.h"
-#include "tools/planpainter.h"
-#include "tools/viewside.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -28,7 +26,6 @@ namespace {
 // The report is laid out in units of 1/96 inch whatever the device's own
 // resolution, and its fonts are sized in those units.
 constexpr double LayoutDpi = 96.0;
-constexpr double MarginMm = 12.0;
 constexpr int TitlePx = 20;
 constexpr int BodyPx = 12;
 constexpr int TablePx = 9;
@@ -44,7 +41,7 @@ Site::RectM planRect(const Site::Plan& plan, const QImage& image) {
 }
 
 bool hasPlan(const Site::Document& site, const QImage& image) {
-    return site.plan && !image.isNull() && site.plan->metresPerPixel > 0;
+    return site.floor().plan && !image.isNull() && site.floor().plan->metresPerPixel > 0;
 }
 
 // What the picture spans in metres when there is no plan.
@@ -139,8 +136,7 @@ public:
           metric_(metric), device_(device) {
         model_.setLanguage(language);
         model_.setMetric(metric);
-        model_.setSite(site);
-        side_.setFont(pixelFont(BodyPx - 1));
+        document_.setSite(site);
     }
 
     bool write() {
@@ -167,7 +163,8 @@ private:
         const QModelIndex index = model_.index(row, column);
         const QVariant check = index.data(Qt::CheckStateRole);
         if (check.isValid())
-            return SiteCaptionText(check.toInt() == Qt::Checked ? SiteCaption::Yes : SiteCaption::No, language_);
+            return SiteCaptionText(check.toInt() == Qt::Checked ? SiteCaption::Yes : SiteCaption::No,
+                                   language_);
         return index.data().toString();
     }
     QString siteName() const {
@@ -219,7 +216,8 @@ private:
         const Drawn drawn = drawnOf(site_, planImage_);
         const QRectF plot = body_.adjusted(0, 0, -(LegendWidth + 16), 0);
         const bool withPlan = hasPlan(site_, planImage_);
-        const Site::RectM extent = withPlan ? planRect(*site_.plan, planImage_) : bareExtent(site_, drawn);
+        const Site::RectM extent =
+            withPlan ? planRect(*site_.floor().plan, planImage_) : bareExtent(site_, drawn);
         const double w = std::max(extent.right - extent.left, 1e-6),
                      h = std::max(extent.top - extent.bottom, 1e-6);
         const double s = std::min(plot.width() / w, plot.height() / h);
@@ -240,9 +238,9 @@ private:
                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 const double kx = double(planImage_.width()) / image.width();
                 const double ky = double(planImage_.height()) / image.height();
-                site.plan->metresPerPixel *= kx;
-                site.plan->originXPx /= kx;
-                site.plan->originYPx /= ky;
+                site.floor().plan->metresPerPixel *= kx;
+                site.floor().plan->originXPx /= kx;
+                site.floor().plan->originYPx /= ky;
             }
         }
         PlanPainter::Options options;
@@ -304,8 +302,7 @@ private:
                         const int flags =
                             align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
                         painter_.drawText(cell.adjusted(CellPad, 0, -CellPad, 0), flags,
-                                          fm.elidedText(cellText(r, c), Qt::ElideRight,
-                                                        w - 2 * CellPad));
+                                          fm.elidedText(cellText(r, c), Qt::ElideRight, w - 2 * CellPad));
                         y += l.rowHeight;
                     }
                     painter_.setPen(QPen(Qt::gray, 0));
@@ -367,10 +364,9 @@ private:
         scene.horizon = ToolCaptionText(ToolCaption::HorizonInView, language_);
         scene.heightsStretched = ToolCaptionText(ToolCaption::LblHeightsStretched, language_);
         scene.metric = metric_;
-        side_.setScene(scene);
         painter_.save();
         painter_.setClipRect(picture);
-        side_.paint(painter_, picture);
+        SidePainter::paint(painter_, scene, picture, pixelFont(BodyPx - 1));
         painter_.restore();
         painter_.setPen(QPen(Qt::gray, 0));
         painter_.setBrush(Qt::NoBrush);
@@ -384,8 +380,8 @@ private:
     bool metric_;
     QPagedPaintDevice& device_;
     QPainter painter_;
-    SiteModel model_;
-    ViewSide side_;
+    SiteDocument document_;
+    SiteModel model_{&document_};
     QRectF page_, body_;
     ScheduleLayout schedule_;
     int pageCount_ = 0;
@@ -407,9 +403,9 @@ Drawn drawnOf(const Site::Document& site, const QImage& planImage) {
     Drawn d;
     d.footprints.reserve(site.cameras.size());
     for (const Site::Camera& c : site.cameras)
-        d.footprints.push_back(Site::footprintOf(c, site.levelSet, site.walls));
+        d.footprints.push_back(Site::footprintOf(c, site.levelSet, site.floor().walls));
     std::optional<Site::RectM> extent;
-    if (hasPlan(site, planImage)) extent = planRect(*site.plan, planImage);
+    if (hasPlan(site, planImage)) extent = planRect(*site.floor().plan, planImage);
     d.coverage = Site::coverageOf(d.footprints, site.levelSet.levels.size(), extent);
     return d;
 }
@@ -418,7 +414,7 @@ Canvas canvasOf(const Site::Document& site, const QImage& planImage, const Drawn
     Canvas c;
     if (hasPlan(site, planImage)) {
         c.size = planImage.size();
-        c.transform = PlanPainter::metresToPlanPixels(*site.plan);
+        c.transform = PlanPainter::metresToPlanPixels(*site.floor().plan);
         return c;
     }
     const Site::RectM e = bareExtent(site, drawn);
@@ -486,24 +482,12 @@ bool exportReportPdf(const Site::Document& site, const QImage& planImage, const 
         pdf.setResolution(int(LayoutDpi));
         pdf.setTitle(site.name);
         pdf.setCreator(QStringLiteral("Pellora"));
-        pdf.setPageLayout(QPageLayout(defaultReportPageSize(), QPageLayout::Landscape,
-                                      QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
-                                      QPageLayout::Millimeter));
+        pdf.setPageLayout(
+            QPageLayout(defaultReportPageSize(), QPageLayout::Landscape,
+                        QMarginsF(ReportMarginMm, ReportMarginMm, ReportMarginMm, ReportMarginMm),
+                        QPageLayout::Millimeter));
         return writeReport(site, planImage, siteFilePath, language, metric, pdf);
     });
-}
-
-bool printReport(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
-                 Language language, bool metric, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
-    printer.setDocName(site.name);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("DlgPrintReport"));
-    dialog.setWindowTitle(ReportCaptionText(ReportCaption::PrintTitle, language));
-    if (dialog.exec() != QDialog::Accepted) return false;
-    return writeReport(site, planImage, siteFilePath, language, metric, printer);
 }
 
 } // namespace PlanExport
