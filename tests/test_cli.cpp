@@ -5,11 +5,11 @@
 // window's start still takes Qt's own options and a site to open.
 #include "programrun.h"
 
+#include "cli/commandline.h"
 #include "i18n/climessages.h"
 #include "i18n/sitecaptions.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
-#include "ui/commandline.h"
 #include "winsys/maker.h"
 
 #include <QJsonArray>

@@ -6,6 +6,7 @@
 // plan, and the report's scale bar, against figures worked out by hand.
 #include "programrun.h"
 
+#include "cli/commandline.h"
 #include "i18n/climessages.h"
 #include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"
@@ -16,7 +17,6 @@
 #include "site/sitefigures.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "ui/commandline.h"
 
 #include <QPainter>
 #include <QProcess>

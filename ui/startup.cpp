@@ -1,13 +1,13 @@
 #include "ui/startup.h"
 
+#include "cli/commandline.h"
 #include "output/frmabout.h"
-#include "ui/commandline.h"
 #include "ui/frmmain.h"
 #include "ui/toolwindows.h"
 #include "winsys/application.h"
 #include "winsys/termination.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSessionManager>
 
 Program::Program() = default;
@@ -37,9 +37,10 @@ int RunPellora(int argc, char** argv) {
     // Decided before any application object: a QApplication needs a display.
     const CommandLine command = ParseCommandLine(ArgumentsOf(argc, argv));
     if (PaintsOffscreen(command)) {
-        // Text and the side view need a GUI application; offscreen, it needs no display.
+        // Text and pictures need a GUI application, not the widgets; offscreen,
+        // it needs no display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
+        QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Pellora"));
         QCoreApplication::setOrganizationName(QStringLiteral("Pellora"));
         return RunCommandLine(command, StoredLanguage());

@@ -31,6 +31,6 @@ void Main(Program& program);
 void EndWithSession(FrmMain& main);
 
 // The whole process: the arguments, then either what runs without a window
-// (ui/commandline.h) or the application object, Main and the event loop.
+// (cli/commandline.h) or the application object, Main and the event loop.
 // Returns the exit status.
 int RunPellora(int argc, char** argv);

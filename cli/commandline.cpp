@@ -1,4 +1,4 @@
-#include "ui/commandline.h"
+#include "cli/commandline.h"
 
 #include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"

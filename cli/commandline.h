@@ -2,8 +2,9 @@
 // exists: what shows no window (the CSV export, the help, the version and
 // a usage error) then runs under a QCoreApplication alone, so it needs no
 // display at all, and only the window's start makes the GUI application. The
-// plan and report exports draw text and the side view, so they run under a
-// QApplication on the offscreen platform, which needs no display either.
+// plan and report exports draw text and pictures, so they run under a
+// QGuiApplication on the offscreen platform, which needs no display either;
+// nothing here links the widgets.
 //
 //   pellora [SITE.pellora]                            the window, opening the site
 //   pellora --export-csv SITE.pellora OUT.csv         the schedule as CSV, no window
@@ -50,13 +51,13 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 Language StoredLanguage();
 
 // Whether the mode paints (the plan and report exports): it then needs a
-// QApplication, on the offscreen platform.
+// QGuiApplication, on the offscreen platform.
 bool PaintsOffscreen(const CommandLine& command);
 
 QString HelpText(Language language);
 QString VersionText();
 
 // Runs every mode but Window, printing to stdout and stderr; a
-// QCoreApplication must exist, a QApplication for the modes that paint.
+// QCoreApplication must exist, a QGuiApplication for the modes that paint.
 // Returns the exit status.
 int RunCommandLine(const CommandLine& command, Language language);
