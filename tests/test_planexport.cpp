@@ -166,6 +166,7 @@ private slots:
     void svgHoldsThePlanAndVectors();
     void reportPages_data();
     void reportPages();
+    void reportPlanKeepsItsShape();
     void refused_data();
     void refused();
     void bareCanvas_data();
@@ -201,16 +202,24 @@ void TestPlanExport::pngIsThePlanWithWhatIsSeen() {
     QCOMPARE(png.pixel(Mark.bottomRight()) & 0xffffff, 0u);
     QCOMPARE(png.pixel(Mark.right() + 2, Mark.top()) & 0xffffff, 0xffffffu);
 
-    // In view, 4.8 m along the pan and a little aside: the level met there at 45 % over white.
+    // A level's colour at 45 % over the white plan.
+    const auto overWhite = [](const QColor& seen, const QColor& level) {
+        const auto blend = [](int c) {
+            return qRound(255 * (1 - PlanPainter::ViewOpacity) + c * PlanPainter::ViewOpacity);
+        };
+        return std::abs(seen.red() - blend(level.red())) <= 2 &&
+               std::abs(seen.green() - blend(level.green())) <= 2 &&
+               std::abs(seen.blue() - blend(level.blue())) <= 2;
+    };
+    // In view, 4.8 m along the pan and a little aside: the level met there.
     const QColor level = PlanPainter::levelColor(LevelSets::en2015(), *levelAt(4.8));
     const QColor seen(png.pixel(pixelAt(6.8, 8.1)));
-    const auto blend = [](int c) {
-        return qRound(255 * (1 - PlanPainter::ViewOpacity) + c * PlanPainter::ViewOpacity);
-    };
-    QVERIFY2(std::abs(seen.red() - blend(level.red())) <= 2 &&
-                 std::abs(seen.green() - blend(level.green())) <= 2 &&
-                 std::abs(seen.blue() - blend(level.blue())) <= 2,
-             qPrintable(seen.name() + QStringLiteral(" for ") + level.name()));
+    QVERIFY2(overWhite(seen, level), qPrintable(seen.name() + QStringLiteral(" for ") + level.name()));
+    // Nearer, 2.2 m along and 0.4 m aside: 704 px behind 2.8 mm on a 4.8 mm
+    // sensor give 411 px/m at 1 m from the lens, 155 px/m over the 2.65 m
+    // from it; Recognise, in the help's yellow, #e6be1e.
+    const QColor nearer(png.pixel(pixelAt(4.2, 7.9)));
+    QVERIFY2(overWhite(nearer, QColor(0xe6, 0xbe, 0x1e)), qPrintable(nearer.name()));
 
     // On the wall, its colour.
     QCOMPARE(png.pixel(pixelAt(13.99, 8.5)) & 0xffffff, PlanPainter::WallRgb);
@@ -306,6 +315,40 @@ void TestPlanExport::reportPages() {
                      ReportCaptionText(ReportCaption::CameraTitle, lang).arg(doc.cameras[i].name)),
                  qPrintable(doc.cameras[i].name));
     }
+}
+
+// The report's plan page frames the drawing as it is, 20 m across by 15 m:
+// the frame's grey lines, read off the page drawn at 72 dpi, are 4 by 3.
+void TestPlanExport::reportPlanKeepsItsShape() {
+    WriteSettingsFile("[STARTUP]\nLanguage=English\nMetric=True\n");
+    const QString site = writeSite(planSite(QStringLiteral("plan.png")));
+    const QString out = path(QStringLiteral("shape.pdf"));
+    const Run r = run({QStringLiteral("--export-report"), site, out});
+    QVERIFY2(r.status == CliExit::Success, qPrintable(r.err));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+             QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-singlefile"),
+             out, path(QStringLiteral("shape"))});
+    QVERIFY(p.waitForFinished(60000));
+    const QImage page(path(QStringLiteral("shape.png")));
+    QVERIFY(!page.isNull());
+    const auto grey = [&page](int x, int y) {
+        const QColor c(page.pixel(x, y));
+        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 12 &&
+               c.value() > 100 && c.value() < 236;
+    };
+    // The longest grey run across any row, and down any column.
+    int across = 0, down = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0, run = 0; x < page.width(); ++x)
+            across = std::max(across, run = grey(x, y) ? run + 1 : 0);
+    for (int x = 0; x < page.width(); ++x)
+        for (int y = 0, run = 0; y < page.height(); ++y)
+            down = std::max(down, run = grey(x, y) ? run + 1 : 0);
+    QVERIFY2(down > page.height() / 3, qPrintable(QString::number(down)));
+    QVERIFY2(std::abs(double(across) / down - 4.0 / 3.0) < 0.03,
+             qPrintable(QStringLiteral("frame of %1 by %2 px").arg(across).arg(down)));
 }
 
 void TestPlanExport::refused_data() {
@@ -478,7 +521,7 @@ void TestPlanExport::scaleBar() {
             mismatched += expected != seen;
         }
     QVERIFY(inked > 0);
-    QVERIFY2(mismatched <= inked / 10,
+    QVERIFY2(mismatched <= inked / 20,
              qPrintable(QStringLiteral("figures: %1 of %2 pixels differ").arg(mismatched).arg(inked)));
 }
 

@@ -2,8 +2,9 @@
 // from the pole, the ground and the person; the wedge's edges and the camera's
 // body at the tilt and vertical angle the geometry gives; every level's band
 // where it shows along the plane and none where nothing is met; the distance
-// scale's ticks where their figures say. Also: any scene, however wrong,
-// paints and returns; the view repaints only when its scene changes.
+// scale's ticks where their figures say; the level met at the target in the
+// colour the help gives it. Also: any scene, however wrong, paints and
+// returns; the view repaints only when its scene changes.
 #include "tools/viewside.h"
 
 #include "core/density.h"
@@ -118,6 +119,8 @@ class TestSideView : public QObject {
 private slots:
     void picture_data();
     void picture();
+    void levelAtTheTargetInItsColour_data();
+    void levelAtTheTargetInItsColour();
     void anySceneEnds_data();
     void anySceneEnds();
     void repaintsOnlyOnChange();
@@ -296,6 +299,45 @@ void TestSideView::picture() {
     QVERIFY(inked > 0);
     QVERIFY2(mismatched <= inked / 10,
              qPrintable(QStringLiteral("figures: %1 of %2 pixels differ").arg(mismatched).arg(inked)));
+}
+
+void TestSideView::levelAtTheTargetInItsColour_data() {
+    QTest::addColumn<double>("cameraHeight");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QRgb>("colour");
+    // The wide camera aimed at a target 1.6 m up: 1920 px behind 2.8 mm on a
+    // sensor 5.63 mm wide give 955 px/m at 1 m from the lens, so 955 px/m
+    // over the slant distance. Each distance lies well inside its level's
+    // stretch; the colours are the 2015 ladder's as the help lists them.
+    // clang-format off
+    QTest::newRow("Monitor, 55 m: 17 px/m")     << 3.0 << 55.0 << QRgb(0x8fb8de);
+    QTest::newRow("Detect, 25 m: 38 px/m")      << 3.0 << 25.0 << QRgb(0x2f6fbf);
+    QTest::newRow("Observe, 11 m: 86 px/m")     << 3.0 << 11.0 << QRgb(0x2e9e4f);
+    QTest::newRow("Recognise, 5.5 m: 168 px/m") << 3.0 << 5.5  << QRgb(0xe6be1e);
+    QTest::newRow("Identify, 2.5 m: 333 px/m")  << 3.0 << 2.5  << QRgb(0xee6a12);
+    QTest::newRow("Inspect, 0.6 m from 1.8 m: 1511 px/m") << 1.8 << 0.6 << QRgb(0xb3102a);
+    // clang-format on
+}
+
+// On the plane at the target, the band of the highest level met there.
+void TestSideView::levelAtTheTargetInItsColour() {
+    QFETCH(double, cameraHeight);
+    QFETCH(double, distance);
+    QFETCH(QRgb, colour);
+    ViewSide view;
+    view.resize(600, 240);
+    view.setScene(sceneFor({Wide, cameraHeight, 1.6, distance, true, 0.0, true, QSize()}));
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const SideLayout f = view.layout();
+    const QPointF target = f.at(distance, 1.6);
+    int hits = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        hits += (image.pixel(target.toPoint() + QPoint(0, dy)) & 0xffffffu) == colour;
+    QVERIFY2(hits >= 3,
+             qPrintable(QStringLiteral("at %1, %2: #%3")
+                            .arg(target.x())
+                            .arg(target.y())
+                            .arg(image.pixel(target.toPoint()) & 0xffffffu, 6, 16, QLatin1Char('0'))));
 }
 
 void TestSideView::anySceneEnds_data() {
