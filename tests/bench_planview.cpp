@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         const double y = window.model()->camera(0).yM;
         for (int step = 0; step <= 120; ++step) {
             clock.restart();
-            view->moveCamera(0, {PlanWidth * MetresPerPixel * step / 120.0, y}, gesture);
+            view->moveCamera(window.document()->idAt(0), {PlanWidth * MetresPerPixel * step / 120.0, y}, gesture);
             moves.push_back(clock.nsecsElapsed() / 1e6);
             if (zoom > 0)
                 view->centerOn(
