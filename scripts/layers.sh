@@ -25,13 +25,14 @@ declare -A allowed=(
     [render]="core i18n site render"
     [cli]="core i18n site plan render winsys cli"
     [winsys]="core winsys"
-    [tools]="core i18n site siteedit plan render winsys tools"
+    [tools]="core i18n site plan render winsys tools"
+    [sitewindow]="core i18n site siteedit plan render winsys tools sitewindow"
     [output]="core i18n winsys helpformat output"
-    [ui]="core i18n site siteedit plan render cli winsys helpformat tools output ui")
+    [ui]="core i18n site siteedit plan render cli winsys helpformat tools sitewindow output ui")
 # Of winsys/, the headers the command line may include: Qt Core, no widgets.
 cliWinsys="settings.h maker.h"
 status=0
-for folder in core helpformat i18n site siteedit plan pdfpage render cli winsys tools output ui; do
+for folder in core helpformat i18n site siteedit plan pdfpage render cli winsys tools sitewindow output ui; do
     used=$(cat "$root/$folder"/*.h "$root/$folder"/*.cpp "$root/$folder"/*.in 2>/dev/null |
         sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([A-Za-z0-9_]*\)/.*|\1|p' | sort -u | tr '\n' ' ')
     printf '%-7s includes %s\n' "$folder:" "$used"

@@ -10,8 +10,8 @@
 
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "tools/frmsite.h"
-#include "tools/viewplan.h"
+#include "sitewindow/frmsite.h"
+#include "sitewindow/viewplan.h"
 #include "winsys/application.h"
 
 #include <algorithm>

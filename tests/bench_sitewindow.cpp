@@ -7,7 +7,7 @@
 
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "tools/frmsite.h"
+#include "sitewindow/frmsite.h"
 #include "winsys/application.h"
 
 #include <algorithm>

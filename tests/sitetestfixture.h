@@ -5,7 +5,7 @@
 #include "uitestfixture.h"
 
 #include "site/sitemodel.h"
-#include "tools/frmsite.h"
+#include "sitewindow/frmsite.h"
 #include "ui/toolwindows.h"
 
 #include <functional>

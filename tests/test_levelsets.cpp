@@ -11,7 +11,7 @@
 #include "i18n/toolcaptions.h"
 #include "tools/dlglevelsets.h"
 #include "tools/frmdensity.h"
-#include "tools/frmsite.h"
+#include "sitewindow/frmsite.h"
 #include "ui/toolwindows.h"
 #include "winsys/levelsetlibrary.h"
 

@@ -5,7 +5,7 @@
 #include "sitetestfixture.h"
 
 #include "site/sitefile.h"
-#include "tools/viewplan.h"
+#include "sitewindow/viewplan.h"
 #include "winsys/numberfield.h"
 
 #include <cmath>

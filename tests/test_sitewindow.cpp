@@ -9,7 +9,7 @@
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 #include "tools/frmdensity.h"
-#include "tools/frmsite.h"
+#include "sitewindow/frmsite.h"
 #include "ui/toolwindows.h"
 
 #include <QAbstractButton>

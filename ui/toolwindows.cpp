@@ -3,7 +3,7 @@
 #include "i18n/toolcaptions.h"
 #include "tools/dlglevelsets.h"
 #include "tools/frmdensity.h"
-#include "tools/frmsite.h"
+#include "sitewindow/frmsite.h"
 #include "ui/frmmain.h"
 #include "winsys/levelsetlibrary.h"
 #include "winsys/repaintlimiter.h"

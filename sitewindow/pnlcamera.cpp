@@ -1,4 +1,4 @@
-#include "tools/pnlcamera.h"
+#include "sitewindow/pnlcamera.h"
 
 #include "core/numberformat.h"
 #include "i18n/sitecaptions.h"

@@ -1,4 +1,4 @@
-#include "tools/sitedelegate.h"
+#include "sitewindow/sitedelegate.h"
 
 #include "core/density.h"
 #include "core/lenses.h"

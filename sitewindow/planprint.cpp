@@ -1,4 +1,4 @@
-#include "tools/planprint.h"
+#include "sitewindow/planprint.h"
 
 #include "i18n/reportcaptions.h"
 #include "render/planexport.h"

@@ -1,4 +1,4 @@
-#include "tools/viewplan.h"
+#include "sitewindow/viewplan.h"
 
 #include "core/units.h"
 #include "i18n/plancaptions.h"
