@@ -13,6 +13,7 @@
 #include "sitewindow/planprint.h"
 #include "sitewindow/pnlcamera.h"
 #include "sitewindow/sitedelegate.h"
+#include "sitewindow/sitefiles.h"
 #include "sitewindow/viewplan.h"
 #include "winsys/inputgate.h"
 #include "winsys/levelsetlibrary.h"
@@ -51,12 +52,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Unsaved changes go to the recovery file this often.
-constexpr int RecoveryIntervalMs = 60 * 1000;
-// The recovery file names the file it stands for under this key, taken out
-// again when it is read back.
-constexpr char RecoveryOfKey[] = "pelloraRecoveryOf";
 
 template <typename T> T* named(T* object, const char* name) {
     object->setObjectName(QLatin1String(name));
@@ -100,8 +95,8 @@ void FrmSite::createUi() {
     proxy_->setSortRole(SiteModel::SortRole);
     undo_ = new QUndoStack(this);
     undo_->setObjectName(QStringLiteral("UndoSite"));
-    recoveryTimer_ = new QTimer(this);
-    recoveryTimer_->setInterval(RecoveryIntervalMs);
+    files_ = new SiteFiles(
+        this, undo_, [this] { return model_->site(); }, language_);
 
     TblCameras = named(new QTableView(this), "TblCameras");
     TblCameras->setModel(proxy_);
@@ -248,7 +243,7 @@ void FrmSite::createConnections() {
     connect(MnuSiteExportPlan, &QAction::triggered, this, &FrmSite::exportPlan);
     connect(MnuSiteExportReport, &QAction::triggered, this, &FrmSite::exportReport);
     connect(MnuSitePrint, &QAction::triggered, this, [this] {
-        PlanPrint::printReport(model_->site(), view_->planImage(), path_, language_, metric_, this);
+        PlanPrint::printReport(model_->site(), view_->planImage(), files_->path(), language_, metric_, this);
     });
     connect(MnuSiteClose, &QAction::triggered, this, &FrmSite::close);
     connect(MnuSiteAddCamera, &QAction::triggered, this, [this] {
@@ -295,17 +290,10 @@ void FrmSite::createConnections() {
                     caption(SiteCaption::UndoChange).arg(model_->columnName(SiteModel::columnOf(field))),
                     gesture));
             });
-    connect(undo_, &QUndoStack::cleanChanged, this, [this] {
-        updateTitle();
-        // Back to the saved state: nothing is left to recover.
-        if (undo_->isClean()) {
-            recoveryTimer_->stop();
-            removeRecovery();
-        } else if (!recoveryTimer_->isActive()) {
-            recoveryTimer_->start();
-        }
+    connect(undo_, &QUndoStack::cleanChanged, this, &FrmSite::updateTitle);
+    connect(files_, &SiteFiles::recentChosen, this, [this](const QString& path) {
+        if (settleChanges()) openFile(path);
     });
-    connect(recoveryTimer_, &QTimer::timeout, this, &FrmSite::saveRecovery);
     connect(TblCameras->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         showSelected();
         updateActions();
@@ -417,7 +405,7 @@ void FrmSite::setCaptions() {
     MnuToolSettings->setTitle(ToolCaptionText(ToolCaption::MnuToolSettings, language_));
     MnuLevelSets->setText(ToolCaptionText(ToolCaption::MnuLevelSets, language_));
     TblCameras->resizeColumnsToContents();
-    updateRecentMenu();
+    files_->fillRecentMenu(MnuSiteRecent);
     updateTitle();
 }
 
@@ -441,7 +429,7 @@ void FrmSite::setUnits(bool metric) {
 }
 
 void FrmSite::updateTitle() {
-    const QString name = path_.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(path_).fileName();
+    const QString name = files_->displayName();
     setWindowTitle(name + QStringLiteral("[*] — ") + caption(SiteCaption::FrmSite));
     setWindowModified(!undo_->isClean());
 }
@@ -479,6 +467,10 @@ void FrmSite::refreshLevelSets() {
         LevelSetLibrary::instance().find(own.name))
         CboSiteLevelSet->setItemText(current, own.name + QStringLiteral(" *"));
     CboSiteLevelSet->setCurrentIndex(current);
+}
+
+QString FrmSite::filePath() const {
+    return files_->path();
 }
 
 bool FrmSite::isModified() const {
@@ -585,10 +577,9 @@ void FrmSite::setDocument(Site::Document site, const QString& path) {
     undo_->clear();
     planCache_.clear();
     // First, so the plan is found beside the file as the model takes the site.
-    path_ = path;
+    files_->setPath(path);
     document_->setSite(std::move(site));
     view_->fitPlan();
-    recoveryTimer_->stop();
     updateTitle();
     TblCameras->resizeColumnsToContents();
     selectRow(0);
@@ -596,49 +587,22 @@ void FrmSite::setDocument(Site::Document site, const QString& path) {
 
 void FrmSite::newSite() {
     if (!settleChanges()) return;
-    removeRecovery();
+    files_->removeRecovery();
     setDocument({}, QString());
-}
-
-QString FrmSite::chooseFile(bool save, const QString& filter, const QString& suffix) {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("DlgSiteFile"));
-    dialog.setNameFilter(filter);
-    dialog.setDirectory(folder_.isEmpty() ? QDir::homePath() : folder_);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(suffix);
-    if (save && !path_.isEmpty())
-        dialog.selectFile(QFileInfo(path_).completeBaseName() + QLatin1Char('.') + suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    const QString chosen = dialog.selectedFiles().constFirst();
-    folder_ = QFileInfo(chosen).absolutePath();
-    return chosen;
 }
 
 void FrmSite::openChosen() {
     if (!settleChanges()) return;
-    const QString path = chooseFile(false, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
+    const QString path = files_->choose(false, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
     if (!path.isEmpty()) openFile(path);
 }
 
 bool FrmSite::openFile(const QString& path) {
-    auto result = SiteFile::loadSite(path);
-    if (auto* error = std::get_if<SiteFile::Error>(&result)) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                        SiteFile::errorMessage(*error, language_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgSiteOpen"));
-        box.exec();
-        // A file that no longer opens leaves the list.
-        if (error->kind == SiteFile::Error::Kind::Unreadable) {
-            recent_.removeAll(QFileInfo(path).absoluteFilePath());
-            updateRecentMenu();
-        }
-        return false;
-    }
-    removeRecovery();
-    setDocument(std::get<Site::Document>(std::move(result)), QFileInfo(path).absoluteFilePath());
-    rememberRecent(path_);
+    auto site = files_->read(path);
+    if (!site) return false;
+    files_->removeRecovery();
+    setDocument(std::move(*site), QFileInfo(path).absoluteFilePath());
+    files_->remember(files_->path());
     return true;
 }
 
@@ -647,32 +611,22 @@ bool FrmSite::saveTo(const QString& path) {
     document_->setName(model_->site().name.isEmpty()
                            ? QFileInfo(path).completeBaseName().left(Site::MaxNameChars)
                            : model_->site().name);
-    if (const auto error = SiteFile::saveSite(model_->site(), path)) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                        SiteFile::errorMessage(*error, language_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgSiteSave"));
-        box.exec();
-        return false;
-    }
-    path_ = QFileInfo(path).absoluteFilePath();
-    undo_->setClean();
-    removeRecovery();
-    rememberRecent(path_);
+    if (!files_->write(model_->site(), path)) return false;
     updateTitle();
     return true;
 }
 
 bool FrmSite::save() {
-    return path_.isEmpty() ? saveAs() : saveTo(path_);
+    return files_->path().isEmpty() ? saveAs() : saveTo(files_->path());
 }
 
 bool FrmSite::saveAs() {
-    const QString path = chooseFile(true, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
+    const QString path = files_->choose(true, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
     return !path.isEmpty() && saveTo(path);
 }
 
 void FrmSite::exportCsv() {
-    const QString path = chooseFile(true, caption(SiteCaption::FilterCsv), QStringLiteral("csv"));
+    const QString path = files_->choose(true, caption(SiteCaption::FilterCsv), QStringLiteral("csv"));
     if (path.isEmpty()) return;
     QSaveFile file(path);
     const QByteArray csv = SiteCsv::csvOf(model_->site());
@@ -695,8 +649,8 @@ void FrmSite::tellExportFailed(const QString& path, const QString& reason) {
 }
 
 void FrmSite::exportPlan() {
-    const QString path =
-        chooseFile(true, PlanCaptionText(PlanCaption::FilterPlanExport, language_), QStringLiteral("png"));
+    const QString path = files_->choose(true, PlanCaptionText(PlanCaption::FilterPlanExport, language_),
+                                        QStringLiteral("png"));
     if (path.isEmpty()) return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -709,21 +663,20 @@ void FrmSite::exportPlan() {
 
 void FrmSite::exportReport() {
     const QString path =
-        chooseFile(true, PlanCaptionText(PlanCaption::FilterReport, language_), QStringLiteral("pdf"));
+        files_->choose(true, PlanCaptionText(PlanCaption::FilterReport, language_), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = PlanExport::exportReportPdf(model_->site(), view_->planImage(), path_, language_,
-                                                     metric_, path, &error);
+    const bool written = PlanExport::exportReportPdf(model_->site(), view_->planImage(), files_->path(),
+                                                     language_, metric_, path, &error);
     QApplication::restoreOverrideCursor();
     if (!written) tellExportFailed(path, error);
 }
 
 bool FrmSite::settleChanges() {
     if (!isModified()) return true;
-    const QString name = path_.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(path_).fileName();
     QMessageBox box(QMessageBox::Question, caption(SiteCaption::FrmSite),
-                    caption(SiteCaption::AskSave).arg(name), QMessageBox::NoButton, this);
+                    caption(SiteCaption::AskSave).arg(files_->displayName()), QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("MsgSiteUnsaved"));
     auto* saveButton = box.addButton(caption(SiteCaption::BtnSave), QMessageBox::AcceptRole);
     auto* discardButton = box.addButton(caption(SiteCaption::BtnDiscard), QMessageBox::DestructiveRole);
@@ -748,124 +701,31 @@ void FrmSite::closeEvent(QCloseEvent* event) {
         return;
     }
     // Closed, the window lets the site go: opened again, it starts afresh.
-    removeRecovery();
+    files_->removeRecovery();
     setDocument({}, QString());
     event->accept();
 }
 
 QString FrmSite::recoveryPath() {
-    return QFileInfo(SettingsFilePath(QLatin1String(SettingsKeys::Application))).absolutePath() +
-           QStringLiteral("/site-recovery.pellora");
-}
-
-void FrmSite::saveRecovery() {
-    if (!isModified()) return;
-    // Held while this run has something to recover, so another Pellora
-    // started meanwhile does not offer it as a crash's.
-    if (!recoveryLock_) {
-        QDir().mkpath(QFileInfo(recoveryPath()).absolutePath());
-        recoveryLock_ = std::make_unique<QLockFile>(recoveryPath() + QStringLiteral(".lock"));
-        recoveryLock_->setStaleLockTime(0);
-        if (!recoveryLock_->tryLock(0)) {
-            recoveryLock_.reset();
-            return;
-        }
-    }
-    Site::Document site = model_->site();
-    site.extra.insert(QLatin1String(RecoveryOfKey), path_);
-    const auto error = SiteFile::saveSite(site, recoveryPath());
-    if (!error) {
-        recoveryFailTold_ = false;
-        return;
-    }
-    // Told once, not every minute, until a write succeeds again.
-    if (recoveryFailTold_) return;
-    recoveryFailTold_ = true;
-    QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                    caption(SiteCaption::MsgRecoveryUnwritable)
-                        .arg(QDir::toNativeSeparators(recoveryPath()), error->detail),
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("MsgSiteRecoveryFailed"));
-    box.exec();
-}
-
-void FrmSite::removeRecovery() {
-    if (!recoveryLock_) return;
-    QFile::remove(recoveryPath());
-    recoveryLock_.reset(); // unlocks and removes the lock file
+    return SiteFiles::recoveryPath();
 }
 
 bool FrmSite::recoveryPending() {
-    if (!QFileInfo::exists(recoveryPath())) return false;
-    QLockFile lock(recoveryPath() + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    // A lock whose process is gone is stale and taken over; a live one is another run's.
-    return lock.tryLock(0);
+    return SiteFiles::recoveryPending();
+}
+
+void FrmSite::saveRecovery() {
+    files_->saveRecovery();
 }
 
 void FrmSite::offerRecovery() {
-    if (!recoveryPending()) return;
-    auto result = SiteFile::loadSite(recoveryPath());
-    auto* site = std::get_if<Site::Document>(&result);
-    if (!site) {
-        // Someone's work all the same: kept aside, never thrown away.
-        const QString kept = recoveryPath().chopped(QStringLiteral(".pellora").size()) +
-                             QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss")) +
-                             QStringLiteral(".pellora");
-        const QString reason = SiteFile::errorMessage(std::get<SiteFile::Error>(result), language_);
-        if (!QFile::rename(recoveryPath(), kept)) return;
-        QMessageBox box(
-            QMessageBox::Warning, caption(SiteCaption::FrmSite),
-            caption(SiteCaption::MsgRecoveryUnreadable).arg(reason, QDir::toNativeSeparators(kept)),
-            QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgSiteRecoveryKept"));
-        box.exec();
-        return;
-    }
-    const QString of = site->extra.take(QLatin1String(RecoveryOfKey)).toString();
-    QMessageBox box(QMessageBox::Question, caption(SiteCaption::FrmSite),
-                    caption(SiteCaption::AskRecover)
-                        .arg(of.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(of).fileName()),
-                    QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("MsgSiteRecover"));
-    auto* recover = box.addButton(caption(SiteCaption::BtnRecover), QMessageBox::AcceptRole);
-    recover->setObjectName(QStringLiteral("BtnSiteRecover"));
-    auto* discard = box.addButton(caption(SiteCaption::BtnDiscard), QMessageBox::DestructiveRole);
-    discard->setObjectName(QStringLiteral("BtnSiteDiscard"));
-    box.setDefaultButton(recover);
-    box.exec();
-    if (box.clickedButton() != recover) {
-        QFile::remove(recoveryPath());
-        return;
-    }
-    setDocument(std::move(*site), of);
+    auto recovered = files_->takeRecovery();
+    if (!recovered) return;
+    setDocument(std::move(recovered->site), recovered->of);
     // Unsaved again: a step that undo cannot take back, but Save can settle.
     undo_->resetClean();
-    saveRecovery();
+    files_->saveRecovery();
     showWindow();
-}
-
-void FrmSite::rememberRecent(const QString& path) {
-    recent_.removeAll(path);
-    recent_.prepend(path);
-    while (recent_.size() > SiteKeys::RecentCount)
-        recent_.removeLast();
-    updateRecentMenu();
-}
-
-void FrmSite::updateRecentMenu() {
-    MnuSiteRecent->clear();
-    for (int i = 0; i < recent_.size(); ++i) {
-        const QString path = recent_[i];
-        auto* action =
-            MnuSiteRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
-        action->setObjectName(QStringLiteral("MnuSiteRecent%1").arg(i + 1));
-        action->setToolTip(QDir::toNativeSeparators(path));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (settleChanges()) openFile(path);
-        });
-    }
-    if (recent_.isEmpty()) MnuSiteRecent->addAction(caption(SiteCaption::RecentNone))->setEnabled(false);
 }
 
 void FrmSite::loadSettings() {
@@ -873,12 +733,7 @@ void FrmSite::loadSettings() {
         return GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(SiteKeys::Section), key,
                           QString());
     };
-    recent_.clear();
-    for (int i = 1; i <= SiteKeys::RecentCount; ++i) {
-        const QString path = stored(QLatin1String(SiteKeys::Recent) + QString::number(i)).trimmed();
-        if (!path.isEmpty() && QFileInfo(path).isAbsolute() && !recent_.contains(path)) recent_.append(path);
-    }
-    folder_ = stored(QLatin1String(SiteKeys::Folder)).trimmed();
+    files_->loadSettings();
     storedGeometry_ = QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Geometry)).trimmed().toLatin1(),
                                              QByteArray::AbortOnBase64DecodingErrors);
     SplSite->restoreState(
@@ -887,14 +742,11 @@ void FrmSite::loadSettings() {
     planSplitRestored_ = SplSitePlan->restoreState(
         QByteArray::fromBase64(stored(QLatin1String(SiteKeys::PlanSplitter)).trimmed().toLatin1(),
                                QByteArray::AbortOnBase64DecodingErrors));
-    updateRecentMenu();
 }
 
 SettingsSection FrmSite::settingsSection() const {
     SettingsSection section{QLatin1String(SiteKeys::Section), {}};
-    for (int i = 0; i < recent_.size(); ++i)
-        section.values.append({QLatin1String(SiteKeys::Recent) + QString::number(i + 1), recent_[i]});
-    if (!folder_.isEmpty()) section.values.append({QLatin1String(SiteKeys::Folder), folder_});
+    files_->addSettings(section);
     const QByteArray geometry = placed_ ? saveGeometry() : storedGeometry_;
     if (!geometry.isEmpty())
         section.values.append({QLatin1String(SiteKeys::Geometry), QString::fromLatin1(geometry.toBase64())});
@@ -925,7 +777,7 @@ void FrmSite::syncPlanImage(bool tell) {
         updateActions();
         return;
     }
-    const QString path = Site::planImagePath(*plan, path_);
+    const QString path = Site::planImagePath(*plan, files_->path());
     const QString key = path + QLatin1Char('\n') + QString::number(plan->pdfPage) + QLatin1Char('\n') +
                         QString::number(plan->pdfDpi);
     if (key == planKey_) return;
@@ -960,7 +812,7 @@ void FrmSite::cachePlan(const QString& key, const QImage& image) {
 
 void FrmSite::importChosenPlan() {
     const QString path =
-        chooseFile(false, PlanCaptionText(PlanCaption::FilterPlan, language_), QStringLiteral("png"));
+        files_->choose(false, PlanCaptionText(PlanCaption::FilterPlan, language_), QStringLiteral("png"));
     if (path.isEmpty()) return;
     int page = 1;
     double dpi = 150;
@@ -1017,7 +869,8 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
     if (before) {
         // A drawing revised keeps its scale and origin; the same PDF at
         // another resolution keeps them on the paper.
-        const double ratio = Site::planImagePath(*before, path_) == absolute ? before->pdfDpi / pdfDpi : 1.0;
+        const double ratio =
+            Site::planImagePath(*before, files_->path()) == absolute ? before->pdfDpi / pdfDpi : 1.0;
         plan.metresPerPixel = before->metresPerPixel * ratio;
         plan.originXPx = before->originXPx / ratio;
         plan.originYPx = before->originYPx / ratio;

@@ -20,17 +20,16 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QLockFile;
 class QMenu;
 class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
-class QTimer;
 class QUndoStack;
 class PnlCamera;
 class QGridLayout;
 class QGroupBox;
 class SiteDocument;
+class SiteFiles;
 class SiteModel;
 class ViewPlan;
 
@@ -84,7 +83,7 @@ public:
     // Scales the plan so the two pixels lie `metres` apart.
     void setPlanScale(Site::PointM fromPx, Site::PointM toPx, double metres);
     QUndoStack* undoStack() const { return undo_; }
-    QString filePath() const { return path_; }
+    QString filePath() const;
 
 signals:
     // The user asked to edit the level sets.
@@ -100,9 +99,7 @@ private:
     void createConnections();
     void setCaptions();
     void updateTitle();
-    void updateRecentMenu();
     void updateActions();
-    void rememberRecent(const QString& path);
     QString caption(SiteCaption c) const;
 
     void newSite();
@@ -125,14 +122,9 @@ private:
     std::vector<int> selectedRows() const;
     void selectRow(int row);
     void setDocument(Site::Document site, const QString& path);
-    void removeRecovery();
-    QString chooseFile(bool save, const QString& filter, const QString& suffix);
 
     Language language_;
     bool metric_;
-    QString path_;
-    QStringList recent_;
-    QString folder_;
     QByteArray storedGeometry_;
     bool placed_ = false;
     bool planSplitRestored_ = false;
@@ -141,7 +133,6 @@ private:
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
     bool syncingSelection_ = false;
-    bool recoveryFailTold_ = false;
     QString planKey_;                                   // the drawing shown: its file, page and resolution
     std::vector<std::pair<QString, QImage>> planCache_; // the last drawings shown, for undo and redo
 
@@ -149,8 +140,7 @@ private:
     SiteModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     QUndoStack* undo_ = nullptr;
-    QTimer* recoveryTimer_ = nullptr;
-    std::unique_ptr<QLockFile> recoveryLock_;
+    SiteFiles* files_ = nullptr;
 
     QSplitter* SplSite = nullptr;
     QSplitter* SplSitePlan = nullptr;
