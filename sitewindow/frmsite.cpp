@@ -10,6 +10,8 @@
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 #include "siteedit/sitecommands.h"
+#include "sitewindow/coveragelegend.h"
+#include "sitewindow/plandialogs.h"
 #include "sitewindow/planprint.h"
 #include "sitewindow/pnlcamera.h"
 #include "sitewindow/sitedelegate.h"
@@ -139,9 +141,7 @@ void FrmSite::createUi() {
     LblPlanPrompt = named(new QLabel(this), "LblPlanPrompt");
     LblPlanPrompt->setWordWrap(true);
     LblPlanPrompt->hide();
-    GrpCoverage = named(new QGroupBox(this), "GrpCoverage");
-    coverageGrid_ = new QGridLayout(GrpCoverage);
-    coverageGrid_->setColumnStretch(1, 1);
+    GrpCoverage = new CoverageLegend(this);
     auto* planPane = new QWidget(this);
     auto* planColumn = new QVBoxLayout(planPane);
     planColumn->setContentsMargins(0, 0, 0, 0);
@@ -828,24 +828,10 @@ void FrmSite::importChosenPlan() {
             box.exec();
             return;
         }
-        QDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("DlgPdfPage"));
-        dialog.setWindowTitle(PlanCaptionText(PlanCaption::DlgPdfPage, language_));
-        auto* form = new QFormLayout(&dialog);
-        auto* pageBox = named(new QSpinBox(&dialog), "SpnPdfPage");
-        pageBox->setRange(1, pages);
-        auto* dpiBox = named(new QSpinBox(&dialog), "SpnPdfDpi");
-        dpiBox->setRange(30, 600);
-        dpiBox->setValue(150);
-        form->addRow(PlanCaptionText(PlanCaption::LblPdfPage, language_), pageBox);
-        form->addRow(PlanCaptionText(PlanCaption::LblPdfDpi, language_), dpiBox);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        form->addRow(buttons);
-        if (dialog.exec() != QDialog::Accepted) return;
-        page = pageBox->value();
-        dpi = dpiBox->value();
+        const auto chosen = PlanDialogs::askPdfPage(this, pages, language_);
+        if (!chosen) return;
+        page = chosen->page;
+        dpi = chosen->dpi;
     }
     importPlan(path, page, dpi);
 }
@@ -891,53 +877,8 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
 }
 
 void FrmSite::askScale(Site::PointM fromPx, Site::PointM toPx) {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("DlgPlanScale"));
-    dialog.setWindowTitle(AccessibleText(PlanCaptionText(PlanCaption::MnuPlanScale, language_)));
-    auto* form = new QFormLayout(&dialog);
-    auto* length = named(new NumberField(NumberField::Kind::Length, "##0.00", &dialog), "TxtScaleLength");
-    length->setMetric(metric_);
-    auto* label = new QLabel(PlanCaptionText(PlanCaption::LblScaleLength, language_), &dialog);
-    label->setBuddy(length);
-    auto* unit = new QLabel(QLatin1String(Units::lengthUnit(metric_)), &dialog);
-    auto* row = new QHBoxLayout;
-    row->addWidget(length, 1);
-    row->addWidget(unit);
-    form->addRow(label, row);
-    auto* problem = named(new QLabel(&dialog), "LblScaleProblem");
-    problem->setWordWrap(true);
-    problem->hide();
-    form->addRow(problem);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        const auto metres = length->value();
-        if (!metres || !(*metres > 0) || *metres > Density::MaxDistanceM) {
-            problem->setText(PlanCaptionText(PlanCaption::MsgScaleLength, language_));
-            problem->show();
-            length->setFocus();
-            return;
-        }
-        // Only a scale a site file may hold: two clicks a pixel apart must
-        // not give a plan that saves and is then refused on opening.
-        const double pixels = std::hypot(toPx.x - fromPx.x, toPx.y - fromPx.y);
-        const double low = pixels * SiteFile::MinMetresPerPixel;
-        const double high = pixels * SiteFile::MaxMetresPerPixel;
-        if (!(*metres >= low && *metres <= high)) {
-            auto shown = [this](double m) {
-                return QLocale().toString(Units::fromMetres(m, metric_), 'g', 4);
-            };
-            problem->setText(PlanCaptionText(PlanCaption::MsgScaleRange, language_)
-                                 .arg(shown(low), shown(high), QLatin1String(Units::lengthUnit(metric_))));
-            problem->show();
-            length->setFocus();
-            return;
-        }
-        dialog.accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted) return;
-    setPlanScale(fromPx, toPx, *length->value());
+    if (const auto metres = PlanDialogs::askScaleLength(this, fromPx, toPx, language_, metric_))
+        setPlanScale(fromPx, toPx, *metres);
 }
 
 void FrmSite::setPlanScale(Site::PointM fromPx, Site::PointM toPx, double metres) {
@@ -967,50 +908,5 @@ void FrmSite::planModeChanged() {
 }
 
 void FrmSite::updateLegend() {
-    const LevelSets::LevelSet& set = model_->site().levelSet;
-    const Site::Coverage& coverage = view_->coverage();
-    const int levels = static_cast<int>(set.levels.size());
-    // Two columns of levels, so the plan keeps its height on a small screen.
-    const int rows = (levels + 1) / 2;
-    auto cell = [&](int index, int column) {
-        QLayoutItem* item = coverageGrid_->itemAtPosition(index % rows, (index / rows) * 4 + column);
-        return item ? static_cast<QLabel*>(item->widget()) : nullptr;
-    };
-    // Rebuilt only when the number of levels changes: a drag updates the figures alone.
-    if (legendLevels_ != levels) {
-        legendLevels_ = levels;
-        while (QLayoutItem* item = coverageGrid_->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        for (int index = 0; index < levels; ++index)
-            for (int column = 0; column < 3; ++column) {
-                auto* label = new QLabel(GrpCoverage);
-                label->setObjectName(QStringLiteral("LblCoverage%1_%2").arg(index + 1).arg(column + 1));
-                if (column == 2) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                coverageGrid_->addWidget(label, index % rows, (index / rows) * 4 + column);
-            }
-        coverageGrid_->setColumnMinimumWidth(3, fontMetrics().horizontalAdvance(QLatin1Char('M')) * 2);
-    }
-    const int side = fontMetrics().height() - 2;
-    for (int index = 0; index < levels; ++index) {
-        // The most demanding level first, as a ladder reads.
-        const int level = levels - 1 - index;
-        const auto& l = set.levels[static_cast<std::size_t>(level)];
-        // Made again only when the colour changes: a drag updates the areas alone.
-        const QVariant rgb = QVariant::fromValue(l.rgb);
-        if (cell(index, 0)->property("rgb") != rgb) {
-            QPixmap swatch(side * devicePixelRatio(), side * devicePixelRatio());
-            swatch.setDevicePixelRatio(devicePixelRatio());
-            swatch.fill(QColor::fromRgb(l.rgb));
-            cell(index, 0)->setPixmap(swatch);
-            cell(index, 0)->setProperty("rgb", rgb);
-        }
-        cell(index, 1)->setText(LevelText(set, level, language_));
-        // In square metres whatever the units shown, as the report gives them.
-        const double m2 = level < static_cast<int>(coverage.areaM2.size())
-                              ? coverage.areaM2[static_cast<std::size_t>(level)]
-                              : 0.0;
-        cell(index, 2)->setText(NumberFormat::format(m2, "#,##0") + QStringLiteral(" m²"));
-    }
+    GrpCoverage->showCoverage(model_->site().levelSet, view_->coverage(), language_);
 }

@@ -28,6 +28,7 @@ class QUndoStack;
 class PnlCamera;
 class QGridLayout;
 class QGroupBox;
+class CoverageLegend;
 class SiteDocument;
 class SiteFiles;
 class SiteModel;
@@ -128,7 +129,6 @@ private:
     QByteArray storedGeometry_;
     bool placed_ = false;
     bool planSplitRestored_ = false;
-    int legendLevels_ = -1; // the levels the coverage legend has rows for
     std::function<std::optional<Site::Camera>()> cameraSource_;
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
@@ -146,8 +146,7 @@ private:
     QSplitter* SplSitePlan = nullptr;
     ViewPlan* view_ = nullptr;
     QLabel* LblPlanPrompt = nullptr;
-    QGroupBox* GrpCoverage = nullptr;
-    QGridLayout* coverageGrid_ = nullptr;
+    CoverageLegend* GrpCoverage = nullptr;
     QMenu* MnuPlan = nullptr;
     QAction* MnuPlanImport = nullptr;
     QAction* MnuPlanScale = nullptr;
