@@ -1,0 +1,142 @@
+// The plan scene's items: what the cameras see, each camera's symbol, the
+// handle at its target, and the walls. They live in the scene's metres (y
+// turned down); a drag on one asks the scene for the change, which makes it
+// an undo step.
+#pragma once
+
+#include "site/plangeometry.h"
+#include "site/sitedocument.h"
+
+#include <QFont>
+#include <QGraphicsItem>
+#include <QImage>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTransform>
+#include <vector>
+
+class PlanScene;
+
+namespace PlanItems {
+
+// A symbol's radius and a handle's, in screen pixels whatever the zoom.
+inline constexpr double SymbolRadius = 9;
+inline constexpr double HandleRadius = 6;
+// Walls are picked within this many screen pixels.
+inline constexpr double WallPickPx = 8;
+
+QPointF sceneOf(Site::PointM p);
+Site::PointM metresOf(QPointF s);
+// The site's metres to the scene's coordinates.
+QTransform metresToScene();
+// A ring, a region with its holes, and a wall's line, in the scene.
+QPainterPath pathOf(const Site::Ring& ring);
+QPainterPath pathOf(const Site::Region& region);
+QPainterPath wallPath(const Site::Wall& wall);
+Site::PointM targetOf(const Site::Camera& camera);
+
+// Everything the cameras see, the blind zones' dashed outlines and the line
+// from each camera to its target. Each camera's levels are painted opaque
+// into a layer, lowest level first, so a place seen by several cameras
+// keeps the highest level any of them meets; the layer is then laid over
+// the drawing at the views' opacity, so overlaps never darken. This shows
+// what the site's coverage holds without working out its unions for every
+// frame of a drag.
+class CoverageItem : public QGraphicsItem {
+public:
+    CoverageItem();
+    void setContent(const std::vector<std::vector<QPainterPath>>* cameras, std::vector<QColor> colours,
+                    QPainterPath blind, QPainterPath aims);
+    QRectF boundingRect() const override { return bounds_.adjusted(-1, -1, 1, 1); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override;
+
+private:
+    const std::vector<std::vector<QPainterPath>>* cameras_ = nullptr;
+    std::vector<QColor> colours_;
+    QPainterPath blind_;
+    QPainterPath aims_;
+    QRectF bounds_;
+};
+
+// A camera's symbol, pointing along its pan, with its name.
+class CameraItem : public QGraphicsItem {
+public:
+    CameraItem(PlanScene* scene, CameraId id);
+    CameraId id() const { return id_; }
+    void show(const Site::Camera& camera);
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override;
+
+private:
+    // The name, haloed so it reads over any drawing; made once, not for
+    // every frame, as drawing text outlines is slow.
+    void makeLabel();
+
+    PlanScene* scene_;
+    CameraId id_;
+    double panDeg_ = 0;
+    QString name_;
+    QFont font_;
+    QRectF labelRect_;
+    QPixmap label_;
+    int gesture_ = 0;
+    QPointF grab_;
+};
+
+// A camera's target: dragging it sets the pan and the distance along the ground.
+class HandleItem : public QGraphicsItem {
+public:
+    HandleItem(PlanScene* scene, CameraId id);
+    void show(const Site::Camera& camera);
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override;
+
+private:
+    PlanScene* scene_;
+    CameraId id_;
+    int gesture_ = 0;
+};
+
+// A wall, picked within a few screen pixels whatever the zoom.
+class WallItem : public QGraphicsItem {
+public:
+    WallItem(PlanScene* scene, int index);
+    int index() const { return index_; }
+    void show(const Site::Wall& wall);
+    // The pick width follows the zoom, but only through zoomChanged: a
+    // bounding rect that moved without telling the scene leaves it a stale entry.
+    QRectF boundingRect() const override { return path_.boundingRect().adjusted(-pad_, -pad_, pad_, pad_); }
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+    void zoomChanged();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override;
+
+private:
+    double pickWidth() const;
+
+    PlanScene* scene_;
+    int index_;
+    Site::Wall wall_;
+    Site::Wall from_;
+    QPainterPath path_;
+    double pad_ = 0;
+    QPointF pressed_;
+    int gesture_ = 0;
+};
+
+} // namespace PlanItems

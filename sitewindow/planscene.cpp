@@ -1,0 +1,503 @@
+#include "sitewindow/planscene.h"
+
+#include "i18n/plancaptions.h"
+#include "i18n/toolcaptions.h"
+#include "render/planpainter.h"
+#include "site/sitefile.h"
+#include "siteedit/sitecommands.h"
+#include "sitewindow/planitems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QGraphicsPathItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QUndoStack>
+#include <unordered_map>
+#include <utility>
+
+using namespace PlanItems;
+
+PlanScene::PlanScene(SiteDocument* document, QUndoStack* undo, Language language, QObject* parent)
+    : QGraphicsScene(parent), model_(document), undo_(undo), language_(language),
+      ratio_(qApp ? qApp->devicePixelRatio() : 1.0) {
+    // Items move and resize with every drag and zoom; a spatial index would
+    // be rebuilt as often as it is asked.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    coverageItem_ = new CoverageItem;
+    coverageItem_->setZValue(1);
+    addItem(coverageItem_);
+
+    connect(model_, &SiteDocument::reset, this, [this] {
+        placePlan();
+        rebuildWalls();
+        rebuildCameras();
+        refigureAll();
+    });
+    connect(model_, &SiteDocument::cameraChanged, this, [this](CameraId id) {
+        const auto row = model_->rowOf(id);
+        if (!row) return;
+        refreshCamera(*row);
+        refigureRows(*row, *row);
+    });
+    connect(model_, &SiteDocument::camerasInserted, this, [this] {
+        rebuildCameras();
+        refigureAll();
+    });
+    connect(model_, &SiteDocument::camerasRemoved, this, [this] {
+        rebuildCameras();
+        refigureAll();
+    });
+    connect(model_, &SiteDocument::wallsChanged, this, [this] {
+        rebuildWalls();
+        refigureAll();
+    });
+    connect(model_, &SiteDocument::planChanged, this, [this] {
+        placePlan();
+        updateCoverage();
+    });
+    connect(this, &QGraphicsScene::selectionChanged, this, &PlanScene::selectionFromScene);
+    rebuildWalls();
+    rebuildCameras();
+    refigureAll();
+}
+
+PlanScene::~PlanScene() {
+    // The items call back into the scene while they go.
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &PlanScene::selectionFromScene);
+    syncing_ = true;
+    clear();
+}
+
+void PlanScene::setPlanSize(QSize size) {
+    planSize_ = size;
+    placePlan();
+    updateCoverage();
+}
+
+void PlanScene::placePlan() {
+    const auto& plan = model_->site().floor().plan;
+    planRect_ = QRectF();
+    if (plan && !planSize_.isEmpty()) {
+        const double m = plan->metresPerPixel;
+        planRect_ =
+            QRectF(-plan->originXPx * m, -plan->originYPx * m, planSize_.width() * m, planSize_.height() * m);
+    }
+    updateSceneRect(true);
+}
+
+std::optional<Site::RectM> PlanScene::planExtent() const {
+    const auto& plan = model_->site().floor().plan;
+    if (!plan || planSize_.isEmpty()) return std::nullopt;
+    const Site::PointM topLeft = Site::metresOfPixel(*plan, 0, 0);
+    const Site::PointM bottomRight = Site::metresOfPixel(*plan, planSize_.width(), planSize_.height());
+    return Site::RectM{topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
+}
+
+QRectF PlanScene::drawnRect() const {
+    // Symbols keep their size on screen, so the cameras count as points.
+    QRectF rect = coverageItem_->sceneBoundingRect();
+    for (const Site::Camera& c : model_->site().cameras)
+        rect |= QRectF(sceneOf({c.xM, c.yM}), QSizeF(1e-6, 1e-6));
+    for (const Site::Wall& wall : model_->site().floor().walls)
+        rect |= wallPath(wall).boundingRect();
+    return rect;
+}
+
+void PlanScene::setZoom(double pixelsPerMetre, double devicePixelRatio) {
+    ratio_ = devicePixelRatio;
+    if (pixelsPerMetre == pixelsPerMetre_) return;
+    pixelsPerMetre_ = pixelsPerMetre;
+    for (WallItem* item : walls_)
+        item->zoomChanged();
+}
+
+void PlanScene::updateSceneRect(bool force) {
+    // Changed only when what is drawn leaves it: a rect that changed under a
+    // drag would move the view, and the pointer with it. The views and the
+    // drawing are checked first, as going through every item is slow.
+    if (!force) {
+        QRectF drawn = coverageItem_->sceneBoundingRect();
+        if (!planRect_.isEmpty()) drawn |= planRect_;
+        if (sceneRect().contains(drawn)) {
+            bool inside = true;
+            for (const CameraItem* item : cameras_)
+                inside = inside && sceneRect().contains(item->pos());
+            if (inside) return;
+        }
+    }
+    QRectF rect = itemsBoundingRect();
+    if (!planRect_.isEmpty()) rect |= planRect_;
+    const double margin = std::max({rect.width(), rect.height(), 200.0});
+    setSceneRect(rect.adjusted(-margin, -margin, margin, margin));
+}
+
+void PlanScene::rebuildCameras() {
+    // A camera keeps its items, and so its selection and any drag under way;
+    // the items of cameras gone are taken off the lists before they are
+    // deleted, as deleting a selected item calls back into the scene.
+    const std::vector<CameraId> selectedBefore = selectedCameras();
+    std::unordered_map<CameraId, std::pair<CameraItem*, HandleItem*>> kept;
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        kept.emplace(cameras_[i]->id(), std::pair{cameras_[i], handles_[i]});
+    cameras_.clear();
+    handles_.clear();
+    for (int row = 0; row < model_->cameraCount(); ++row) {
+        const CameraId id = model_->idAt(row);
+        if (const auto it = kept.find(id); it != kept.end()) {
+            cameras_.push_back(it->second.first);
+            handles_.push_back(it->second.second);
+            kept.erase(it);
+        } else {
+            auto* camera = new CameraItem(this, id);
+            auto* handle = new HandleItem(this, id);
+            addItem(camera);
+            addItem(handle);
+            cameras_.push_back(camera);
+            handles_.push_back(handle);
+        }
+        refreshCamera(row);
+    }
+    syncing_ = true;
+    for (auto& [id, items] : kept) {
+        delete items.first;
+        delete items.second;
+    }
+    syncing_ = false;
+    if (selectedCameras() != selectedBefore) emit camerasSelected(selectedCameras());
+}
+
+void PlanScene::refreshCamera(int row) {
+    if (row < 0 || row >= static_cast<int>(cameras_.size())) return;
+    const Site::Camera& camera = model_->cameraAt(row);
+    cameras_[static_cast<std::size_t>(row)]->show(camera);
+    handles_[static_cast<std::size_t>(row)]->show(camera);
+}
+
+void PlanScene::rebuildWalls() {
+    const auto& walls = model_->site().floor().walls;
+    // Kept while their number stays, so a wall being dragged keeps its item.
+    if (walls.size() != walls_.size()) {
+        // Off the list before they go: deleting a selected item tells the
+        // scene, which must not find it there.
+        const std::vector<WallItem*> old = std::exchange(walls_, {});
+        syncing_ = true;
+        for (auto* item : old)
+            delete item;
+        syncing_ = false;
+        for (std::size_t i = 0; i < walls.size(); ++i) {
+            auto* item = new WallItem(this, static_cast<int>(i));
+            addItem(item);
+            walls_.push_back(item);
+        }
+        emit camerasSelected(selectedCameras());
+    }
+    for (std::size_t i = 0; i < walls.size(); ++i)
+        walls_[i]->show(walls[i]);
+}
+
+void PlanScene::refigureAll() {
+    const auto& site = model_->site();
+    footprints_.clear();
+    footprints_.reserve(site.cameras.size());
+    for (const Site::Camera& camera : site.cameras)
+        footprints_.push_back(Site::footprintOf(camera, site.levelSet, site.floor().walls));
+    cameraPaths_.clear();
+    for (const Site::Footprint& f : footprints_) {
+        std::vector<QPainterPath> paths;
+        for (const Site::Region& region : f.levels)
+            paths.push_back(pathOf(region));
+        cameraPaths_.push_back(std::move(paths));
+    }
+    // A wall dragged changes every view: the unions wait for the drop.
+    if (dragging_) {
+        cache_.reset();
+        coverageStale_ = true;
+        showCoverage();
+        return;
+    }
+    updateCoverage();
+}
+
+void PlanScene::refigureRows(int first, int last) {
+    const auto& site = model_->site();
+    if (footprints_.size() != site.cameras.size() || !cache_) {
+        refigureAll();
+        return;
+    }
+    // A drag frame: only the cameras changed are worked out again.
+    for (int row = std::max(first, 0); row <= last && row < static_cast<int>(site.cameras.size()); ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        footprints_[i] = Site::footprintOf(site.cameras[i], site.levelSet, site.floor().walls);
+        cameraPaths_[i].clear();
+        for (const Site::Region& region : footprints_[i].levels)
+            cameraPaths_[i].push_back(pathOf(region));
+        cache_->update(i, footprints_[i]);
+    }
+    // Under a drag, the areas wait for the drop; the plan follows every move.
+    if (dragging_) {
+        coverageStale_ = true;
+        showCoverage();
+    } else {
+        updateCoverage(false);
+    }
+}
+
+void PlanScene::updateCoverage(bool anew) {
+    const auto& site = model_->site();
+    if (anew || !cache_) {
+        cache_ = std::make_unique<Site::CoverageCache>(site.levelSet.levels.size(), planExtent());
+        cache_->reset(footprints_);
+    }
+    coverage_ = cache_->coverage();
+    coverageStale_ = false;
+    showCoverage();
+    emit coverageChanged();
+}
+
+void PlanScene::showCoverage() {
+    const auto& site = model_->site();
+    std::vector<QColor> colours;
+    for (std::size_t i = 0; i < site.levelSet.levels.size(); ++i)
+        colours.push_back(PlanPainter::levelColor(site.levelSet, static_cast<int>(i)));
+    QPainterPath blind;
+    for (const Site::Footprint& f : footprints_)
+        if (f.valid && !f.blindZone.empty()) blind.addPath(pathOf(f.blindZone));
+    QPainterPath aims;
+    for (const Site::Camera& c : site.cameras) {
+        aims.moveTo(sceneOf({c.xM, c.yM}));
+        aims.lineTo(sceneOf(targetOf(c)));
+    }
+    coverageItem_->setContent(&cameraPaths_, std::move(colours), std::move(blind), std::move(aims));
+    updateSceneRect();
+}
+
+void PlanScene::beginDrag() {
+    dragging_ = true;
+}
+
+void PlanScene::endDrag() {
+    dragging_ = false;
+    if (coverageStale_) updateCoverage(!cache_);
+}
+
+std::vector<CameraId> PlanScene::selectedCameras() const {
+    std::vector<CameraId> ids;
+    for (const CameraItem* item : cameras_)
+        if (item->isSelected()) ids.push_back(item->id());
+    return ids;
+}
+
+bool PlanScene::setSelectedCameras(const std::vector<CameraId>& ids, bool tell) {
+    if (ids == selectedCameras()) return false;
+    select(ids);
+    if (tell) emit camerasSelected(selectedCameras());
+    return true;
+}
+
+void PlanScene::selectOnly(CameraId id) {
+    if (selectedCameras() == std::vector<CameraId>{id}) return;
+    select({id});
+    emit camerasSelected(selectedCameras());
+}
+
+const CameraItem* PlanScene::cameraItem(CameraId id) const {
+    const auto row = model_->rowOf(id);
+    if (!row || *row >= static_cast<int>(cameras_.size())) return nullptr;
+    return cameras_[static_cast<std::size_t>(*row)];
+}
+
+void PlanScene::select(const std::vector<CameraId>& ids) {
+    syncing_ = true;
+    for (CameraItem* item : cameras_)
+        item->setSelected(std::find(ids.begin(), ids.end(), item->id()) != ids.end());
+    for (WallItem* item : walls_)
+        item->setSelected(false);
+    syncing_ = false;
+}
+
+void PlanScene::selectionFromScene() {
+    if (syncing_) return;
+    emit camerasSelected(selectedCameras());
+}
+
+void PlanScene::moveCamera(CameraId id, Site::PointM to, int gesture) {
+    // A camera deleted under the drag takes no more moves.
+    if (!model_->contains(id)) return;
+    const Site::Camera& before = model_->camera(id);
+    Site::Camera after = before;
+    after.xM = std::clamp(to.x, Site::PositionBounds.low, Site::PositionBounds.high);
+    after.yM = std::clamp(to.y, Site::PositionBounds.low, Site::PositionBounds.high);
+    if (after == before) return;
+    undo_->push(new SetCameraCommand(*model_, id, after, Site::Field::X,
+                                     PlanCaptionText(PlanCaption::UndoMoveCamera, language_).arg(after.name),
+                                     gesture));
+}
+
+void PlanScene::aimCamera(CameraId id, Site::PointM target, int gesture) {
+    if (!model_->contains(id)) return;
+    const Site::Camera& before = model_->camera(id);
+    Site::Camera after = before;
+    const double dx = target.x - after.xM;
+    const double dy = target.y - after.yM;
+    const double ground = std::hypot(dx, dy);
+    // On the pole itself the direction is lost: the camera keeps its aim.
+    if (ground < 1e-3) return;
+    after.panDeg = std::atan2(dy, dx) * 180.0 / M_PI;
+    after.targetGroundM = std::clamp(ground, Site::GroundBounds.low, Site::GroundBounds.high);
+    if (Site::invalidField(after, model_->site().levelSet)) return;
+    if (after == before) return;
+    undo_->push(new SetCameraCommand(*model_, id, after, Site::Field::Pan,
+                                     PlanCaptionText(PlanCaption::UndoAimCamera, language_).arg(after.name),
+                                     gesture));
+}
+
+void PlanScene::moveWall(int wall, Site::PointM by, const Site::Wall& from, int gesture) {
+    std::vector<Site::Wall> walls = model_->site().floor().walls;
+    if (wall < 0 || wall >= static_cast<int>(walls.size())) return;
+    Site::Wall moved = from;
+    for (Site::PointM& p : moved) {
+        p.x = std::clamp(p.x + by.x, Site::PositionBounds.low, Site::PositionBounds.high);
+        p.y = std::clamp(p.y + by.y, Site::PositionBounds.low, Site::PositionBounds.high);
+    }
+    if (moved == walls[static_cast<std::size_t>(wall)]) return;
+    walls[static_cast<std::size_t>(wall)] = std::move(moved);
+    undo_->push(new SetWallsCommand(*model_, std::move(walls),
+                                    PlanCaptionText(PlanCaption::UndoMoveWall, language_), gesture));
+}
+
+void PlanScene::nudge(double dx, double dy, bool repeat) {
+    const std::vector<CameraId> ids = selectedCameras();
+    if (ids.size() != 1) return;
+    // A key held down is one step; each new press is another.
+    if (!repeat || nudgeGesture_ == 0) nudgeGesture_ = newGesture();
+    const Site::Camera& camera = model_->camera(ids.front());
+    moveCamera(ids.front(), {camera.xM + dx, camera.yM + dy}, nudgeGesture_);
+}
+
+bool PlanScene::hasSelectedWalls() const {
+    return std::any_of(walls_.begin(), walls_.end(), [](const WallItem* w) { return w->isSelected(); });
+}
+
+void PlanScene::deleteSelectedWalls() {
+    std::vector<Site::Wall> walls;
+    const auto& now = model_->site().floor().walls;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (i >= walls_.size() || !walls_[i]->isSelected()) walls.push_back(now[i]);
+    if (walls.size() == now.size()) return;
+    undo_->push(new SetWallsCommand(*model_, std::move(walls),
+                                    PlanCaptionText(PlanCaption::UndoDeleteWall, language_)));
+}
+
+void PlanScene::setMode(Mode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    sketchPoints_.clear();
+    delete sketch_;
+    sketch_ = nullptr;
+    emit modeChanged(mode);
+}
+
+bool PlanScene::canAddWall(std::size_t corners) const {
+    // No more than a site file may hold, so what is drawn can be saved and opened.
+    const auto& walls = model_->site().floor().walls;
+    std::size_t all = corners;
+    for (const Site::Wall& wall : walls)
+        all += wall.size();
+    return walls.size() < std::size_t(SiteFile::MaxWalls) &&
+           corners <= std::size_t(SiteFile::MaxWallPoints) && all <= std::size_t(SiteFile::MaxAllWallPoints);
+}
+
+void PlanScene::finishWall() {
+    if (sketchPoints_.size() >= 2 && canAddWall(sketchPoints_.size())) {
+        std::vector<Site::Wall> walls = model_->site().floor().walls;
+        walls.push_back(sketchPoints_);
+        undo_->push(new SetWallsCommand(
+            *model_, std::move(walls), AccessibleText(PlanCaptionText(PlanCaption::MnuPlanWall, language_))));
+    }
+    setMode(Mode::Select);
+}
+
+void PlanScene::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && mode_ != Mode::Select) {
+        setMode(Mode::Select);
+        return;
+    }
+    if (mode_ == Mode::DrawWall && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        finishWall();
+        return;
+    }
+    if (mode_ == Mode::Select && !selectedCameras().empty()) {
+        const bool repeat = event->isAutoRepeat();
+        switch (event->key()) {
+        case Qt::Key_Left:
+            nudge(-NudgeM, 0, repeat);
+            return;
+        case Qt::Key_Right:
+            nudge(NudgeM, 0, repeat);
+            return;
+        case Qt::Key_Up:
+            nudge(0, NudgeM, repeat);
+            return;
+        case Qt::Key_Down:
+            nudge(0, -NudgeM, repeat);
+            return;
+        default:
+            break;
+        }
+    }
+    QGraphicsScene::keyPressEvent(event);
+}
+
+void PlanScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (mode_ == Mode::Select || event->button() != Qt::LeftButton) {
+        nudgeGesture_ = 0;
+        QGraphicsScene::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const Site::PointM at = metresOf(event->scenePos());
+    if (mode_ == Mode::DrawWall && !canAddWall(sketchPoints_.size() + 1)) return;
+    sketchPoints_.push_back(at);
+    if (!sketch_) {
+        sketch_ = addPath(QPainterPath());
+        QPen pen(mode_ == Mode::DrawWall ? QColor::fromRgb(PlanPainter::WallRgb) : QColor(0x00, 0x66, 0xCC),
+                 mode_ == Mode::DrawWall ? PlanPainter::WallWidthPx : 2, Qt::DashLine);
+        pen.setCosmetic(true);
+        sketch_->setPen(pen);
+        sketch_->setZValue(5);
+    }
+    if (mode_ == Mode::SetScale && sketchPoints_.size() == 2) {
+        const auto& plan = model_->site().floor().plan;
+        const Site::PointM a = sketchPoints_[0];
+        const Site::PointM b = sketchPoints_[1];
+        setMode(Mode::Select);
+        if (plan && (a.x != b.x || a.y != b.y))
+            emit scaleMeasured(Site::pixelOfMetres(*plan, a), Site::pixelOfMetres(*plan, b));
+        return;
+    }
+    sketchTo(event->scenePos());
+}
+
+void PlanScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+    if (mode_ == Mode::Select || !sketch_ || sketchPoints_.empty()) {
+        QGraphicsScene::mouseMoveEvent(event);
+        return;
+    }
+    sketchTo(event->scenePos());
+}
+
+void PlanScene::sketchTo(QPointF scenePos) {
+    QPainterPath path = wallPath(sketchPoints_);
+    path.lineTo(scenePos);
+    sketch_->setPath(path);
+}
+
+void PlanScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+    if (mode_ == Mode::DrawWall) {
+        finishWall();
+        return;
+    }
+    QGraphicsScene::mouseDoubleClickEvent(event);
+}
