@@ -330,6 +330,9 @@ bool SiteModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!index.isValid() || !isInput(index.column())) return false;
     if (role == Qt::CheckStateRole && index.column() != Aim) return false;
     if (role != Qt::EditRole && role != Qt::CheckStateRole) return false;
+    // What a view may not edit, no caller may: an aimed camera's tilt would
+    // be taken here and then left out of its file.
+    if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
     const auto after = withValue(camera(index.row()), index.column(), value);
     if (!after) return false;
     if (*after == camera(index.row())) return true;

@@ -205,6 +205,10 @@ void TestSiteDocument::lengthsTypedInFeetAreStoredInMetres() {
     QVERIFY(qAbs(f.document.cameraAt(0).xM - 3.048) < 1e-9);
     QVERIFY(qAbs(f.document.cameraAt(0).cameraHeightM - 6.096) < 1e-9);
     QCOMPARE(f.model.index(0, SiteModel::PosX).data(Qt::EditRole).toDouble(), 10.0);
+    // An aimed camera's tilt is not its to take: saved, it would be lost.
+    QVERIFY(f.model.setData(f.model.index(0, SiteModel::Aim), true));
+    QVERIFY(!f.model.setData(f.model.index(0, SiteModel::Tilt), -20.0));
+    QCOMPARE(f.document.cameraAt(0).tiltDeg, 0.0);
 }
 
 void TestSiteDocument::undoingALevelSetBringsBackTheRequiredLevels() {
