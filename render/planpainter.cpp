@@ -34,13 +34,25 @@ QPointF mapped(const QTransform& t, Site::PointM p) {
     return t.map(QPointF(p.x, p.y));
 }
 
-// A round length (1, 2 or 5 times a power of ten) no longer than `most`.
-double roundBelow(double most) {
-    if (!(most > 0) || !std::isfinite(most)) return 0;
-    const double power = std::pow(10.0, std::floor(std::log10(most)));
-    for (double m : {5.0, 2.0, 1.0})
-        if (m * power <= most) return m * power;
-    return power;
+constexpr QRgb ZoomedGridRgb = 0xe4e8ee;
+constexpr QRgb ZoomedGridMajorRgb = 0xc8d0da;
+// Lines of a zoomed grid stay at least this many device pixels apart.
+constexpr double ZoomedGridMinPx = 8;
+
+// Lines every `step` metres across r, every tenth with the major pen.
+void gridLines(QPainter& painter, const QRectF& r, const QTransform& transform, double step,
+               const QPen& minor, const QPen& major) {
+    const auto pen = [&](double at) {
+        return std::fmod(std::abs(std::round(at / step)), 10.0) == 0 ? major : minor;
+    };
+    for (double x = std::floor(r.left() / step) * step; x <= r.right(); x += step) {
+        painter.setPen(pen(x));
+        painter.drawLine(transform.map(QPointF(x, r.top())), transform.map(QPointF(x, r.bottom())));
+    }
+    for (double y = std::floor(r.top() / step) * step; y <= r.bottom(); y += step) {
+        painter.setPen(pen(y));
+        painter.drawLine(transform.map(QPointF(r.left(), y)), transform.map(QPointF(r.right(), y)));
+    }
 }
 
 void haloText(QPainter& painter, QPointF at, const QString& text, const QColor& ink) {
@@ -75,6 +87,15 @@ QPainterPath pathOf(const Site::Ring& ring, const QTransform& transform) {
     for (std::size_t i = 1; i < ring.size(); ++i)
         path.lineTo(mapped(transform, ring[i]));
     path.closeSubpath();
+    return path;
+}
+
+QPainterPath wallPath(const Site::Wall& wall, const QTransform& transform) {
+    QPainterPath path;
+    if (wall.empty()) return path;
+    path.moveTo(mapped(transform, wall.front()));
+    for (std::size_t i = 1; i < wall.size(); ++i)
+        path.lineTo(mapped(transform, wall[i]));
     return path;
 }
 
@@ -143,8 +164,7 @@ void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform
                  const QString& name, bool selected) {
     const double pan = camera.panDeg * std::numbers::pi / 180.0;
     const Site::PointM at{camera.xM, camera.yM};
-    const Site::PointM target{camera.xM + camera.targetGroundM * std::cos(pan),
-                              camera.yM + camera.targetGroundM * std::sin(pan)};
+    const Site::PointM target = Site::targetOf(camera);
     const QPointF p = mapped(transform, at);
     const QPointF t = mapped(transform, target);
     // The pan's direction on the device, whatever the transform turns or mirrors.
@@ -201,6 +221,15 @@ void paintGrid(QPainter& painter, const QRectF& visibleRectMetres, const QTransf
         painter.drawLine(transform.map(QPointF(r.left(), j * GridStepM)),
                          transform.map(QPointF(r.right(), j * GridStepM)));
     painter.restore();
+}
+
+void paintZoomedGrid(QPainter& painter, const QRectF& visibleRectMetres, const QTransform& transform,
+                     double devicePerMetre) {
+    double step = GridStepM;
+    while (step * devicePerMetre < ZoomedGridMinPx && step < 1e6)
+        step *= 10;
+    gridLines(painter, visibleRectMetres.normalized(), transform, step, QPen(QColor(ZoomedGridRgb), 0),
+              QPen(QColor(ZoomedGridMajorRgb), 0));
 }
 
 double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::LevelSet& set,
@@ -267,7 +296,7 @@ double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::Level
 void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre, bool metric) {
     const double unitM = Units::toMetres(1.0, metric);
     const double perUnit = devicePerMetre * unitM;
-    const double length = roundBelow(rect.width() * 0.9 / perUnit);
+    const double length = scaleBarLength(rect.width() * 0.9 / perUnit);
     if (!(length > 0)) return;
     painter.save();
     painter.setFont(labelFont(painter));
@@ -281,11 +310,23 @@ void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre,
     painter.drawRect(QRectF(rect.left(), barY, w / 2, h));
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(rect.left() + w / 2, barY, w / 2, h));
-    const QString text = NumberFormat::trimmed(length, "####0.##") + QLatin1Char(' ') +
-                         QLatin1String(Units::lengthUnit(metric));
+    const QString text = scaleBarLabel(length, metric);
     painter.drawText(QPointF(rect.left(), rect.top() + fm.ascent()), QStringLiteral("0"));
     painter.drawText(QPointF(rect.left() + w - fm.horizontalAdvance(text), rect.top() + fm.ascent()), text);
     painter.restore();
+}
+
+double scaleBarLength(double most) {
+    if (!(most > 0) || !std::isfinite(most)) return 0;
+    const double power = std::pow(10.0, std::floor(std::log10(most)));
+    for (double m : {5.0, 2.0, 1.0})
+        if (m * power <= most) return m * power;
+    return power;
+}
+
+QString scaleBarLabel(double length, bool metric) {
+    return NumberFormat::trimmed(length, "####0.##") + QLatin1Char(' ') +
+           QLatin1String(Units::lengthUnit(metric));
 }
 
 std::optional<Site::RectM> drawnExtent(const Site::Document& site,
@@ -299,8 +340,7 @@ std::optional<Site::RectM> drawnExtent(const Site::Document& site,
     };
     for (const Site::Camera& c : site.cameras) {
         add({c.xM, c.yM});
-        const double pan = c.panDeg * std::numbers::pi / 180.0;
-        add({c.xM + c.targetGroundM * std::cos(pan), c.yM + c.targetGroundM * std::sin(pan)});
+        add(Site::targetOf(c));
     }
     for (const Site::Footprint& f : footprints)
         if (f.valid)

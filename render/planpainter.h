@@ -42,6 +42,8 @@ QTransform metresToPlanPixels(const Site::Plan& plan);
 // A ring, and a region with its holes (odd-even), in device coordinates.
 QPainterPath pathOf(const Site::Ring& ring, const QTransform& transform);
 QPainterPath pathOf(const Site::Region& region, const QTransform& transform);
+// A wall's line through its corners, open, in device coordinates.
+QPainterPath wallPath(const Site::Wall& wall, const QTransform& transform);
 
 void paintCoverage(QPainter& painter, const Site::Coverage& coverage, const LevelSets::LevelSet& set,
                    const QTransform& transform);
@@ -55,6 +57,10 @@ void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform
                  const QString& name, bool selected);
 // A line every GridStepM over the part of the plane given, in metres.
 void paintGrid(QPainter& painter, const QRectF& visibleRectMetres, const QTransform& transform);
+// The grid of a view that zooms: a line every metre, thinned to tens and
+// hundreds so that lines stay some pixels apart, every tenth darker.
+void paintZoomedGrid(QPainter& painter, const QRectF& visibleRectMetres, const QTransform& transform,
+                     double devicePerMetre);
 
 // The legend: a swatch, the level's name and its area in m² for each level,
 // highest first, then the blind zone and the wall. Returns the height used.
@@ -63,6 +69,10 @@ double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::Level
 // A bar of a round length in the units shown that fits in the rect, with its
 // figure; devicePerMetre is the plan's scale on the device.
 void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre, bool metric);
+// The scale bar's length: the longest round length (1, 2 or 5 times a power
+// of ten) no longer than `most`, in the units shown; and its figure.
+double scaleBarLength(double most);
+QString scaleBarLabel(double length, bool metric);
 
 // The extent of what the site draws: cameras, targets, views and walls.
 std::optional<Site::RectM> drawnExtent(const Site::Document& site,

@@ -9,6 +9,8 @@
 #include "core/levelset.h"
 #include "core/mounting.h"
 
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <QJsonObject>
 #include <QString>
@@ -47,6 +49,13 @@ struct PointM {
 
     bool operator==(const PointM&) const = default;
 };
+
+// Where a camera's target lies on the plan.
+inline PointM targetOf(const Camera& camera) {
+    const double pan = camera.panDeg * std::numbers::pi / 180.0;
+    return {camera.xM + camera.targetGroundM * std::cos(pan),
+            camera.yM + camera.targetGroundM * std::sin(pan)};
+}
 
 // A wall from floor to ceiling, as the line through its corners.
 using Wall = std::vector<PointM>;

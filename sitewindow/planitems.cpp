@@ -48,39 +48,13 @@ QTransform metresToScene() {
     return QTransform::fromScale(1, -1);
 }
 
-QPainterPath pathOf(const Site::Ring& ring) {
-    QPainterPath path;
-    if (ring.empty()) return path;
-    path.moveTo(sceneOf(ring.front()));
-    for (std::size_t i = 1; i < ring.size(); ++i)
-        path.lineTo(sceneOf(ring[i]));
-    path.closeSubpath();
-    return path;
-}
-
+// The scene draws its shapes as the exports do, through the plan's painter.
 QPainterPath pathOf(const Site::Region& region) {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    for (const Site::Area& area : region) {
-        path.addPath(pathOf(area.outer));
-        for (const Site::Ring& hole : area.holes)
-            path.addPath(pathOf(hole));
-    }
-    return path;
+    return PlanPainter::pathOf(region, metresToScene());
 }
 
 QPainterPath wallPath(const Site::Wall& wall) {
-    QPainterPath path;
-    if (wall.empty()) return path;
-    path.moveTo(sceneOf(wall.front()));
-    for (std::size_t i = 1; i < wall.size(); ++i)
-        path.lineTo(sceneOf(wall[i]));
-    return path;
-}
-
-Site::PointM targetOf(const Site::Camera& c) {
-    const double pan = c.panDeg * M_PI / 180.0;
-    return {c.xM + c.targetGroundM * std::cos(pan), c.yM + c.targetGroundM * std::sin(pan)};
+    return PlanPainter::wallPath(wall, metresToScene());
 }
 
 CoverageItem::CoverageItem() {
@@ -232,7 +206,7 @@ HandleItem::HandleItem(PlanScene* scene, CameraId id) : scene_(scene), id_(id) {
 }
 
 void HandleItem::show(const Site::Camera& camera) {
-    setPos(sceneOf(targetOf(camera)));
+    setPos(sceneOf(Site::targetOf(camera)));
 }
 
 QRectF HandleItem::boundingRect() const {

@@ -29,11 +29,9 @@ QPointF sceneOf(Site::PointM p);
 Site::PointM metresOf(QPointF s);
 // The site's metres to the scene's coordinates.
 QTransform metresToScene();
-// A ring, a region with its holes, and a wall's line, in the scene.
-QPainterPath pathOf(const Site::Ring& ring);
+// A region with its holes, and a wall's line, in the scene.
 QPainterPath pathOf(const Site::Region& region);
 QPainterPath wallPath(const Site::Wall& wall);
-Site::PointM targetOf(const Site::Camera& camera);
 
 // Everything the cameras see, the blind zones' dashed outlines and the line
 // from each camera to its target. Each camera's levels are painted opaque

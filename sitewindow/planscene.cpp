@@ -263,11 +263,11 @@ void PlanScene::showCoverage() {
         colours.push_back(PlanPainter::levelColor(site.levelSet, static_cast<int>(i)));
     QPainterPath blind;
     for (const Site::Footprint& f : footprints_)
-        if (f.valid && !f.blindZone.empty()) blind.addPath(pathOf(f.blindZone));
+        if (f.valid && !f.blindZone.empty()) blind.addPath(PlanPainter::pathOf(f.blindZone, metresToScene()));
     QPainterPath aims;
     for (const Site::Camera& c : site.cameras) {
         aims.moveTo(sceneOf({c.xM, c.yM}));
-        aims.lineTo(sceneOf(targetOf(c)));
+        aims.lineTo(sceneOf(Site::targetOf(c)));
     }
     coverageItem_->setContent(&cameraPaths_, std::move(colours), std::move(blind), std::move(aims));
     updateSceneRect();

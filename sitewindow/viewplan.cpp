@@ -2,11 +2,11 @@
 
 #include "core/units.h"
 #include "i18n/plancaptions.h"
+#include "render/planpainter.h"
 #include "sitewindow/planitems.h"
 
 #include <algorithm>
 #include <cmath>
-#include <QLocale>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -169,22 +169,14 @@ void ViewPlan::drawBackground(QPainter* painter, const QRectF& rect) {
         painter->drawPixmap(scene_->planRect(), picture, QRectF(picture.rect()));
         return;
     }
-    // A grid of metres, thinned to tens and hundreds as the view zooms out.
-    double step = 1;
-    while (step * pixelsPerMetre() < 8 && step < 1e6)
-        step *= 10;
-    QPen minor(QColor(0xE4, 0xE8, 0xEE), 0);
-    QPen major(QColor(0xC8, 0xD0, 0xDA), 0);
-    const double left = std::floor(rect.left() / step) * step;
-    const double top = std::floor(rect.top() / step) * step;
-    for (double x = left; x <= rect.right(); x += step) {
-        painter->setPen(std::fmod(std::abs(std::round(x / step)), 10.0) == 0 ? major : minor);
-        painter->drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
-    }
-    for (double y = top; y <= rect.bottom(); y += step) {
-        painter->setPen(std::fmod(std::abs(std::round(y / step)), 10.0) == 0 ? major : minor);
-        painter->drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
-    }
+    // A grid of metres, thinned to tens and hundreds as the view zooms out,
+    // drawn in the device's pixels as the exports draw theirs.
+    const QTransform toDevice = PlanItems::metresToScene() * painter->worldTransform();
+    painter->save();
+    painter->resetTransform();
+    PlanPainter::paintZoomedGrid(*painter, QRectF(rect.left(), -rect.bottom(), rect.width(), rect.height()),
+                                 toDevice, pixelsPerMetre());
+    painter->restore();
 }
 
 void ViewPlan::drawForeground(QPainter* painter, const QRectF&) {
@@ -194,17 +186,9 @@ void ViewPlan::drawForeground(QPainter* painter, const QRectF&) {
     painter->resetTransform();
     const double unitM = metric_ ? 1.0 : Units::MetresPerFoot;
     const double pxPerUnit = pixelsPerMetre() * unitM;
-    const double want = std::max(60.0, viewport()->width() / 6.0) / pxPerUnit;
-    double length = std::pow(10.0, std::floor(std::log10(want)));
-    for (double m : {5.0, 2.0})
-        if (length * m <= want) {
-            length *= m;
-            break;
-        }
+    const double length = PlanPainter::scaleBarLength(std::max(60.0, viewport()->width() / 6.0) / pxPerUnit);
     const double barPx = length * pxPerUnit;
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(length) + 1e-9)));
-    const QString label = QLocale().toString(length, 'f', decimals) + QLatin1Char(' ') +
-                          QLatin1String(Units::lengthUnit(metric_));
+    const QString label = PlanPainter::scaleBarLabel(length, metric_);
     const QFontMetrics metrics(font());
     const QRectF box(10, viewport()->height() - 14 - metrics.height() - 10, barPx + 16,
                      metrics.height() + 18);
