@@ -57,66 +57,128 @@ QPainterPath wallPath(const Site::Wall& wall) {
     return PlanPainter::wallPath(wall, metresToScene());
 }
 
+CoverageItem::View CoverageItem::viewOf(const Site::Camera& camera, const Site::Footprint& footprint) {
+    View view;
+    for (const Site::Region& region : footprint.levels) {
+        view.levels.push_back(pathOf(region));
+        view.bounds |= view.levels.back().boundingRect();
+    }
+    if (footprint.valid && !footprint.blindZone.empty()) {
+        view.blind = PlanPainter::pathOf(footprint.blindZone, metresToScene());
+        view.bounds |= view.blind.boundingRect();
+    }
+    view.aim = QLineF(sceneOf({camera.xM, camera.yM}), sceneOf(Site::targetOf(camera)));
+    view.bounds |= QRectF(view.aim.p1(), view.aim.p2()).normalized();
+    return view;
+}
+
 CoverageItem::CoverageItem() {
     setFlag(ItemUsesExtendedStyleOption);
 }
 
-void CoverageItem::setContent(const std::vector<std::vector<QPainterPath>>* cameras,
-                              std::vector<QColor> colours, QPainterPath blind, QPainterPath aims) {
+void CoverageItem::setViews(std::vector<View> views, std::vector<QColor> colours) {
     prepareGeometryChange();
-    cameras_ = cameras;
+    views_ = std::move(views);
     colours_ = std::move(colours);
-    blind_ = std::move(blind);
-    aims_ = std::move(aims);
-    bounds_ = blind_.boundingRect() | aims_.boundingRect();
-    for (const auto& levels : *cameras_)
-        for (const QPainterPath& p : levels)
-            bounds_ |= p.boundingRect();
+    bounds_ = QRectF();
+    for (const View& view : views_)
+        bounds_ |= view.bounds;
+    layersStale_ = true;
     update();
+}
+
+void CoverageItem::setView(std::size_t row, View view) {
+    if (row >= views_.size()) return;
+    const QRectF changed = views_[row].bounds | view.bounds;
+    // The bounds only grow here, and never without telling the scene.
+    if (!bounds_.contains(view.bounds)) {
+        prepareGeometryChange();
+        bounds_ |= view.bounds;
+    }
+    views_[row] = std::move(view);
+    dirty_ |= changed;
+    update(changed.adjusted(-1, -1, 1, 1));
+}
+
+void CoverageItem::paintLayers(const QTransform& world, const QRect& region) {
+    // A camera's antialiased edge and its lines reach a pixel or two past its bounds.
+    std::vector<const View*> reaching;
+    for (const View& view : views_)
+        if (!view.bounds.isNull() &&
+            world.mapRect(view.bounds).toAlignedRect().adjusted(-2, -2, 2, 2).intersects(region))
+            reaching.push_back(&view);
+    for (QImage* layer : {&fill_, &lines_}) {
+        QPainter into(layer);
+        into.setCompositionMode(QPainter::CompositionMode_Source);
+        into.fillRect(region, Qt::transparent);
+    }
+    QPainter fill(&fill_);
+    fill.setClipRect(region);
+    fill.setRenderHint(QPainter::Antialiasing);
+    fill.setTransform(world);
+    fill.setPen(Qt::NoPen);
+    for (std::size_t level = 0; level < colours_.size(); ++level) {
+        fill.setBrush(colours_[level]);
+        for (const View* view : reaching)
+            if (level < view->levels.size() && !view->levels[level].isEmpty())
+                fill.drawPath(view->levels[level]);
+    }
+    fill.end();
+    QPainter lines(&lines_);
+    lines.setClipRect(region);
+    lines.setRenderHint(QPainter::Antialiasing);
+    lines.setTransform(world);
+    lines.setBrush(Qt::NoBrush);
+    QPen dashed(QColor::fromRgb(PlanPainter::BlindZoneRgb), 1.5, Qt::DashLine);
+    dashed.setCosmetic(true);
+    lines.setPen(dashed);
+    for (const View* view : reaching)
+        if (!view->blind.isEmpty()) lines.drawPath(view->blind);
+    QPen aim(QColor(0x20, 0x20, 0x20, 160), 1, Qt::DotLine);
+    aim.setCosmetic(true);
+    lines.setPen(aim);
+    for (const View* view : reaching)
+        lines.drawLine(view->aim);
 }
 
 void CoverageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     const QTransform world = painter->worldTransform();
-    const QRect onDevice =
-        world.mapRect(option->exposedRect)
-            .toAlignedRect()
-            .intersected(QRect(0, 0, painter->device()->width(), painter->device()->height()));
-    if (cameras_ && !onDevice.isEmpty()) {
-        const qreal ratio = painter->device()->devicePixelRatioF();
-        QImage layer(onDevice.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        layer.setDevicePixelRatio(ratio);
-        layer.fill(Qt::transparent);
-        QPainter into(&layer);
-        into.setRenderHint(QPainter::Antialiasing);
-        into.setTransform(world * QTransform::fromTranslate(-onDevice.x(), -onDevice.y()));
-        into.setPen(Qt::NoPen);
-        for (std::size_t level = 0; level < colours_.size(); ++level) {
-            into.setBrush(colours_[level]);
-            for (const auto& levels : *cameras_)
-                if (level < levels.size() && !levels[level].isEmpty()) into.drawPath(levels[level]);
+    const QRect device(0, 0, painter->device()->width(), painter->device()->height());
+    const QRect exposed = world.mapRect(option->exposedRect).toAlignedRect().intersected(device);
+    if (exposed.isEmpty()) return;
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(device.size()) * ratio).toSize();
+    if (layersStale_ || world != layerWorld_ || fill_.size() != pixels || fill_.devicePixelRatio() != ratio) {
+        for (QImage* layer : {&fill_, &lines_}) {
+            *layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer->setDevicePixelRatio(ratio);
         }
-        into.end();
-        painter->save();
-        painter->resetTransform();
-        painter->setOpacity(ViewOpacity);
-        painter->drawImage(onDevice.topLeft(), layer);
-        painter->restore();
+        layerWorld_ = world;
+        layersStale_ = false;
+        dirty_ = QRectF();
+        paintLayers(world, device);
+    } else if (!dirty_.isNull()) {
+        const QRect region = world.mapRect(dirty_).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(device);
+        dirty_ = QRectF();
+        if (!region.isEmpty()) paintLayers(world, region);
     }
-    painter->setBrush(Qt::NoBrush);
-    QPen dashed(QColor::fromRgb(PlanPainter::BlindZoneRgb), 1.5, Qt::DashLine);
-    dashed.setCosmetic(true);
-    painter->setPen(dashed);
-    painter->drawPath(blind_);
-    QPen aim(QColor(0x20, 0x20, 0x20, 160), 1, Qt::DotLine);
-    aim.setCosmetic(true);
-    painter->setPen(aim);
-    painter->drawPath(aims_);
+    const QRectF source(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio);
+    painter->save();
+    painter->resetTransform();
+    painter->setOpacity(ViewOpacity);
+    painter->drawImage(QRectF(exposed), fill_, source);
+    painter->setOpacity(1);
+    painter->drawImage(QRectF(exposed), lines_, source);
+    painter->restore();
 }
 
 CameraItem::CameraItem(PlanScene* scene, CameraId id) : scene_(scene), id_(id) {
     setFlags(ItemIgnoresTransformations | ItemIsSelectable);
     setZValue(3);
     setCursor(Qt::SizeAllCursor);
+    // Its size on screen never changes: drawn once into a pixmap, the view
+    // copies it wherever the camera goes.
+    setCacheMode(DeviceCoordinateCache);
 }
 
 void CameraItem::show(const Site::Camera& camera) {
@@ -203,6 +265,7 @@ HandleItem::HandleItem(PlanScene* scene, CameraId id) : scene_(scene), id_(id) {
     setFlags(ItemIgnoresTransformations);
     setZValue(4);
     setCursor(Qt::CrossCursor);
+    setCacheMode(DeviceCoordinateCache);
 }
 
 void HandleItem::show(const Site::Camera& camera) {

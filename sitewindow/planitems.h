@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QGraphicsItem>
 #include <QImage>
+#include <QLineF>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTransform>
@@ -40,20 +41,39 @@ QPainterPath wallPath(const Site::Wall& wall);
 // the drawing at the views' opacity, so overlaps never darken. This shows
 // what the site's coverage holds without working out its unions for every
 // frame of a drag.
+//
+// The layer is kept between frames at the device's resolution, with the
+// lines in a second one: when one camera changes, only the pixels where it
+// was and where it is now are painted again, from the cameras that reach
+// them. A new transform or a new set of views paints them whole.
 class CoverageItem : public QGraphicsItem {
 public:
+    // One camera's part, in scene coordinates.
+    struct View {
+        std::vector<QPainterPath> levels; // lowest level first
+        QPainterPath blind;
+        QLineF aim;
+        QRectF bounds;
+    };
+    static View viewOf(const Site::Camera& camera, const Site::Footprint& footprint);
+
     CoverageItem();
-    void setContent(const std::vector<std::vector<QPainterPath>>* cameras, std::vector<QColor> colours,
-                    QPainterPath blind, QPainterPath aims);
+    void setViews(std::vector<View> views, std::vector<QColor> colours);
+    void setView(std::size_t row, View view);
     QRectF boundingRect() const override { return bounds_.adjusted(-1, -1, 1, 1); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override;
 
 private:
-    const std::vector<std::vector<QPainterPath>>* cameras_ = nullptr;
+    void paintLayers(const QTransform& world, const QRect& region);
+
+    std::vector<View> views_;
     std::vector<QColor> colours_;
-    QPainterPath blind_;
-    QPainterPath aims_;
     QRectF bounds_;
+    QImage fill_;  // the levels, opaque
+    QImage lines_; // blind zones and aim lines
+    QTransform layerWorld_;
+    bool layersStale_ = true;
+    QRectF dirty_; // where the layers are out of date, in scene coordinates
 };
 
 // A camera's symbol, pointing along its pan, with its name.

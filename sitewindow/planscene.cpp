@@ -203,13 +203,6 @@ void PlanScene::refigureAll() {
     footprints_.reserve(site.cameras.size());
     for (const Site::Camera& camera : site.cameras)
         footprints_.push_back(Site::footprintOf(camera, site.levelSet, site.floor().walls));
-    cameraPaths_.clear();
-    for (const Site::Footprint& f : footprints_) {
-        std::vector<QPainterPath> paths;
-        for (const Site::Region& region : f.levels)
-            paths.push_back(pathOf(region));
-        cameraPaths_.push_back(std::move(paths));
-    }
     // A wall dragged changes every view: the unions wait for the drop.
     if (dragging_) {
         cache_.reset();
@@ -226,21 +219,25 @@ void PlanScene::refigureRows(int first, int last) {
         refigureAll();
         return;
     }
-    // A drag frame: only the cameras changed are worked out again.
+    // A drag frame: only the cameras changed are worked out and drawn again.
+    bool inside = true;
     for (int row = std::max(first, 0); row <= last && row < static_cast<int>(site.cameras.size()); ++row) {
         const auto i = static_cast<std::size_t>(row);
         footprints_[i] = Site::footprintOf(site.cameras[i], site.levelSet, site.floor().walls);
-        cameraPaths_[i].clear();
-        for (const Site::Region& region : footprints_[i].levels)
-            cameraPaths_[i].push_back(pathOf(region));
         cache_->update(i, footprints_[i]);
+        CoverageItem::View view = CoverageItem::viewOf(site.cameras[i], footprints_[i]);
+        inside = inside && sceneRect().contains(view.bounds);
+        coverageItem_->setView(i, std::move(view));
     }
+    // The rect grows only when what is drawn leaves it.
+    if (!inside) updateSceneRect();
     // Under a drag, the areas wait for the drop; the plan follows every move.
     if (dragging_) {
         coverageStale_ = true;
-        showCoverage();
     } else {
-        updateCoverage(false);
+        coverage_ = cache_->coverage();
+        coverageStale_ = false;
+        emit coverageChanged();
     }
 }
 
@@ -261,15 +258,11 @@ void PlanScene::showCoverage() {
     std::vector<QColor> colours;
     for (std::size_t i = 0; i < site.levelSet.levels.size(); ++i)
         colours.push_back(PlanPainter::levelColor(site.levelSet, static_cast<int>(i)));
-    QPainterPath blind;
-    for (const Site::Footprint& f : footprints_)
-        if (f.valid && !f.blindZone.empty()) blind.addPath(PlanPainter::pathOf(f.blindZone, metresToScene()));
-    QPainterPath aims;
-    for (const Site::Camera& c : site.cameras) {
-        aims.moveTo(sceneOf({c.xM, c.yM}));
-        aims.lineTo(sceneOf(Site::targetOf(c)));
-    }
-    coverageItem_->setContent(&cameraPaths_, std::move(colours), std::move(blind), std::move(aims));
+    std::vector<CoverageItem::View> views;
+    views.reserve(footprints_.size());
+    for (std::size_t i = 0; i < footprints_.size() && i < site.cameras.size(); ++i)
+        views.push_back(CoverageItem::viewOf(site.cameras[i], footprints_[i]));
+    coverageItem_->setViews(std::move(views), std::move(colours));
     updateSceneRect();
 }
 

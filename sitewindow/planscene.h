@@ -128,7 +128,6 @@ private:
     std::vector<Site::PointM> sketchPoints_;
 
     std::vector<Site::Footprint> footprints_;
-    std::vector<std::vector<QPainterPath>> cameraPaths_; // each camera's levels, in scene coordinates
     bool dragging_ = false;
     bool coverageStale_ = false;
     std::unique_ptr<Site::CoverageCache> cache_;

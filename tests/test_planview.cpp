@@ -96,6 +96,7 @@ private slots:
     void aWallCutsTheViewsAndTheirAreas();
     void theSelectionIsOneWithTheSchedule();
     void aMissingDrawingStillOpensTheSite();
+    void aDraggedViewShowsAsAWholePaintDoes();
 };
 
 void TestPlanView::theDrawingLiesInTheSitesMetres() {
@@ -424,6 +425,37 @@ void TestPlanView::aMissingDrawingStillOpensTheSite() {
     // The site keeps naming its drawing, so saving it loses nothing.
     QCOMPARE(w.model().site().floor().plan->image, w.dir.filePath(QStringLiteral("floor.png")));
     QVERIFY(!w.site->findChild<QAction*>(QStringLiteral("MnuPlanScale"))->isEnabled());
+}
+
+// Under a drag the views are painted again only where the camera was and is;
+// what shows must be what painting them all anew shows: no trace left where
+// it was, and where views overlap, the highest level once.
+void TestPlanView::aDraggedViewShowsAsAWholePaintDoes() {
+    PlanSite w;
+    w.open();
+    const CameraId id = w.site->document()->idAt(0);
+    const Site::Camera start = w.camera(0);
+    const int gesture = w.view->newGesture();
+    w.view->viewport()->grab();
+    w.view->beginDrag();
+    // Across the south camera's view, a frame painted at each step.
+    for (int step = 1; step <= 6; ++step) {
+        w.view->moveCamera(id, {start.xM + step * 1.5, start.yM - step}, gesture);
+        w.view->viewport()->grab();
+    }
+    const QImage dragged = w.view->viewport()->grab().toImage();
+    w.view->endDrag();
+    const QImage whole = w.view->viewport()->grab().toImage();
+    QCOMPARE(dragged.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb a = dragged.pixel(x, y), b = whole.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                std::abs(qBlue(a) - qBlue(b)) > 2)
+                ++differing;
+        }
+    QCOMPARE(differing, 0);
 }
 
 PELLORA_UI_TEST_MAIN(TestPlanView)
