@@ -94,10 +94,14 @@ private slots:
     void horizonStopsWithTheLowestLevel();
     void wallsHide_data();
     void wallsHide();
+    void wallsPastTheBoxStillHide_data();
+    void wallsPastTheBoxStillHide();
     void coverageIsTheHighestLevelMet_data();
     void coverageIsTheHighestLevelMet();
     void coverageAreas_data();
     void coverageAreas();
+    void overlappingLevelsCountedOnce_data();
+    void overlappingLevelsCountedOnce();
     void cacheFollowsChanges();
     void anyCameraAnyWalls();
 };
@@ -291,6 +295,20 @@ void TestPlanGeometry::wallsHide_data() {
     QTest::newRow("out of a door") << room << Site::PointM{20, 0} << true << false;
     QTest::newRow("through a room's wall") << room << Site::PointM{20, 10} << false << false;
     QTest::newRow("inside the room") << room << Site::PointM{1.9, 1.5} << true << false;
+    // Walls running far past the view: cut to its box, they still hide what is behind them.
+    QTest::newRow("behind a wall longer than the view")
+        << Walls{{{5, -200}, {5, 200}}} << Site::PointM{8, 0} << false << false;
+    const Walls reaching{{{5, -1}, {500, -1}}};
+    QTest::newRow("beyond a wall reaching past the view")
+        << reaching << Site::PointM{25, -2} << false << false; // the sight crosses y = -1 at x = 12.5
+    QTest::newRow("on the open side of a wall reaching past the view")
+        << reaching << Site::PointM{25, 2} << true << false;
+    QTest::newRow("beyond the same wall drawn the other way")
+        << Walls{{{500, -1}, {5, -1}}} << Site::PointM{25, -2} << false << false;
+    const Walls spanning{{{-200, 3}, {200, 3}}};
+    QTest::newRow("beyond a wall across the whole view") << spanning << Site::PointM{20, 5} << false << false;
+    QTest::newRow("short of a wall across the whole view")
+        << spanning << Site::PointM{20, 2} << true << false;
 }
 
 void TestPlanGeometry::wallsHide() {
@@ -310,6 +328,49 @@ void TestPlanGeometry::wallsHide() {
     if (seen) QCOMPARE(level, sight.level);
     // The visibility polygon by itself agrees.
     const Site::Ring visible = Site::visibilityPolygon({0, 0}, walls, {-30, -30, 30, 30});
+    QCOMPARE(Site::covers({{visible, {}}}, point), seen);
+}
+
+// A wall that runs out of the box the visibility is worked out in is cut at
+// the box's edge, and what lies behind the part inside stays hidden. The box
+// and the camera are off centre, so that no edge lies where another would.
+// Each probe's sight line crosses the wall's line inside the wall, worked out
+// by hand, or passes it.
+void TestPlanGeometry::wallsPastTheBoxStillHide_data() {
+    QTest::addColumn<Walls>("walls");
+    QTest::addColumn<Site::PointM>("point");
+    QTest::addColumn<bool>("seen");
+    const auto both = [](const char* name, Site::PointM a, Site::PointM b, Site::PointM point, bool seen) {
+        QTest::addRow("%s", name) << Walls{{a, b}} << point << seen;
+        QTest::addRow("%s, drawn the other way", name) << Walls{{b, a}} << point << seen;
+    };
+    // The camera at (1, 2), the box from (-8, -3) to (30, 12).
+    // From (1, 2) to (-5, 8): y = 4 at x = -1, within -20 to 0.
+    both("out of the left edge, behind", {-20, 4}, {0, 4}, {-5, 8}, false);
+    both("out of the left edge, in front", {-20, 4}, {0, 4}, {-5, 1}, true);
+    // From (1, 2) to (20, 10): y = 6 at x = 10.5, within 10 to 40.
+    both("out of the right edge, behind", {10, 6}, {40, 6}, {20, 10}, false);
+    both("out of the right edge, in front", {10, 6}, {40, 6}, {20, 5}, true);
+    // From (1, 2) to (8, 10): x = 5 at y = 6.57, within 5 to 20.
+    both("out of the top edge, behind", {5, 5}, {5, 20}, {8, 10}, false);
+    // From (1, 2) to (8, 3): x = 5 at y = 2.57, below the wall.
+    both("out of the top edge, passed below", {5, 5}, {5, 20}, {8, 3}, true);
+    // From (1, 2) to (-6, -2): x = -3 at y = -0.29, within -10 to 0.
+    both("out of the bottom edge, behind", {-3, -10}, {-3, 0}, {-6, -2}, false);
+    // From (1, 2) to (-6, 1): x = -3 at y = 1.43, above the wall.
+    both("out of the bottom edge, passed above", {-3, -10}, {-3, 0}, {-6, 1}, true);
+    both("out of both sides, behind", {-50, 7}, {60, 7}, {25, 11}, false);
+    both("out of both sides, in front", {-50, 7}, {60, 7}, {25, 6}, true);
+    both("out of the top and the bottom, behind", {15, -40}, {15, 40}, {25, -2}, false);
+    both("out of the top and the bottom, in front", {15, -40}, {15, 40}, {10, -2}, true);
+}
+
+void TestPlanGeometry::wallsPastTheBoxStillHide() {
+    QFETCH(Walls, walls);
+    QFETCH(Site::PointM, point);
+    QFETCH(bool, seen);
+    const Site::Ring visible = Site::visibilityPolygon({1, 2}, walls, {-8, -3, 30, 12});
+    QVERIFY(visible.size() >= 3);
     QCOMPARE(Site::covers({{visible, {}}}, point), seen);
 }
 
@@ -413,6 +474,58 @@ void TestPlanGeometry::coverageAreas() {
                      QStringLiteral("level %1: %2 m2, %3 expected").arg(i).arg(cov.areaM2[i]).arg(expected)));
     }
     QCOMPARE(met, drawn);
+}
+
+// Each level's area counts only where no camera meets a higher one, with
+// no drawing as within one. Views here are squares placed by hand, each
+// camera's at one level, so the areas are worked out on the back of an
+// envelope.
+void TestPlanGeometry::overlappingLevelsCountedOnce_data() {
+    QTest::addColumn<QList<QList<double>>>("views"); // {level, left, bottom, right, top}, a camera each
+    QTest::addColumn<QList<double>>("extent");       // {left, bottom, right, top}; empty: no drawing
+    QTest::addColumn<QList<double>>("areas");        // square metres, lowest level first
+    QTest::newRow("apart") << QList<QList<double>>{{0, 0, 0, 10, 10}, {1, 20, 0, 30, 10}} << QList<double>{}
+                           << QList<double>{100, 100, 0};
+    // Level 1 keeps its 10 x 10; level 0 the 5 x 10 left of it.
+    const QList<QList<double>> overlap{{0, 0, 0, 10, 10}, {1, 5, 0, 15, 10}};
+    QTest::newRow("a higher level over a lower") << overlap << QList<double>{} << QList<double>{50, 100, 0};
+    QTest::newRow("a lower level over a higher") << QList<QList<double>>{{1, 0, 0, 10, 10}, {0, 5, 0, 15, 10}}
+                                                 << QList<double>{} << QList<double>{50, 100, 0};
+    // Within x <= 12: level 1 from 5 to 12, 7 x 10.
+    QTest::newRow("a higher level over a lower, on a drawing")
+        << overlap << QList<double>{0, 0, 12, 10} << QList<double>{50, 70, 0};
+    // 20 x 10 under 10 x 10 under 5 x 10: 200 - 100, 100 - 50, 50.
+    QTest::newRow("three levels nested")
+        << QList<QList<double>>{{0, 0, 0, 20, 10}, {1, 0, 0, 10, 10}, {2, 0, 0, 5, 10}} << QList<double>{}
+        << QList<double>{100, 50, 50};
+    // One level twice: their union, 15 x 10.
+    QTest::newRow("one level, overlapping") << QList<QList<double>>{{1, 0, 0, 10, 10}, {1, 5, 0, 15, 10}}
+                                            << QList<double>{} << QList<double>{0, 150, 0};
+}
+
+void TestPlanGeometry::overlappingLevelsCountedOnce() {
+    QFETCH(QList<QList<double>>, views);
+    QFETCH(QList<double>, extent);
+    QFETCH(QList<double>, areas);
+    const std::size_t levels = std::size_t(areas.size());
+    std::vector<Site::Footprint> fps;
+    for (const QList<double>& v : views) {
+        Site::Footprint fp;
+        fp.valid = true;
+        fp.levels.resize(levels);
+        const Site::Ring square{{v[1], v[2]}, {v[3], v[2]}, {v[3], v[4]}, {v[1], v[4]}};
+        fp.levels[std::size_t(v[0])] = {Site::Area{square, {}}};
+        fps.push_back(fp);
+    }
+    std::optional<Site::RectM> drawing;
+    if (!extent.isEmpty()) drawing = Site::RectM{extent[0], extent[1], extent[2], extent[3]};
+    const Site::Coverage cov = Site::coverageOf(fps, levels, drawing);
+    for (std::size_t l = 0; l < levels; ++l)
+        QVERIFY2(std::fabs(cov.areaM2[l] - areas[qsizetype(l)]) < 1e-9,
+                 qPrintable(QStringLiteral("level %1: %2 m2, %3 expected")
+                                .arg(l)
+                                .arg(cov.areaM2[l])
+                                .arg(areas[qsizetype(l)])));
 }
 
 // The kept coverage, after a camera moves, one is taken out and one added,

@@ -194,6 +194,7 @@ private slots:
     void csvKeysAreUnique();
     void csvFiguresAreTheDensityWindows_data();
     void csvFiguresAreTheDensityWindows();
+    void csvRowsWorkedByHand();
 };
 
 void TestSiteFile::roundTripKeepsEveryField() {
@@ -1101,6 +1102,49 @@ void TestSiteFile::csvKeysAreUnique() {
         QVERIFY2(!seen.contains(key.toCaseFolded()), qPrintable(key));
         seen.insert(key.toCaseFolded());
     }
+}
+
+// Two cameras' records, every cell worked out by hand from the formulas
+// (px/m = N·f/(s·z), angle = 2·atan(s/2f), focal needed = D·s·z/N): a
+// 4000 × 3000 camera on 1/3.6", whose 5 mm diagonal makes a 4 × 3 mm sensor,
+// aimed at a face 1.6 m up.
+void TestSiteFile::csvRowsWorkedByHand() {
+    Site::Document site;
+    Site::Camera level = camera("Level", 2, 1.6, 1.6, true, 0, 10);
+    level.resolution = 9;
+    level.format = 1;
+    level.requiredLevel = int(Density::Level::Identify);
+    level.lensRangeMm = Lenses::Range{2.8, 12};
+    Site::Camera pole = camera("Pole", 4, 4.6, 1.6, true, 0, 4);
+    pole.resolution = 9;
+    pole.format = 1;
+    pole.requiredLevel = int(Density::Level::Inspect);
+    pole.lensRangeMm = Lenses::Range{2.8, 12};
+    site.cameras = {level, pole};
+    const auto records = parseCsv(SiteCsv::csvOf(site));
+    QVERIFY(records);
+    QCOMPARE(records->size(), 3);
+    // Level with the plane, 10 m off: z = 10, tilt 0. Across 2·atan(4/4) = 90°,
+    // up 2·atan(3/4) = 73.74°. 4000·2/(4·10) = 200 px/m: Recognise, short of
+    // Identify, which needs 250·4·10/4000 = 2.5 mm (stock 2.8; no varifocal
+    // starts that low; 2 mm lies outside the 2.8-12 fitted). Seen from the
+    // pole to the horizon. Aimed, a level of D px/m reaches 4000·2/(4·D) =
+    // 2000/D m: 80, 32, 16 and 8 m, and Identify holds on the ground from 0 to 8 m.
+    const QString levelRow =
+        "Level,4000x3000,1/3.6,2.00,90.00,73.74,1.60,1.60,0.00,10.00,10.00,200.0,Recognise,"
+        "Identify,no,2.50,0.00,horizon,80.00,32.00,16.00,8.00,0.00,8.00,2.80,,yes,";
+    // 3 m above the plane, 4 m out: a 5 m line of sight, z = 5, tilt
+    // atan(3/4) = 36.87°. Across 2·atan(4/8) = 53.13°, up 2·atan(3/8) =
+    // 41.11°. 4000·4/(4·5) = 800 px/m: Identify; Inspect needs
+    // 1000·4·5/4000 = 5 mm (stock 6, or 2.8-12, in which 4 mm lies). The
+    // view's edges fall at tan(36.87° ± 20.56°) = 36/23 and 12/41: the ground
+    // from 3·23/36 = 1.92 m to 3·41/12 = 10.25 m. Reaches 4000/D m: 160, 64,
+    // 32 and 16; Identify, up to 16 m along the sight, is cut by the far edge.
+    const QString poleRow = "Pole,4000x3000,1/3.6,4.00,53.13,41.11,4.60,1.60,36.87,4.00,5.00,800.0,Identify,"
+                            "Inspect,no,5.00,1.92,10.25,160.00,64.00,32.00,16.00,1.92,10.25,6.00,2.8-12,no,";
+    // No notes: the last cell is empty.
+    QCOMPARE(records->at(1), levelRow.split(','));
+    QCOMPARE(records->at(2), poleRow.split(','));
 }
 
 void TestSiteFile::csvFiguresAreTheDensityWindows_data() {
