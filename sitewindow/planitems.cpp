@@ -185,9 +185,11 @@ void CameraItem::show(const Site::Camera& camera) {
     prepareGeometryChange();
     setPos(sceneOf({camera.xM, camera.yM}));
     panDeg_ = camera.panDeg;
-    if (camera.name != name_ || label_.isNull()) {
+    if (camera.name != name_ || labelRect_.isNull()) {
         name_ = camera.name;
-        makeLabel();
+        const QFontMetricsF metrics(font_);
+        labelRect_ = QRectF(SymbolRadius + 2, -metrics.height() / 2 - 2, metrics.horizontalAdvance(name_) + 6,
+                            metrics.height() + 4);
     }
     setToolTip(name_);
     update();
@@ -220,7 +222,7 @@ void CameraItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     painter->setBrush(QColor(0x20, 0x20, 0x20));
     painter->drawPolygon(QPolygonF({QPointF(SymbolRadius + 1, 0), QPointF(-3, -5), QPointF(-3, 5)}));
     painter->restore();
-    painter->drawPixmap(labelRect_.topLeft(), label_);
+    paintLabel(painter);
 }
 
 void CameraItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
@@ -241,24 +243,20 @@ void CameraItem::mouseReleaseEvent(QGraphicsSceneMouseEvent*) {
     scene_->endDrag();
 }
 
-void CameraItem::makeLabel() {
+void CameraItem::paintLabel(QPainter* painter) const {
     const QFontMetricsF metrics(font_);
-    const double ratio = std::max(1.0, scene_->devicePixelRatio());
-    labelRect_ = QRectF(SymbolRadius + 2, -metrics.height() / 2 - 2, metrics.horizontalAdvance(name_) + 6,
-                        metrics.height() + 4);
-    QPixmap label((labelRect_.size() * ratio).toSize());
-    label.setDevicePixelRatio(ratio);
-    label.fill(Qt::transparent);
-    QPainter painter(&label);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath text;
-    text.addText(3, 2 + metrics.ascent(), font_, name_);
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(text);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x10, 0x10, 0x10));
-    painter.drawPath(text);
-    label_ = label;
+    painter->setFont(font_);
+    // The halo is the text itself drawn around its place: glyphs come from
+    // the font's cache, where outlining the text as a path takes a
+    // millisecond a name, which a site of thousands of cameras feels. The
+    // item's device cache keeps the result.
+    const QPointF at = labelRect_.topLeft() + QPointF(3, 2 + metrics.ascent());
+    painter->setPen(QColor(255, 255, 255, 220));
+    for (const QPointF& d : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5),
+                             QPointF(-1, -1), QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1)})
+        painter->drawText(at + d, name_);
+    painter->setPen(QColor(0x10, 0x10, 0x10));
+    painter->drawText(at, name_);
 }
 
 HandleItem::HandleItem(PlanScene* scene, CameraId id) : scene_(scene), id_(id) {

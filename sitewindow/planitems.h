@@ -94,7 +94,7 @@ protected:
 private:
     // The name, haloed so it reads over any drawing; made once, not for
     // every frame, as drawing text outlines is slow.
-    void makeLabel();
+    void paintLabel(QPainter* painter) const;
 
     PlanScene* scene_;
     CameraId id_;
@@ -102,7 +102,6 @@ private:
     QString name_;
     QFont font_;
     QRectF labelRect_;
-    QPixmap label_;
     int gesture_ = 0;
     QPointF grab_;
 };
