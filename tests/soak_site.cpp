@@ -55,11 +55,6 @@ void noteCrash(int sig) {
     std::raise(sig);
 }
 
-Site::PointM targetOf(const Site::Camera& c) {
-    const double pan = c.panDeg * M_PI / 180.0;
-    return {c.xM + c.targetGroundM * std::cos(pan), c.yM + c.targetGroundM * std::sin(pan)};
-}
-
 class Soak {
 public:
     Soak(quint32 seed, int actions) : rng_(seed), seed_(seed), budget_(actions) {
@@ -276,7 +271,7 @@ private:
         return view()->viewportPointOf({c.xM, c.yM});
     }
     QPoint targetPoint(int row) const {
-        return view()->viewportPointOf(targetOf(doc().cameras[static_cast<std::size_t>(row)]));
+        return view()->viewportPointOf(Site::targetOf(doc().cameras[static_cast<std::size_t>(row)]));
     }
     // A point on a wall: the middle of one of its stretches.
     std::optional<QPoint> wallPoint() {
