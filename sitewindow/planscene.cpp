@@ -13,6 +13,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 #include <unordered_map>
 #include <utility>
@@ -130,6 +131,11 @@ void PlanScene::updateSceneRect(bool force) {
     QRectF rect = itemsBoundingRect();
     if (!planRect_.isEmpty()) rect |= planRect_;
     const double margin = std::max({rect.width(), rect.height(), 200.0});
+    // A new rect scrolls the view, which replays the pointer's last move to
+    // the item being dragged: that move is no gesture of the user's, and a
+    // step pushed from it would land inside the change being made (an undo,
+    // say), so the drags ignore it.
+    const QScopedValueRollback resizing(resizingRect_, true);
     setSceneRect(rect.adjusted(-margin, -margin, margin, margin));
 }
 
@@ -316,6 +322,7 @@ void PlanScene::selectionFromScene() {
 }
 
 void PlanScene::moveCamera(CameraId id, Site::PointM to, int gesture) {
+    if (resizingRect_) return;
     // A camera deleted under the drag takes no more moves.
     if (!model_->contains(id)) return;
     const Site::Camera& before = model_->camera(id);
@@ -329,6 +336,7 @@ void PlanScene::moveCamera(CameraId id, Site::PointM to, int gesture) {
 }
 
 void PlanScene::aimCamera(CameraId id, Site::PointM target, int gesture) {
+    if (resizingRect_) return;
     if (!model_->contains(id)) return;
     const Site::Camera& before = model_->camera(id);
     Site::Camera after = before;
@@ -347,6 +355,7 @@ void PlanScene::aimCamera(CameraId id, Site::PointM target, int gesture) {
 }
 
 void PlanScene::moveWall(int wall, Site::PointM by, const Site::Wall& from, int gesture) {
+    if (resizingRect_) return;
     std::vector<Site::Wall> walls = model_->site().floor().walls;
     if (wall < 0 || wall >= static_cast<int>(walls.size())) return;
     Site::Wall moved = from;

@@ -124,6 +124,7 @@ private:
     std::vector<PlanItems::CameraItem*> cameras_;
     std::vector<PlanItems::HandleItem*> handles_;
     std::vector<PlanItems::WallItem*> walls_;
+    bool resizingRect_ = false;           // the scene rect is being changed
     QGraphicsPathItem* sketch_ = nullptr; // the wall or scale line being drawn
     std::vector<Site::PointM> sketchPoints_;
 
