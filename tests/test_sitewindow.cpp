@@ -8,8 +8,8 @@
 #include "i18n/toolcaptions.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
-#include "tools/frmdensity.h"
 #include "sitewindow/frmsite.h"
+#include "tools/frmdensity.h"
 #include "ui/toolwindows.h"
 
 #include <QAbstractButton>
@@ -79,6 +79,7 @@ class TestSiteWindow : public UiTest {
 
 private slots:
     void theWindowNeverMakesWhatItsReaderRefuses();
+    void theLevelSetListIsTheSetInUseHoweverItChanges();
     void anUnreadableRecoveryIsKeptAside();
     void figuresMatchTheDensityWindow_data();
     void figuresMatchTheDensityWindow();
@@ -533,6 +534,21 @@ void TestSiteWindow::theWindowNeverMakesWhatItsReaderRefuses() {
     w.menu("MnuSiteDelete");
     QVERIFY(add->isEnabled());
     QVERIFY(duplicate->isEnabled());
+    s->undoStack()->setClean();
+}
+
+void TestSiteWindow::theLevelSetListIsTheSetInUseHoweverItChanges() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    auto* list = in<QComboBox>(s, "CboSiteLevelSet");
+    const int other = list->findText(LevelSets::iec2025().name);
+    QVERIFY(other >= 0 && other != list->currentIndex());
+    // Not a click nor a key: as an assistive technology or a script sets it.
+    list->setCurrentIndex(other);
+    QCOMPARE(w.model().site().levelSet, LevelSets::iec2025());
+    QCOMPARE(s->undoStack()->count(), 1);
+    s->undoStack()->undo();
+    QCOMPARE(list->currentText(), LevelSets::en2015().name);
     s->undoStack()->setClean();
 }
 
