@@ -71,6 +71,9 @@ if [ "${PELLORA_SKIP_SANITIZERS:-0}" != 1 ]; then
     cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORA_SANITIZE=ON >/dev/null
     cmake --build "$build-asan" -j"$(nproc)"
     cd "$build-asan"
+    # The site window's soak runs half its actions here: a sanitized debug
+    # build is several times slower, and its seed is the same either way.
+    PELLORA_SOAK_ACTIONS=1500 \
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --output-on-failure --no-tests=error -LE x11 "$@"
 fi
