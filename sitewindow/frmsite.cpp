@@ -12,6 +12,7 @@
 #include "siteedit/sitecommands.h"
 #include "sitewindow/coveragelegend.h"
 #include "sitewindow/plandialogs.h"
+#include "sitewindow/plandrawings.h"
 #include "sitewindow/planprint.h"
 #include "sitewindow/pnlcamera.h"
 #include "sitewindow/sitedelegate.h"
@@ -159,89 +160,16 @@ void FrmSite::createUi() {
     refreshLevelSets();
 }
 
-void FrmSite::createActions() {
-    auto action = [this](const char* name, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
-        auto* a = named(new QAction(this), name);
-        if (key != QKeySequence::UnknownKey) a->setShortcuts(key);
-        return a;
-    };
-    MnuSiteNew = action("MnuSiteNew", QKeySequence::New);
-    MnuSiteOpen = action("MnuSiteOpen", QKeySequence::Open);
-    MnuSiteSave = action("MnuSiteSave", QKeySequence::Save);
-    MnuSiteSaveAs = action("MnuSiteSaveAs", QKeySequence::SaveAs);
-    MnuSiteExportCsv = action("MnuSiteExportCsv");
-    MnuSiteExportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    MnuSiteExportPlan = action("MnuSiteExportPlan");
-    MnuSiteExportReport = action("MnuSiteExportReport");
-    MnuSitePrint = action("MnuSitePrint", QKeySequence::Print);
-    MnuSiteClose = action("MnuSiteClose", QKeySequence::Close);
-    MnuPlanImport = action("MnuPlanImport");
-    MnuPlanScale = action("MnuPlanScale");
-    MnuPlanScale->setCheckable(true);
-    MnuPlanWall = action("MnuPlanWall");
-    MnuPlanWall->setCheckable(true);
-    MnuPlanFit = action("MnuPlanFit");
-    MnuPlanFit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    MnuPlanRemove = action("MnuPlanRemove");
-    MnuSiteUndo = undo_->createUndoAction(this);
-    MnuSiteUndo->setObjectName(QStringLiteral("MnuSiteUndo"));
-    MnuSiteUndo->setShortcuts(QKeySequence::Undo);
-    MnuSiteRedo = undo_->createRedoAction(this);
-    MnuSiteRedo->setObjectName(QStringLiteral("MnuSiteRedo"));
-    MnuSiteRedo->setShortcuts(QKeySequence::Redo);
-    MnuSiteAddCamera = action("MnuSiteAddCamera");
-    MnuSiteAddCamera->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    MnuSiteDuplicate = action("MnuSiteDuplicate");
-    MnuSiteDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    MnuSiteDelete = action("MnuSiteDelete", QKeySequence::Delete);
-    // Delete in a cell editor deletes text, not cameras.
-    MnuSiteDelete->setShortcutContext(Qt::WidgetShortcut);
-    TblCameras->addAction(MnuSiteDelete);
-    view_->addAction(MnuSiteDelete);
-}
-
-void FrmSite::createMenus() {
-    auto menu = [this](const char* name) {
-        auto* m = named(new QMenu(this), name);
-        m->menuAction()->setObjectName(QLatin1String(name));
-        menuBar()->addMenu(m);
-        return m;
-    };
-    MnuSiteFile = menu("MnuSiteFile");
-    MnuSiteRecent = named(new QMenu(MnuSiteFile), "MnuSiteRecent");
-    MnuSiteRecent->menuAction()->setObjectName(QStringLiteral("MnuSiteRecent"));
-    MnuSiteFile->addActions({MnuSiteNew, MnuSiteOpen});
-    MnuSiteFile->addMenu(MnuSiteRecent);
-    MnuSiteFile->addSeparator();
-    MnuSiteFile->addActions({MnuSiteSave, MnuSiteSaveAs});
-    MnuSiteFile->addSeparator();
-    MnuSiteFile->addActions({MnuSiteExportCsv, MnuSiteExportPlan, MnuSiteExportReport});
-    MnuSiteFile->addSeparator();
-    MnuSiteFile->addAction(MnuSitePrint);
-    MnuSiteFile->addSeparator();
-    MnuSiteFile->addAction(MnuSiteClose);
-    MnuSiteEdit = menu("MnuSiteEdit");
-    MnuSiteEdit->addActions({MnuSiteUndo, MnuSiteRedo});
-    MnuSiteEdit->addSeparator();
-    MnuSiteEdit->addActions({MnuSiteAddCamera, MnuSiteDuplicate, MnuSiteDelete});
-    MnuPlan = menu("MnuPlan");
-    MnuPlan->addActions({MnuPlanImport, MnuPlanScale, MnuPlanWall});
-    MnuPlan->addSeparator();
-    MnuPlan->addAction(MnuPlanFit);
-    MnuPlan->addSeparator();
-    MnuPlan->addAction(MnuPlanRemove);
-    MnuToolSettings = menu("MnuToolSettings");
-    MnuLevelSets = named(MnuToolSettings->addAction(QString()), "MnuLevelSets");
-}
-
 void FrmSite::createConnections() {
     connect(MnuSiteNew, &QAction::triggered, this, &FrmSite::newSite);
     connect(MnuSiteOpen, &QAction::triggered, this, &FrmSite::openChosen);
     connect(MnuSiteSave, &QAction::triggered, this, &FrmSite::save);
     connect(MnuSiteSaveAs, &QAction::triggered, this, &FrmSite::saveAs);
-    connect(MnuSiteExportCsv, &QAction::triggered, this, &FrmSite::exportCsv);
-    connect(MnuSiteExportPlan, &QAction::triggered, this, &FrmSite::exportPlan);
-    connect(MnuSiteExportReport, &QAction::triggered, this, &FrmSite::exportReport);
+    connect(MnuSiteExportCsv, &QAction::triggered, this, [this] { files_->exportCsv(model_->site()); });
+    connect(MnuSiteExportPlan, &QAction::triggered, this,
+            [this] { files_->exportPlan(model_->site(), view_->planImage()); });
+    connect(MnuSiteExportReport, &QAction::triggered, this,
+            [this] { files_->exportReport(model_->site(), view_->planImage(), metric_); });
     connect(MnuSitePrint, &QAction::triggered, this, [this] {
         PlanPrint::printReport(model_->site(), view_->planImage(), files_->path(), language_, metric_, this);
     });
@@ -356,57 +284,6 @@ void FrmSite::createConnections() {
     connect(document_, &SiteDocument::wallsChanged, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &FrmSite::updateActions);
     connect(model_, &QAbstractItemModel::modelReset, this, &FrmSite::updateActions);
-}
-
-void FrmSite::setCaptions() {
-    MnuSiteFile->setTitle(caption(SiteCaption::MnuSiteFile));
-    MnuSiteNew->setText(caption(SiteCaption::MnuSiteNew));
-    MnuSiteOpen->setText(caption(SiteCaption::MnuSiteOpen));
-    MnuSiteRecent->setTitle(caption(SiteCaption::MnuSiteRecent));
-    MnuSiteSave->setText(caption(SiteCaption::MnuSiteSave));
-    MnuSiteSaveAs->setText(caption(SiteCaption::MnuSiteSaveAs));
-    MnuSiteExportCsv->setText(caption(SiteCaption::MnuSiteExportCsv));
-    MnuSiteClose->setText(caption(SiteCaption::MnuSiteClose));
-    MnuSiteEdit->setTitle(caption(SiteCaption::MnuSiteEdit));
-    MnuSiteAddCamera->setText(caption(SiteCaption::MnuSiteAddCamera));
-    MnuSiteDuplicate->setText(caption(SiteCaption::MnuSiteDuplicate));
-    MnuSiteDelete->setText(caption(SiteCaption::MnuSiteDelete));
-    // The undo actions name the step they take back: "Undo Change Pan".
-    const QString undo = caption(SiteCaption::MnuSiteUndo);
-    const QString redo = caption(SiteCaption::MnuSiteRedo);
-    disconnect(undo_, &QUndoStack::undoTextChanged, MnuSiteUndo, nullptr);
-    disconnect(undo_, &QUndoStack::redoTextChanged, MnuSiteRedo, nullptr);
-    auto setUndo = [action = MnuSiteUndo, undo](const QString& text) {
-        action->setText(text.isEmpty() ? undo : undo + QLatin1Char(' ') + text);
-    };
-    auto setRedo = [action = MnuSiteRedo, redo](const QString& text) {
-        action->setText(text.isEmpty() ? redo : redo + QLatin1Char(' ') + text);
-    };
-    connect(undo_, &QUndoStack::undoTextChanged, MnuSiteUndo, setUndo);
-    connect(undo_, &QUndoStack::redoTextChanged, MnuSiteRedo, setRedo);
-    setUndo(undo_->undoText());
-    setRedo(undo_->redoText());
-    TblCameras->setAccessibleName(caption(SiteCaption::AccCameras));
-    LblSiteLevelSet->setText(ToolCaptionText(ToolCaption::LblLevelSet, language_));
-    CboSiteLevelSet->setAccessibleName(AccessibleText(LblSiteLevelSet->text()));
-    auto plan = [this](PlanCaption c) { return PlanCaptionText(c, language_); };
-    MnuSiteExportPlan->setText(plan(PlanCaption::MnuSiteExportPlan));
-    MnuSiteExportReport->setText(plan(PlanCaption::MnuSiteExportReport));
-    MnuSitePrint->setText(plan(PlanCaption::MnuSitePrint));
-    MnuPlan->setTitle(plan(PlanCaption::MnuPlan));
-    MnuPlanImport->setText(plan(PlanCaption::MnuPlanImport));
-    MnuPlanScale->setText(plan(PlanCaption::MnuPlanScale));
-    MnuPlanWall->setText(plan(PlanCaption::MnuPlanWall));
-    MnuPlanFit->setText(plan(PlanCaption::MnuPlanFit));
-    MnuPlanRemove->setText(plan(PlanCaption::MnuPlanRemove));
-    GrpCoverage->setTitle(plan(PlanCaption::LegendTitle));
-    planModeChanged();
-    updateLegend();
-    MnuToolSettings->setTitle(ToolCaptionText(ToolCaption::MnuToolSettings, language_));
-    MnuLevelSets->setText(ToolCaptionText(ToolCaption::MnuLevelSets, language_));
-    TblCameras->resizeColumnsToContents();
-    files_->fillRecentMenu(MnuSiteRecent);
-    updateTitle();
 }
 
 void FrmSite::setLanguage(Language language) {
@@ -575,7 +452,7 @@ void FrmSite::deleteSelected() {
 
 void FrmSite::setDocument(Site::Document site, const QString& path) {
     undo_->clear();
-    planCache_.clear();
+    drawings_.forget();
     // First, so the plan is found beside the file as the model takes the site.
     files_->setPath(path);
     document_->setSite(std::move(site));
@@ -623,54 +500,6 @@ bool FrmSite::save() {
 bool FrmSite::saveAs() {
     const QString path = files_->choose(true, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
     return !path.isEmpty() && saveTo(path);
-}
-
-void FrmSite::exportCsv() {
-    const QString path = files_->choose(true, caption(SiteCaption::FilterCsv), QStringLiteral("csv"));
-    if (path.isEmpty()) return;
-    QSaveFile file(path);
-    const QByteArray csv = SiteCsv::csvOf(model_->site());
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        QMessageBox box(
-            QMessageBox::Warning, caption(SiteCaption::FrmSite),
-            caption(SiteCaption::MsgCsvFailed).arg(QDir::toNativeSeparators(path), file.errorString()),
-            QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgSiteExport"));
-        box.exec();
-    }
-}
-
-void FrmSite::tellExportFailed(const QString& path, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                    caption(SiteCaption::MsgCsvFailed).arg(QDir::toNativeSeparators(path), reason),
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("MsgSiteExport"));
-    box.exec();
-}
-
-void FrmSite::exportPlan() {
-    const QString path = files_->choose(true, PlanCaptionText(PlanCaption::FilterPlanExport, language_),
-                                        QStringLiteral("png"));
-    if (path.isEmpty()) return;
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-    const bool written = svg ? PlanExport::exportPlanSvg(model_->site(), view_->planImage(), path, &error)
-                             : PlanExport::exportPlanPng(model_->site(), view_->planImage(), path, &error);
-    QApplication::restoreOverrideCursor();
-    if (!written) tellExportFailed(path, error);
-}
-
-void FrmSite::exportReport() {
-    const QString path =
-        files_->choose(true, PlanCaptionText(PlanCaption::FilterReport, language_), QStringLiteral("pdf"));
-    if (path.isEmpty()) return;
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = PlanExport::exportReportPdf(model_->site(), view_->planImage(), files_->path(),
-                                                     language_, metric_, path, &error);
-    QApplication::restoreOverrideCursor();
-    if (!written) tellExportFailed(path, error);
 }
 
 bool FrmSite::settleChanges() {
@@ -755,158 +584,4 @@ SettingsSection FrmSite::settingsSection() const {
     section.values.append(
         {QLatin1String(SiteKeys::PlanSplitter), QString::fromLatin1(SplSitePlan->saveState().toBase64())});
     return section;
-}
-
-namespace {
-
-// Reading a PDF's page waits for the reader process: the pointer says so.
-PlanImage::Loaded loadPlan(const QString& path, int page, double dpi) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PlanImage::Loaded loaded = PlanImage::load(path, page, dpi);
-    QApplication::restoreOverrideCursor();
-    return loaded;
-}
-
-} // namespace
-
-void FrmSite::syncPlanImage(bool tell) {
-    const auto& plan = model_->site().floor().plan;
-    if (!plan) {
-        planKey_.clear();
-        view_->setPlanImage(QImage());
-        updateActions();
-        return;
-    }
-    const QString path = Site::planImagePath(*plan, files_->path());
-    const QString key = path + QLatin1Char('\n') + QString::number(plan->pdfPage) + QLatin1Char('\n') +
-                        QString::number(plan->pdfDpi);
-    if (key == planKey_) return;
-    planKey_ = key;
-    // Undo and redo of an import come back to a drawing already read.
-    for (const auto& [cachedKey, image] : planCache_)
-        if (cachedKey == key) {
-            view_->setPlanImage(image);
-            updateActions();
-            return;
-        }
-    const PlanImage::Loaded loaded = loadPlan(path, plan->pdfPage, plan->pdfDpi);
-    view_->setPlanImage(loaded.image);
-    if (loaded.fault == PlanImage::PlanFault::None) cachePlan(key, loaded.image);
-    updateActions();
-    // The site opens all the same, on an empty plan that keeps the drawing's name.
-    if (loaded.fault != PlanImage::PlanFault::None && tell) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                        PlanImage::faultMessage(loaded, path, language_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgPlanOpen"));
-        box.exec();
-    }
-}
-
-void FrmSite::cachePlan(const QString& key, const QImage& image) {
-    std::erase_if(planCache_, [&key](const auto& entry) { return entry.first == key; });
-    planCache_.insert(planCache_.begin(), {key, image});
-    // A few drawings at most: each may be a large picture.
-    constexpr std::size_t Kept = 3;
-    if (planCache_.size() > Kept) planCache_.resize(Kept);
-}
-
-void FrmSite::importChosenPlan() {
-    const QString path =
-        files_->choose(false, PlanCaptionText(PlanCaption::FilterPlan, language_), QStringLiteral("png"));
-    if (path.isEmpty()) return;
-    int page = 1;
-    double dpi = 150;
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        QString error;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int pages = PlanImage::pdfPageCount(path, &error, language_);
-        QApplication::restoreOverrideCursor();
-        if (pages < 1) {
-            QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok,
-                            this);
-            box.setObjectName(QStringLiteral("MsgPlanOpen"));
-            box.exec();
-            return;
-        }
-        const auto chosen = PlanDialogs::askPdfPage(this, pages, language_);
-        if (!chosen) return;
-        page = chosen->page;
-        dpi = chosen->dpi;
-    }
-    importPlan(path, page, dpi);
-}
-
-bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const PlanImage::Loaded loaded = loadPlan(absolute, pdfPage, pdfDpi);
-    const QImage* image = &loaded.image;
-    if (loaded.fault != PlanImage::PlanFault::None) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                        PlanImage::faultMessage(loaded, absolute, language_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgPlanOpen"));
-        box.exec();
-        return false;
-    }
-    const auto& before = model_->site().floor().plan;
-    Site::Plan plan;
-    plan.image = absolute;
-    plan.pdfPage = pdfPage;
-    plan.pdfDpi = pdfDpi;
-    if (before) {
-        // A drawing revised keeps its scale and origin; the same PDF at
-        // another resolution keeps them on the paper.
-        const double ratio =
-            Site::planImagePath(*before, files_->path()) == absolute ? before->pdfDpi / pdfDpi : 1.0;
-        plan.metresPerPixel = before->metresPerPixel * ratio;
-        plan.originXPx = before->originXPx / ratio;
-        plan.originYPx = before->originYPx / ratio;
-    } else {
-        // The drawing's lower left corner stands at the origin.
-        plan.originYPx = image->height();
-    }
-    // Kept for undo and redo: the drawing shown before, and this one.
-    if (!planKey_.isEmpty() && !view_->planImage().isNull()) cachePlan(planKey_, view_->planImage());
-    planKey_ = absolute + QLatin1Char('\n') + QString::number(plan.pdfPage) + QLatin1Char('\n') +
-               QString::number(plan.pdfDpi);
-    cachePlan(planKey_, *image);
-    view_->setPlanImage(*image);
-    undo_->push(new SetPlanCommand(*document_, plan,
-                                   AccessibleText(PlanCaptionText(PlanCaption::MnuPlanImport, language_))));
-    if (!before) view_->fitPlan();
-    return true;
-}
-
-void FrmSite::askScale(Site::PointM fromPx, Site::PointM toPx) {
-    if (const auto metres = PlanDialogs::askScaleLength(this, fromPx, toPx, language_, metric_))
-        setPlanScale(fromPx, toPx, *metres);
-}
-
-void FrmSite::setPlanScale(Site::PointM fromPx, Site::PointM toPx, double metres) {
-    const auto& before = model_->site().floor().plan;
-    const double pixels = std::hypot(toPx.x - fromPx.x, toPx.y - fromPx.y);
-    if (!before || !(pixels > 0) || !(metres > 0)) return;
-    const double metresPerPixel = metres / pixels;
-    if (!(metresPerPixel >= SiteFile::MinMetresPerPixel && metresPerPixel <= SiteFile::MaxMetresPerPixel))
-        return;
-    Site::Plan plan = *before;
-    plan.metresPerPixel = metresPerPixel;
-    undo_->push(new SetPlanCommand(*document_, plan,
-                                   AccessibleText(PlanCaptionText(PlanCaption::MnuPlanScale, language_))));
-}
-
-void FrmSite::planModeChanged() {
-    const ViewPlan::Mode mode = view_->mode();
-    MnuPlanScale->setChecked(mode == ViewPlan::Mode::SetScale);
-    MnuPlanWall->setChecked(mode == ViewPlan::Mode::DrawWall);
-    if (mode == ViewPlan::Mode::Select) {
-        LblPlanPrompt->hide();
-        return;
-    }
-    LblPlanPrompt->setText(PlanCaptionText(
-        mode == ViewPlan::Mode::SetScale ? PlanCaption::PromptScale : PlanCaption::PromptWall, language_));
-    LblPlanPrompt->show();
-}
-
-void FrmSite::updateLegend() {
-    GrpCoverage->showCoverage(model_->site().levelSet, view_->coverage(), language_);
 }

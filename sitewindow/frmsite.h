@@ -10,6 +10,7 @@
 #include "i18n/languages.h"
 #include "i18n/sitecaptions.h"
 #include "site/sitecamera.h"
+#include "sitewindow/plandrawings.h"
 #include "winsys/settings.h"
 
 #include <functional>
@@ -107,14 +108,9 @@ private:
     void openChosen();
     bool save();
     bool saveAs();
-    void exportCsv();
-    void exportPlan();
-    void exportReport();
-    void tellExportFailed(const QString& path, const QString& reason);
     void importChosenPlan();
     void askScale(Site::PointM fromPx, Site::PointM toPx);
     void syncPlanImage(bool tell);
-    void cachePlan(const QString& key, const QImage& image);
     void updateLegend();
     void planModeChanged();
     void duplicateSelected();
@@ -133,8 +129,7 @@ private:
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
     bool syncingSelection_ = false;
-    QString planKey_;                                   // the drawing shown: its file, page and resolution
-    std::vector<std::pair<QString, QImage>> planCache_; // the last drawings shown, for undo and redo
+    PlanDrawings drawings_;
 
     SiteDocument* document_ = nullptr;
     SiteModel* model_ = nullptr;

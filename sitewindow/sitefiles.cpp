@@ -1,6 +1,9 @@
 #include "sitewindow/sitefiles.h"
 
+#include "i18n/plancaptions.h"
 #include "i18n/sitecaptions.h"
+#include "render/planexport.h"
+#include "site/sitecsv.h"
 #include "site/sitefile.h"
 
 #include <QAction>
@@ -8,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -220,4 +225,39 @@ void SiteFiles::addSettings(SettingsSection& section) const {
     for (int i = 0; i < recent_.size(); ++i)
         section.values.append({QLatin1String(SiteKeys::Recent) + QString::number(i + 1), recent_[i]});
     if (!folder_.isEmpty()) section.values.append({QLatin1String(SiteKeys::Folder), folder_});
+}
+
+void SiteFiles::tellExportFailed(const QString& path, const QString& reason) {
+    tell("MsgSiteExport", caption(SiteCaption::MsgCsvFailed).arg(QDir::toNativeSeparators(path), reason));
+}
+
+void SiteFiles::exportCsv(const Site::Document& site) {
+    const QString path = choose(true, caption(SiteCaption::FilterCsv), QStringLiteral("csv"));
+    if (path.isEmpty()) return;
+    if (const auto error = SiteFile::saveBytes(SiteCsv::csvOf(site), path))
+        tellExportFailed(path, error->detail);
+}
+
+void SiteFiles::exportPlan(const Site::Document& site, const QImage& planImage) {
+    const QString path =
+        choose(true, PlanCaptionText(PlanCaption::FilterPlanExport, language_), QStringLiteral("png"));
+    if (path.isEmpty()) return;
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    const bool written = svg ? PlanExport::exportPlanSvg(site, planImage, path, &error)
+                             : PlanExport::exportPlanPng(site, planImage, path, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!written) tellExportFailed(path, error);
+}
+
+void SiteFiles::exportReport(const Site::Document& site, const QImage& planImage, bool metric) {
+    const QString path =
+        choose(true, PlanCaptionText(PlanCaption::FilterReport, language_), QStringLiteral("pdf"));
+    if (path.isEmpty()) return;
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = PlanExport::exportReportPdf(site, planImage, path_, language_, metric, path, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!written) tellExportFailed(path, error);
 }

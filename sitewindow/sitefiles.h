@@ -17,6 +17,7 @@
 #include <QStringList>
 
 class QLockFile;
+class QImage;
 class QMenu;
 class QTimer;
 class QUndoStack;
@@ -66,12 +67,19 @@ public:
     void loadSettings();
     void addSettings(SettingsSection& section) const;
 
+    // The schedule as CSV, the plan as PNG or SVG, the report as PDF, each
+    // to a file chosen here; a file that cannot be written is told.
+    void exportCsv(const Site::Document& site);
+    void exportPlan(const Site::Document& site, const QImage& planImage);
+    void exportReport(const Site::Document& site, const QImage& planImage, bool metric);
+
 signals:
     void recentChosen(const QString& path);
 
 private:
     QString caption(SiteCaption c) const;
     void tell(const char* name, const QString& text);
+    void tellExportFailed(const QString& path, const QString& reason);
 
     QWidget* window_;
     QUndoStack* undo_;
