@@ -87,6 +87,7 @@ private slots:
     void twoClicksAndALengthSetTheScale_data();
     void twoClicksAndALengthSetTheScale();
     void aScaleNoFileCanHoldIsRefused();
+    void wallsChangeWhileOneIsSelected();
     void undoingAnImportDoesNotReadTheDrawingAgain();
     void theScaleBarIsAsLongAsItSays_data();
     void theScaleBarIsAsLongAsItSays();
@@ -192,6 +193,48 @@ void TestPlanView::aScaleNoFileCanHoldIsRefused() {
     // Straight to the window, the same scale is not taken either.
     w.site->setPlanScale({0, 0}, {1, 0}, 100000);
     QCOMPARE(w.model().site().floor().plan->metresPerPixel, 0.05);
+}
+
+// Walls deleted, drawn, undone and redone while one is selected: the walls
+// and the selection stay what the site holds.
+void TestPlanView::wallsChangeWhileOneIsSelected() {
+    PlanSite w;
+    w.open();
+    auto drawWall = [&w](Site::PointM a, Site::PointM b) {
+        w.menu("MnuPlanWall");
+        QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(a));
+        QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(b));
+        QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at(b));
+    };
+    auto pick = [&w](Site::PointM on) {
+        QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(on));
+    };
+    auto walls = [&w] { return w.model().site().floor().walls.size(); };
+    drawWall({1, 1}, {8, 1});
+    drawWall({1, 13}, {8, 13});
+    QCOMPARE(walls(), std::size_t(2));
+    pick({4.5, 1});
+    QVERIFY(w.view->hasSelectedWalls());
+    w.menu("MnuSiteDelete");
+    QCOMPARE(walls(), std::size_t(1));
+    QVERIFY(!w.view->hasSelectedWalls());
+    // A new wall drawn while another is selected.
+    pick({4.5, 13});
+    QVERIFY(w.view->hasSelectedWalls());
+    drawWall({15, 2}, {15, 12});
+    QCOMPARE(walls(), std::size_t(2));
+    // Undo and redo while one is selected.
+    pick({4.5, 13});
+    QVERIFY(w.view->hasSelectedWalls());
+    w.undo().undo();
+    QCOMPARE(walls(), std::size_t(1));
+    pick({4.5, 13});
+    w.undo().undo();
+    QCOMPARE(walls(), std::size_t(2));
+    w.undo().redo();
+    w.undo().redo();
+    QCOMPARE(walls(), std::size_t(2));
+    QCOMPARE(w.model().site().floor().walls.back().front().x, w.view->metresAt(w.at({15, 2})).x);
 }
 
 void TestPlanView::undoingAnImportDoesNotReadTheDrawingAgain() {
