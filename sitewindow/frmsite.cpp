@@ -20,6 +20,7 @@
 #include "sitewindow/viewplan.h"
 #include "winsys/inputgate.h"
 #include "winsys/levelsetlibrary.h"
+#include "winsys/named.h"
 #include "winsys/numberfield.h"
 #include "winsys/picturebox.h"
 
@@ -53,15 +54,6 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-} // namespace
 
 FrmSite::FrmSite(Language language, bool metric, QWidget* owner)
     : QMainWindow(owner, Qt::Window), language_(language), metric_(metric) {

@@ -6,6 +6,7 @@
 #include "sitewindow/coveragelegend.h"
 #include "sitewindow/sitefiles.h"
 #include "sitewindow/viewplan.h"
+#include "winsys/named.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,15 +15,6 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QUndoStack>
-
-namespace {
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-} // namespace
 
 void FrmSite::createActions() {
     auto action = [this](const char* name, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {

@@ -5,6 +5,7 @@
 #include "i18n/plancaptions.h"
 #include "i18n/toolcaptions.h"
 #include "site/sitefile.h"
+#include "winsys/named.h"
 #include "winsys/numberfield.h"
 
 #include <cmath>
@@ -17,15 +18,6 @@
 #include <QSpinBox>
 
 namespace PlanDialogs {
-
-namespace {
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-} // namespace
 
 std::optional<PdfPage> askPdfPage(QWidget* parent, int pages, Language language) {
     QDialog dialog(parent);

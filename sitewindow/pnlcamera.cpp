@@ -8,6 +8,7 @@
 #include "site/sitemodel.h"
 #include "tools/camerainputs.h"
 #include "tools/mountingcontrols.h"
+#include "winsys/named.h"
 #include "winsys/numberfield.h"
 
 #include <algorithm>
@@ -23,15 +24,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
-
-namespace {
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-} // namespace
 
 PnlCamera::PnlCamera(Language language, bool metric, QWidget* parent)
     : QWidget(parent), language_(language), metric_(metric) {

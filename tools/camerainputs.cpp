@@ -4,6 +4,7 @@
 #include "core/numberformat.h"
 #include "i18n/toolcaptions.h"
 #include "tools/toolformat.h"
+#include "winsys/named.h"
 #include "winsys/numberfield.h"
 
 #include <QComboBox>
@@ -13,11 +14,6 @@
 using namespace Density;
 
 namespace {
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 QString resolutionItem(const Resolution& r) {
     QString text = QStringLiteral("%1 × %2").arg(r.width).arg(r.height);

@@ -4,6 +4,7 @@
 #include "i18n/levelsetcaptions.h"
 #include "i18n/toolcaptions.h"
 #include "winsys/levelsetlibrary.h"
+#include "winsys/named.h"
 #include "winsys/numberfield.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ constexpr std::uint32_t FreshColours[] = {0x0072b2, 0xe69f00, 0x009e73, 0xcc79a7
                                           0x56b4e9, 0xd55e00, 0xf0e442, 0x000000};
 
 constexpr double FirstDensity = 100.0;
-
-template <typename T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
 
 QString colourText(std::uint32_t rgb) {
     return QColor::fromRgb(rgb).name();

@@ -8,6 +8,7 @@
 #include "winsys/figuretable.h"
 #include "winsys/inputgate.h"
 #include "winsys/levelsetlibrary.h"
+#include "winsys/named.h"
 #include "winsys/numberfield.h"
 #include "winsys/picturebox.h"
 
@@ -41,11 +42,6 @@ enum Column { ColumnLevel, ColumnDensity, ColumnSightTo, ColumnFocal, ColumnGrou
 
 // The row of the level met at the target.
 const QColor TargetRow(0xff, 0xf1, 0xb0);
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 QLineEdit* makeResultBox(QWidget* parent, const char* name) {
     auto* box = named(new QLineEdit(parent), name);

@@ -4,6 +4,7 @@
 #include "core/numberformat.h"
 #include "tools/toolformat.h"
 #include "tools/viewside.h"
+#include "winsys/named.h"
 #include "winsys/numberfield.h"
 
 #include <cmath>
@@ -21,11 +22,6 @@
 using namespace ToolFormat;
 
 namespace {
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 // A stored length in metres, or nothing when it is not a plain number within reach.
 std::optional<double> storedHeight(const QString& text) {

@@ -5,6 +5,7 @@
 #include "ui/layout.h"
 #include "winsys/captionfit.h"
 #include "winsys/maker.h"
+#include "winsys/named.h"
 #include "winsys/pacer.h"
 #include "winsys/picturebox.h"
 #include "winsys/repaintlimiter.h"
@@ -24,11 +25,6 @@
 #include <QScrollBar>
 
 namespace {
-
-template <typename T> T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 QFont fontOf(const char* family, double points) {
     QFont f{QLatin1String(family)};
