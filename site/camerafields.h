@@ -1,9 +1,9 @@
 // A camera's inputs, one row each: the key a file and the CSV name it by,
 // the schedule's caption, what kind of value it is, the bounds it is held
 // to, how it is shown, and where it lives in Site::Camera. The file's reader
-// and writer, the schedule's columns and editors, the camera panel's checks
-// and their messages all read this table, so a new input is one row here,
-// its captions and its tests.
+// and writer, the checks a camera is held to, and the schedule's columns and
+// editors read this table, so a new input is one row here, its captions and
+// its tests (the panel's box and the CSV's column are still added by hand).
 #pragma once
 
 #include "i18n/sitecaptions.h"

@@ -92,8 +92,8 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override;
 
 private:
-    // The name, haloed so it reads over any drawing; made once, not for
-    // every frame, as drawing text outlines is slow.
+    // The name, haloed so it reads over any drawing; the item's device
+    // cache keeps it between frames.
     void paintLabel(QPainter* painter) const;
 
     PlanScene* scene_;
