@@ -30,21 +30,22 @@ QString formatTextAt(int i) {
 using K = FieldKind;
 using C = SiteCaption;
 
-CameraField text(Field f, const char* key, C caption, int maxChars, bool optional, QString Camera::*member) {
-    CameraField row{f, key, caption, K::Text, {0, double(maxChars)}, "", optional};
+CameraField text(Field f, const char* key, C caption, int maxChars, bool optional, QString Camera::*member,
+                 const char* csvKey) {
+    CameraField row{f, key, caption, K::Text, {0, double(maxChars)}, "", optional, csvKey};
     row.text = member;
     return row;
 }
 CameraField number(Field f, const char* key, C caption, K kind, Bounds bounds, const char* pattern,
-                   double Camera::*member, bool optional = false) {
-    CameraField row{f, key, caption, kind, bounds, pattern, optional};
+                   double Camera::*member, const char* csvKey = nullptr, bool optional = false) {
+    CameraField row{f, key, caption, kind, bounds, pattern, optional, csvKey};
     row.number = member;
     return row;
 }
 CameraField list(Field f, const char* key, C caption, int Camera::*member, int (*size)(),
-                 QString (*keyAt)(int), std::optional<int> (*indexOf)(const QString&),
-                 QString (*textAt)(int)) {
-    CameraField row{f, key, caption, K::List, {0, 0}, "", false};
+                 QString (*keyAt)(int), std::optional<int> (*indexOf)(const QString&), QString (*textAt)(int),
+                 const char* csvKey) {
+    CameraField row{f, key, caption, K::List, {0, 0}, "", false, csvKey};
     row.index = member;
     row.listSize = size;
     row.listKey = keyAt;
@@ -59,29 +60,41 @@ const std::array<CameraField, InputCount>& table() {
         CameraField aim{Field::Aim, "aim", C::ColAim, K::Flag, {0, 1}, "", false};
         aim.flag = &Camera::aim;
         return std::array<CameraField, InputCount>{
-            text(Field::Name, "name", C::ColName, MaxNameChars, false, &Camera::name),
+            text(Field::Name, "name", C::ColName, MaxNameChars, false, &Camera::name, "name"),
             list(Field::Resolution, "resolution", C::ColResolution, &Camera::resolution, resolutionCount,
-                 resolutionKeyAt, Density::resolutionOfKey, resolutionTextAt),
+                 resolutionKeyAt, Density::resolutionOfKey, resolutionTextAt, "resolution"),
             list(Field::Format, "format", C::ColFormat, &Camera::format, formatCount, formatKeyAt,
-                 Density::formatOfKey, formatTextAt),
-            number(Field::Focal, "focalMm", C::ColFocal, K::Number, FocalBounds, "##0.00", &Camera::focalMm),
+                 Density::formatOfKey, formatTextAt, "format"),
+            number(Field::Focal, "focalMm", C::ColFocal, K::Number, FocalBounds, "##0.00", &Camera::focalMm,
+                   "focal_mm"),
             CameraField{Field::LensRange, "lensRangeMm", C::ColLensRange, K::Range, FocalBounds, "##0.00",
                         true},
             number(Field::CameraHeight, "cameraHeightM", C::ColCameraHeight, K::Length, HeightBounds,
-                   "##0.00", &Camera::cameraHeightM),
+                   "##0.00", &Camera::cameraHeightM, "camera_height_m"),
             number(Field::TargetHeight, "targetHeightM", C::ColTargetHeight, K::Length, HeightBounds,
-                   "##0.00", &Camera::targetHeightM),
+                   "##0.00", &Camera::targetHeightM, "target_height_m"),
             aim,
             // Counts only when the camera does not aim, and may then be left out.
             number(Field::Tilt, "tiltDeg", C::ColTilt, K::Number, TiltBounds, "##0.0", &Camera::tiltDeg,
-                   true),
+                   nullptr, true),
             number(Field::TargetGround, "targetGroundM", C::ColTargetGround, K::Length, GroundBounds,
-                   "##0.00", &Camera::targetGroundM),
-            number(Field::Pan, "panDeg", C::ColPan, K::Number, PanBounds, "##0.0", &Camera::panDeg),
-            number(Field::X, "xM", C::ColX, K::Length, PositionBounds, "##0.00", &Camera::xM),
-            number(Field::Y, "yM", C::ColY, K::Length, PositionBounds, "##0.00", &Camera::yM),
-            CameraField{Field::RequiredLevel, "requiredLevel", C::ColRequired, K::Level, {0, 0}, "", true},
-            text(Field::Notes, "notes", C::ColNotes, MaxNotesChars, true, &Camera::notes),
+                   "##0.00", &Camera::targetGroundM, "target_ground_m"),
+            number(Field::Pan, "panDeg", C::ColPan, K::Number, PanBounds, "##0.0", &Camera::panDeg,
+                   "pan_deg"),
+            number(Field::X, "xM", C::ColX, K::Length, PositionBounds, "##0.00", &Camera::xM, "x_m"),
+            number(Field::Y, "yM", C::ColY, K::Length, PositionBounds, "##0.00", &Camera::yM, "y_m"),
+            CameraField{Field::RequiredLevel,
+                        "requiredLevel",
+                        C::ColRequired,
+                        K::Level,
+                        {0, 0},
+                        "",
+                        true,
+                        "required_level"},
+            text(Field::Notes, "notes", C::ColNotes, MaxNotesChars, true, &Camera::notes, "notes"),
+#ifdef PELLORA_TEST_FIELD
+            text(Field::TestExtra, "testExtra", C::ColNotes, 100, true, &Camera::testExtra, "test_extra"),
+#endif
         };
     }();
     return rows;

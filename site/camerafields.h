@@ -1,9 +1,9 @@
 // A camera's inputs, one row each: the key a file and the CSV name it by,
 // the schedule's caption, what kind of value it is, the bounds it is held
 // to, how it is shown, and where it lives in Site::Camera. The file's reader
-// and writer, the checks a camera is held to, and the schedule's columns and
-// editors read this table, so a new input is one row here, its captions and
-// its tests (the panel's box and the CSV's column are still added by hand).
+// and writer, the checks a camera is held to, the panel's messages, the CSV
+// and the schedule's columns and editors read this table, so a new input is
+// one row here, its captions and its tests (and a box on the panel).
 #pragma once
 
 #include "i18n/sitecaptions.h"
@@ -33,6 +33,8 @@ struct CameraField {
     Bounds bounds;       // numbers in metres or their own unit; text: its length
     const char* pattern; // how a number is shown
     bool optional;       // may be left out of a file
+    // The CSV's key; an input with none has no column of its own there.
+    const char* csvKey = nullptr;
     // Where the value lives, by kind.
     QString Camera::*text = nullptr;
     double Camera::*number = nullptr;
@@ -45,7 +47,11 @@ struct CameraField {
     QString (*listText)(int index) = nullptr;
 };
 
+#ifdef PELLORA_TEST_FIELD
+inline constexpr int InputCount = 16;
+#else
 inline constexpr int InputCount = 15;
+#endif
 // Every input, in the schedule's order.
 std::span<const CameraField> cameraFields();
 const CameraField& cameraField(Field field);

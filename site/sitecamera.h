@@ -37,6 +37,9 @@ struct Camera {
     double yM = 0;
     std::optional<int> requiredLevel; // a level of the site's set, by index
     QString notes;                    // the user's own, free text
+#ifdef PELLORA_TEST_FIELD
+    QString testExtra; // a test build's field, added as any new input would be
+#endif
     QJsonObject extra;                // keys of the file this version does not know
 
     bool operator==(const Camera&) const = default;
@@ -141,6 +144,9 @@ enum class Field {
     Y,
     RequiredLevel,
     Notes,
+#ifdef PELLORA_TEST_FIELD
+    TestExtra,
+#endif
 };
 const char* fieldKey(Field field);
 

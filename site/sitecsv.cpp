@@ -1,6 +1,10 @@
 #include "site/sitecsv.h"
 
+#include "site/camerafields.h"
 #include "site/sitefigures.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 #include <QSet>
@@ -8,13 +12,6 @@
 namespace SiteCsv {
 
 namespace {
-
-// The keys other programs find the columns by; new ones join at the end.
-constexpr char Header[] = "name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,"
-                          "tilt_deg,target_ground_m,sight_m,px_per_m,level,required_level,required_met,"
-                          "focal_needed_mm,blind_zone_m,far_edge_m,detect_to_m,observe_to_m,recognise_to_m,"
-                          "identify_to_m,identify_from_ground_m,identify_to_ground_m,stock_fixed_mm,"
-                          "stock_varifocal_mm,focal_outside_range,notes";
 
 // Fixed decimals with a full stop, whatever the locale; a figure that
 // rounds to zero is written without a sign.
@@ -42,6 +39,128 @@ QString levelKey(const LevelSets::LevelSet& set, std::optional<int> level) {
     return set.levels[static_cast<std::size_t>(*level)].name;
 }
 
+// An input as the CSV writes it: numbers to 0.01, a list's entry and a
+// level by key, a flag as yes or no.
+QString inputText(const Site::CameraField& field, const Site::Camera& c, const LevelSets::LevelSet& set) {
+    switch (field.kind) {
+    case Site::FieldKind::Text:
+        return c.*field.text;
+    case Site::FieldKind::List:
+        return field.listKey(c.*field.index);
+    case Site::FieldKind::Flag:
+        return yesNo(c.*field.flag);
+    case Site::FieldKind::Number:
+    case Site::FieldKind::Length:
+        return fixed(c.*field.number, 2);
+    case Site::FieldKind::Range:
+        return c.lensRangeMm
+                   ? fixed(c.lensRangeMm->fromMm, 2) + QLatin1Char('-') + fixed(c.lensRangeMm->toMm, 2)
+                   : QString();
+    case Site::FieldKind::Level:
+        return levelKey(set, c.requiredLevel);
+    }
+    return {};
+}
+
+// What a figure column is worked out from.
+struct Row {
+    const Site::Camera& camera;
+    const Site::Figures& figures;
+    const LevelSets::LevelSet& set;
+    bool solved;
+};
+
+// A column: an input, read through the table of camera fields, or a figure.
+struct Column {
+    const char* key; // a figure's; an input's comes from its field
+    std::optional<Site::Field> input;
+    QString (*figure)(const Row&) = nullptr;
+};
+
+// The fixed 2015 ladder, whatever the site's set.
+template <Density::Level L> QString ladderTo(const Row& r) {
+    return length(r.figures.ladderSightToM[static_cast<std::size_t>(L)]);
+}
+
+Column in(Site::Field field) {
+    return {nullptr, field, nullptr};
+}
+
+// The documented columns, in the order other programs may count on. Inputs
+// with a CSV key that are not among them follow, in the table's order.
+const std::vector<Column>& fixedColumns() {
+    using F = Site::Field;
+    static const std::vector<Column> columns{
+        in(F::Name),
+        in(F::Resolution),
+        in(F::Format),
+        in(F::Focal),
+        {"hfov_deg", {}, [](const Row& r) { return fixed(r.figures.hfovDeg, 2); }},
+        {"vfov_deg", {}, [](const Row& r) { return fixed(r.figures.vfovDeg, 2); }},
+        in(F::CameraHeight),
+        in(F::TargetHeight),
+        // The tilt in use: aimed or typed.
+        {"tilt_deg", {}, [](const Row& r) { return r.solved ? fixed(r.figures.tiltDeg, 2) : QString(); }},
+        in(F::TargetGround),
+        {"sight_m", {}, [](const Row& r) { return fixed(r.figures.sightM, 2); }},
+        {"px_per_m",
+         {},
+         [](const Row& r) { return r.figures.pxPerMetre ? fixed(*r.figures.pxPerMetre, 1) : QString(); }},
+        {"level", {}, [](const Row& r) { return levelKey(r.set, r.figures.level); }},
+        in(F::RequiredLevel),
+        {"required_met", {}, [](const Row& r) { return yesNo(r.figures.requiredMet); }},
+        {"focal_needed_mm", {}, [](const Row& r) { return length(r.figures.focalNeededMm); }},
+        {"blind_zone_m", {}, [](const Row& r) { return length(r.figures.blindZoneM); }},
+        {"far_edge_m",
+         {},
+         [](const Row& r) {
+             if (!r.figures.planeInView) return QString();
+             return r.figures.farEdgeM ? length(r.figures.farEdgeM) : QStringLiteral("horizon");
+         }},
+        {"detect_to_m", {}, ladderTo<Density::Level::Detect>},
+        {"observe_to_m", {}, ladderTo<Density::Level::Observe>},
+        {"recognise_to_m", {}, ladderTo<Density::Level::Recognise>},
+        {"identify_to_m", {}, ladderTo<Density::Level::Identify>},
+        {"identify_from_ground_m",
+         {},
+         [](const Row& r) { return r.figures.identify.met ? length(r.figures.identify.from) : QString(); }},
+        {"identify_to_ground_m",
+         {},
+         [](const Row& r) { return r.figures.identify.met ? length(r.figures.identify.to) : QString(); }},
+        {"stock_fixed_mm", {}, [](const Row& r) { return length(r.figures.stockFixedMm); }},
+        {"stock_varifocal_mm",
+         {},
+         [](const Row& r) {
+             const auto& v = r.figures.stockVarifocalMm;
+             return v ? QString::number(v->fromMm) + QLatin1Char('-') + QString::number(v->toMm) : QString();
+         }},
+        {"focal_outside_range",
+         {},
+         [](const Row& r) {
+             return r.camera.lensRangeMm && r.solved ? yesNo(r.figures.focalOutsideRange) : QString();
+         }},
+    };
+    return columns;
+}
+
+const std::vector<Column>& columns() {
+    static const std::vector<Column> all = [] {
+        std::vector<Column> list = fixedColumns();
+        for (const Site::CameraField& field : Site::cameraFields()) {
+            if (!field.csvKey) continue;
+            const bool fixed = std::any_of(list.begin(), list.end(),
+                                           [&](const Column& c) { return c.input == field.field; });
+            if (!fixed) list.push_back(in(field.field));
+        }
+        return list;
+    }();
+    return all;
+}
+
+QString keyOf(const Column& column) {
+    return QString::fromLatin1(column.input ? Site::cameraField(*column.input).csvKey : column.key);
+}
+
 // "<level>_to_m", in lower case, spaces as underscores.
 QString reachKey(const LevelSets::Level& level) {
     return level.name.toLower().simplified().replace(QLatin1Char(' '), QLatin1Char('_')) +
@@ -54,7 +173,9 @@ QString reachKey(const LevelSets::Level& level) {
 // fixed columns; "Look" and "LOOK", or "a b" and "a_b", give one key) takes
 // the first of "_2", "_3"… that is free.
 QStringList headerOf(const LevelSets::LevelSet& set, bool ownReach) {
-    QStringList keys = QString::fromLatin1(Header).split(QLatin1Char(','));
+    QStringList keys;
+    for (const Column& column : columns())
+        keys << keyOf(column);
     if (!ownReach) return keys;
     QSet<QString> taken;
     for (const QString& key : keys)
@@ -83,47 +204,10 @@ QString quoted(const QString& field) {
 
 QStringList rowOf(const Site::Camera& c, const LevelSets::LevelSet& set, bool ownReach) {
     const Site::Figures f = Site::figuresOf(c, set);
-    const bool solved = f.problem == Mounting::Problem::None;
-    // The fixed columns keep the 2015 ladder whatever the site's set.
-    const auto to = [&f](Density::Level level) {
-        return length(f.ladderSightToM[static_cast<std::size_t>(level)]);
-    };
-    QString farEdge;
-    if (f.planeInView) farEdge = f.farEdgeM ? length(f.farEdgeM) : QStringLiteral("horizon");
-    QString varifocal;
-    if (f.stockVarifocalMm)
-        varifocal = QString::number(f.stockVarifocalMm->fromMm) + QLatin1Char('-') +
-                    QString::number(f.stockVarifocalMm->toMm);
-    QStringList row{
-        c.name,
-        Density::resolutionKey(Density::Resolutions[static_cast<std::size_t>(c.resolution)]),
-        Density::formatKey(Density::Formats[static_cast<std::size_t>(c.format)]),
-        fixed(c.focalMm, 2),
-        fixed(f.hfovDeg, 2),
-        fixed(f.vfovDeg, 2),
-        fixed(c.cameraHeightM, 2),
-        fixed(c.targetHeightM, 2),
-        solved ? fixed(f.tiltDeg, 2) : QString(),
-        fixed(c.targetGroundM, 2),
-        fixed(f.sightM, 2),
-        f.pxPerMetre ? fixed(*f.pxPerMetre, 1) : QString(),
-        levelKey(set, f.level),
-        levelKey(set, c.requiredLevel),
-        yesNo(f.requiredMet),
-        length(f.focalNeededMm),
-        length(f.blindZoneM),
-        farEdge,
-        to(Density::Level::Detect),
-        to(Density::Level::Observe),
-        to(Density::Level::Recognise),
-        to(Density::Level::Identify),
-        f.identify.met ? length(f.identify.from) : QString(),
-        f.identify.met ? length(f.identify.to) : QString(),
-        length(f.stockFixedMm),
-        varifocal,
-        c.lensRangeMm && solved ? yesNo(f.focalOutsideRange) : QString(),
-        c.notes,
-    };
+    const Row r{c, f, set, f.problem == Mounting::Problem::None};
+    QStringList row;
+    for (const Column& column : columns())
+        row << (column.input ? inputText(Site::cameraField(*column.input), c, set) : column.figure(r));
     if (ownReach)
         for (std::size_t i = 0; i < set.levels.size(); ++i)
             row << (i < f.sightToM.size() ? length(f.sightToM[i]) : QString());

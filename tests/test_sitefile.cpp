@@ -150,10 +150,11 @@ int kindOf(const SiteFile::ReadResult& read) {
 }
 
 const QStringList Header =
-    QString("name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,tilt_deg,"
-            "target_ground_m,sight_m,px_per_m,level,required_level,required_met,focal_needed_mm,blind_zone_m,"
-            "far_edge_m,detect_to_m,observe_to_m,recognise_to_m,identify_to_m,identify_from_ground_m,"
-            "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range,notes")
+    QString(
+        "name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,tilt_deg,"
+        "target_ground_m,sight_m,px_per_m,level,required_level,required_met,focal_needed_mm,blind_zone_m,"
+        "far_edge_m,detect_to_m,observe_to_m,recognise_to_m,identify_to_m,identify_from_ground_m,"
+        "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range,pan_deg,x_m,y_m,notes")
         .split(',');
 
 } // namespace
@@ -975,12 +976,21 @@ void TestSiteFile::csvCarriesTheNotesByName() {
     Site::Document site = twoCameras();
     site.levelSet = LevelSets::iec2025(); // levels of its own after the fixed columns
     site.cameras[1].notes = QStringLiteral("Pole 3, \"east\"\nhood");
+    site.cameras[1].xM = -12.345;
+    site.cameras[1].yM = 0.004;
+    site.cameras[1].panDeg = 271.5;
     const auto records = parseCsv(SiteCsv::csvOf(site));
     QVERIFY(records);
-    const qsizetype column = records->at(0).indexOf(QStringLiteral("notes"));
-    QVERIFY(column >= 0);
-    QCOMPARE(records->at(1).at(column), QString());
-    QCOMPARE(records->at(2).at(column), site.cameras[1].notes);
+    const auto cell = [&](int record, const char* key) {
+        const qsizetype column = records->at(0).indexOf(QLatin1String(key));
+        return column >= 0 ? records->at(record).at(column) : QStringLiteral("<no column>");
+    };
+    QCOMPARE(cell(1, "notes"), QString());
+    QCOMPARE(cell(2, "notes"), site.cameras[1].notes);
+    // Positions for the installer, to 0.01, in metres and degrees.
+    QCOMPARE(cell(2, "x_m"), QStringLiteral("-12.35"));
+    QCOMPARE(cell(2, "y_m"), QStringLiteral("0.00"));
+    QCOMPARE(cell(2, "pan_deg"), QStringLiteral("271.50"));
 }
 
 void TestSiteFile::csvQuotesNames_data() {
@@ -1132,7 +1142,7 @@ void TestSiteFile::csvRowsWorkedByHand() {
     // 2000/D m: 80, 32, 16 and 8 m, and Identify holds on the ground from 0 to 8 m.
     const QString levelRow =
         "Level,4000x3000,1/3.6,2.00,90.00,73.74,1.60,1.60,0.00,10.00,10.00,200.0,Recognise,"
-        "Identify,no,2.50,0.00,horizon,80.00,32.00,16.00,8.00,0.00,8.00,2.80,,yes,";
+        "Identify,no,2.50,0.00,horizon,80.00,32.00,16.00,8.00,0.00,8.00,2.80,,yes,0.00,0.00,0.00,";
     // 3 m above the plane, 4 m out: a 5 m line of sight, z = 5, tilt
     // atan(3/4) = 36.87°. Across 2·atan(4/8) = 53.13°, up 2·atan(3/8) =
     // 41.11°. 4000·4/(4·5) = 800 px/m: Identify; Inspect needs
@@ -1141,8 +1151,8 @@ void TestSiteFile::csvRowsWorkedByHand() {
     // from 3·23/36 = 1.92 m to 3·41/12 = 10.25 m. Reaches 4000/D m: 160, 64,
     // 32 and 16; Identify, up to 16 m along the sight, is cut by the far edge.
     const QString poleRow = "Pole,4000x3000,1/3.6,4.00,53.13,41.11,4.60,1.60,36.87,4.00,5.00,800.0,Identify,"
-                            "Inspect,no,5.00,1.92,10.25,160.00,64.00,32.00,16.00,1.92,10.25,6.00,2.8-12,no,";
-    // No notes: the last cell is empty.
+                            "Inspect,no,5.00,1.92,10.25,160.00,64.00,32.00,16.00,1.92,10.25,6.00,2.8-12,no,0.00,0.00,0.00,";
+    // Both stand at the origin, panned 0, with no notes (the last cell).
     QCOMPARE(records->at(1), levelRow.split(','));
     QCOMPARE(records->at(2), poleRow.split(','));
 }
