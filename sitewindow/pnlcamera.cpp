@@ -260,53 +260,45 @@ void PnlCamera::showFigures(const Site::Camera& c) {
     mounting_->showSceneFor(Site::mountingCamera(c), Site::mountOf(c), levelSet_);
 }
 
-QString PnlCamera::outOfRangeText(Site::Field field) const {
+QString PnlCamera::labelText(Site::Field field) const {
     using Site::Field;
-    QLabel* label = nullptr;
-    Site::Bounds bounds{0, 0};
-    bool length = false;
+    const auto tool = [this](ToolCaption caption) { return ToolCaptionText(caption, language_); };
     switch (field) {
-    case Field::Name:
-        return SiteCaptionText(SiteCaption::MsgNameEmpty, language_);
     case Field::Focal:
-        return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
-            .arg(AccessibleText(ToolCaptionText(ToolCaption::LblDensityFocal, language_)),
-                 NumberFormat::trimmed(Site::FocalBounds.low, "##0.0"),
-                 NumberFormat::trimmed(Site::FocalBounds.high, "##0"));
+        return tool(ToolCaption::LblDensityFocal);
     case Field::CameraHeight:
+        return tool(ToolCaption::LblCameraHeight).arg(QLatin1String(Units::lengthUnit(metric_)));
     case Field::TargetHeight:
-        return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
-            .arg(AccessibleText(ToolCaptionText(field == Field::CameraHeight ? ToolCaption::LblCameraHeight
-                                                                             : ToolCaption::LblTargetHeight,
-                                                language_)
-                                    .arg(QLatin1String(Units::lengthUnit(metric_)))),
-                 QStringLiteral("0"),
-                 NumberFormat::trimmed(Units::fromMetres(Site::HeightBounds.high, metric_), "##0"));
+        return tool(ToolCaption::LblTargetHeight).arg(QLatin1String(Units::lengthUnit(metric_)));
     case Field::Tilt:
-        return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
-            .arg(AccessibleText(ToolCaptionText(ToolCaption::LblTilt, language_)),
-                 NumberFormat::trimmed(Site::TiltBounds.low, "##0"),
-                 NumberFormat::trimmed(Site::TiltBounds.high, "##0"));
+        return tool(ToolCaption::LblTilt);
     case Field::TargetGround:
-        label = LblTargetGround, bounds = Site::GroundBounds, length = true;
-        break;
+        return LblTargetGround->text();
     case Field::Pan:
-        label = LblPan, bounds = Site::PanBounds;
-        break;
+        return LblPan->text();
     case Field::X:
-        label = LblPosX, bounds = Site::PositionBounds, length = true;
-        break;
+        return LblPosX->text();
     case Field::Y:
-        label = LblPosY, bounds = Site::PositionBounds, length = true;
-        break;
+        return LblPosY->text();
     default:
-        return QString();
+        // A field without a box of its own is named as the schedule names it.
+        return SiteCaptionText(Site::cameraField(field).caption, language_);
     }
-    auto shown = [&](double v) {
-        return NumberFormat::trimmed(length ? Units::fromMetres(v, metric_) : v, "##0.00");
+}
+
+// The bounds and how they are shown come from the field's row, in the units
+// the panel shows.
+QString PnlCamera::outOfRangeText(Site::Field field) const {
+    const Site::CameraField& f = Site::cameraField(field);
+    if (f.kind == Site::FieldKind::Text && !f.optional)
+        return SiteCaptionText(SiteCaption::MsgNameEmpty, language_);
+    if (f.kind != Site::FieldKind::Number && f.kind != Site::FieldKind::Length) return QString();
+    const bool length = f.kind == Site::FieldKind::Length;
+    const auto shown = [&](double v) {
+        return NumberFormat::trimmed(length ? Units::fromMetres(v, metric_) : v, f.pattern);
     };
     return SiteCaptionText(SiteCaption::MsgOutOfRange, language_)
-        .arg(AccessibleText(label->text()), shown(bounds.low), shown(bounds.high));
+        .arg(AccessibleText(labelText(field)), shown(f.bounds.low), shown(f.bounds.high));
 }
 
 void PnlCamera::take(std::optional<Site::Field> field) {
@@ -328,7 +320,7 @@ void PnlCamera::take(std::optional<Site::Field> field) {
     if (const auto focal = inputs_->focalField()->value())
         c.focalMm = *focal;
     else
-        missing = AccessibleText(ToolCaptionText(ToolCaption::LblDensityFocal, language_));
+        missing = labelText(Site::Field::Focal);
     const QVariantList range = CboLensRange->currentData().toList();
     c.lensRangeMm.reset();
     if (range.size() == 2) c.lensRangeMm = Lenses::Range{range[0].toDouble(), range[1].toDouble()};
@@ -346,15 +338,13 @@ void PnlCamera::take(std::optional<Site::Field> field) {
         if (std::isfinite(value))
             *into = value;
         else if (missing.isEmpty())
-            missing = ToolCaptionText(into == &c.cameraHeightM ? ToolCaption::LblCameraHeight
-                                                               : ToolCaption::LblTargetHeight,
-                                      language_)
-                          .arg(QLatin1String(Units::lengthUnit(metric_)));
+            missing =
+                labelText(into == &c.cameraHeightM ? Site::Field::CameraHeight : Site::Field::TargetHeight);
     if (!c.aim) {
         if (std::isfinite(m.tilt))
             c.tiltDeg = m.tilt;
         else if (missing.isEmpty())
-            missing = ToolCaptionText(ToolCaption::LblTilt, language_);
+            missing = labelText(Site::Field::Tilt);
     }
     if (!missing.isEmpty()) {
         LblSiteMessage->setText(site(SiteCaption::MsgMissing).arg(AccessibleText(missing)));

@@ -45,6 +45,7 @@ private:
     void fill(const Site::Camera& camera);
     void showFigures(const Site::Camera& camera);
     void take(std::optional<Site::Field> field);
+    QString labelText(Site::Field field) const;
     QString outOfRangeText(Site::Field field) const;
     void fillLensRanges(const std::optional<Lenses::Range>& fitted);
 

@@ -88,6 +88,8 @@ private slots:
     void twoClicksAndALengthSetTheScale();
     void aScaleNoFileCanHoldIsRefused();
     void wallsChangeWhileOneIsSelected();
+    void actingRightAfterADelete_data();
+    void actingRightAfterADelete();
     void undoingAnImportDoesNotReadTheDrawingAgain();
     void theScaleBarIsAsLongAsItSays_data();
     void theScaleBarIsAsLongAsItSays();
@@ -235,6 +237,57 @@ void TestPlanView::wallsChangeWhileOneIsSelected() {
     w.undo().redo();
     QCOMPARE(walls(), std::size_t(2));
     QCOMPARE(w.model().site().floor().walls.back().front().x, w.view->metresAt(w.at({15, 2})).x);
+}
+
+// A delete rebuilds the scene's items; what comes next must reach the items
+// that are left, and leave every change on the undo stack.
+void TestPlanView::actingRightAfterADelete_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("drag the other camera") << QStringLiteral("drag");
+    QTest::newRow("drag where the deleted one stood") << QStringLiteral("drag-gone");
+    QTest::newRow("select the other in the schedule") << QStringLiteral("select");
+    QTest::newRow("undo the delete, then select it") << QStringLiteral("undo-select");
+}
+
+void TestPlanView::actingRightAfterADelete() {
+    QFETCH(QString, then);
+    PlanSite w;
+    w.open();
+    const Site::Document opened = w.model().site();
+    const Site::Camera gone = w.camera(0);
+    w.view->setSelectedCameras({w.site->document()->idAt(0)});
+    w.menu("MnuSiteDelete");
+    QCOMPARE(w.model().rowCount(), 1);
+    auto* table = w.site->findChild<QTableView*>(QStringLiteral("TblCameras"));
+    QVERIFY(table);
+    if (then == QLatin1String("drag")) {
+        const Site::Camera before = w.camera(0);
+        const QPoint from = w.at({before.xM, before.yM});
+        w.drag(from, from + QPoint(40, 0));
+        QVERIFY(w.camera(0).xM > before.xM);
+        QVERIFY(near(w.camera(0).panDeg, before.panDeg)); // moved, not aimed
+        QCOMPARE(w.undo().count(), 2);
+    } else if (then == QLatin1String("drag-gone")) {
+        const Site::Camera other = w.camera(0);
+        const QPoint from = w.at({gone.xM, gone.yM});
+        w.drag(from, from + QPoint(40, 25));
+        QCOMPARE(w.camera(0), other);
+        QCOMPARE(w.undo().count(), 1);
+    } else if (then == QLatin1String("select")) {
+        table->selectRow(0);
+        QCOMPARE(w.view->selectedCameras(), std::vector<CameraId>{w.site->document()->idAt(0)});
+    } else {
+        w.undo().undo();
+        QCOMPARE(w.model().rowCount(), 2);
+        table->selectRow(0);
+        QCOMPARE(w.view->selectedCameras(), std::vector<CameraId>{w.site->document()->idAt(0)});
+        const QPoint from = w.at({gone.xM, gone.yM});
+        w.drag(from, from + QPoint(0, 30));
+        QVERIFY(w.camera(0).yM < gone.yM);
+    }
+    while (w.undo().canUndo())
+        w.undo().undo();
+    QCOMPARE(w.model().site(), opened);
 }
 
 void TestPlanView::undoingAnImportDoesNotReadTheDrawingAgain() {
