@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QUndoStack>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,11 @@ PlanScene::PlanScene(SiteDocument* document, QUndoStack* undo, Language language
     // Items move and resize with every drag and zoom; a spatial index would
     // be rebuilt as often as it is asked.
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Many changes in a row (a site opened, cameras pasted) tell once.
+    coverageTold_ = new QTimer(this);
+    coverageTold_->setSingleShot(true);
+    coverageTold_->setInterval(0);
+    connect(coverageTold_, &QTimer::timeout, this, &PlanScene::coverageChanged);
     coverageItem_ = new CoverageItem;
     coverageItem_->setZValue(1);
     addItem(coverageItem_);
@@ -241,10 +247,22 @@ void PlanScene::refigureRows(int first, int last) {
     if (dragging_) {
         coverageStale_ = true;
     } else {
-        coverage_ = cache_->coverage();
-        coverageStale_ = false;
-        emit coverageChanged();
+        coverageMoved();
     }
+}
+
+void PlanScene::coverageMoved() {
+    coverageStale_ = false;
+    coverageDue_ = true;
+    coverageTold_->start();
+}
+
+const Site::Coverage& PlanScene::coverage() const {
+    if (coverageDue_ && cache_) {
+        coverage_ = cache_->coverage();
+        coverageDue_ = false;
+    }
+    return coverage_;
 }
 
 void PlanScene::updateCoverage(bool anew) {
@@ -253,10 +271,8 @@ void PlanScene::updateCoverage(bool anew) {
         cache_ = std::make_unique<Site::CoverageCache>(site.levelSet.levels.size(), planExtent());
         cache_->reset(footprints_);
     }
-    coverage_ = cache_->coverage();
-    coverageStale_ = false;
+    coverageMoved();
     showCoverage();
-    emit coverageChanged();
 }
 
 void PlanScene::showCoverage() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QGraphicsPathItem;
+class QTimer;
 class QUndoStack;
 
 namespace PlanItems {
@@ -71,7 +72,9 @@ public:
     void setMode(Mode mode);
 
     const std::vector<Site::Footprint>& footprints() const { return footprints_; }
-    const Site::Coverage& coverage() const { return coverage_; }
+    // The areas each level covers; worked out when first asked for after a
+    // change, so a site opens without waiting for the unions of its views.
+    const Site::Coverage& coverage() const;
 
     void moveCamera(CameraId id, Site::PointM to, int gesture);
     void aimCamera(CameraId id, Site::PointM target, int gesture);
@@ -100,6 +103,7 @@ private:
     void refigureAll();
     void refigureRows(int first, int last);
     void updateCoverage(bool anew = true);
+    void coverageMoved();
     void showCoverage();
     void updateSceneRect(bool force = false);
     void finishWall();
@@ -132,5 +136,7 @@ private:
     bool dragging_ = false;
     bool coverageStale_ = false;
     std::unique_ptr<Site::CoverageCache> cache_;
-    Site::Coverage coverage_;
+    mutable Site::Coverage coverage_;
+    mutable bool coverageDue_ = false; // coverage_ is behind the cache
+    QTimer* coverageTold_;             // tells the listeners once the window is idle
 };

@@ -472,6 +472,8 @@ void TestPlanView::aWallCutsTheViewsAndTheirAreas() {
         return texts;
     };
     const double open = total();
+    // The legend follows once the window is idle.
+    QCoreApplication::processEvents();
     const QStringList openShown = shown();
     QVERIFY(open > 0);
     // A wall across the north camera's view, 2 m in front of it, floor to ceiling.
@@ -481,13 +483,13 @@ void TestPlanView::aWallCutsTheViewsAndTheirAreas() {
     QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at({6, 15}));
     QCOMPARE(w.model().site().floor().walls.size(), std::size_t(1));
     QVERIFY(total() < open);
-    QVERIFY(shown() != openShown);
+    QTRY_VERIFY(shown() != openShown);
     // Behind the wall, on the camera's axis, the north camera sees nothing any more.
     for (const Site::Region& level : w.view->footprints()[0].levels)
         QVERIFY(!Site::covers(level, {9, 10}));
     w.undo().undo();
     QCOMPARE(total(), open);
-    QCOMPARE(shown(), openShown);
+    QTRY_COMPARE(shown(), openShown);
 }
 
 void TestPlanView::theSelectionIsOneWithTheSchedule() {
