@@ -92,6 +92,14 @@ constexpr SiteCaptionRow Rows[SiteCaptionCount] = {
     {SiteCaption::DefaultCameraName, {u8"Camera", u8"Caméra", u8"Cámara", u8"Telecamera", u8"Kamera", u8"Câmara"}},
     {SiteCaption::UndoChange, {u8"Change %1", u8"Modifier %1", u8"Cambiar %1", u8"Modifica %1", u8"%1 ändern", u8"Alterar %1"}},
     {SiteCaption::SplitterTitle, {u8"Schedule", u8"Liste", u8"Lista", u8"Elenco", u8"Liste", u8"Lista"}},
+    {SiteCaption::MnuSiteHelp, {u8"&Help", u8"Aid&e", u8"Ay&uda", u8"&?", u8"Hilf&e", u8"Aj&uda"}},
+    {SiteCaption::MnuSiteHelpTopic, {u8"Site plan &help", u8"&Aide sur le plan du site", u8"&Ayuda del plano del sitio", u8"&Guida alla planimetria del sito", u8"&Hilfe zum Anlagenplan", u8"&Ajuda da planta do local"}},
+    {SiteCaption::DlgOpenSite, {u8"Open Site", u8"Ouvrir un site", u8"Abrir sitio", u8"Apri sito", u8"Anlage öffnen", u8"Abrir local"}},
+    {SiteCaption::DlgSaveSite, {u8"Save Site As", u8"Enregistrer le site sous", u8"Guardar sitio como", u8"Salva sito con nome", u8"Anlage speichern unter", u8"Guardar local como"}},
+    {SiteCaption::DlgImportPlan, {u8"Import Plan", u8"Importer un plan", u8"Importar plano", u8"Importa pianta", u8"Plan importieren", u8"Importar planta"}},
+    {SiteCaption::DlgExportCsv, {u8"Export CSV", u8"Exporter en CSV", u8"Exportar CSV", u8"Esporta CSV", u8"Als CSV exportieren", u8"Exportar CSV"}},
+    {SiteCaption::DlgExportPlan, {u8"Export Plan", u8"Exporter le plan", u8"Exportar plano", u8"Esporta pianta", u8"Plan exportieren", u8"Exportar planta"}},
+    {SiteCaption::DlgExportReport, {u8"Export Report", u8"Exporter le rapport", u8"Exportar informe", u8"Esporta rapporto", u8"Bericht exportieren", u8"Exportar relatório"}},
 };
 // clang-format on
 

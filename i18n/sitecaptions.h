@@ -91,6 +91,15 @@ enum class SiteCaption {
     DefaultCameraName,
     UndoChange,
     SplitterTitle,
+    MnuSiteHelp,
+    MnuSiteHelpTopic,
+    // The file dialogs' titles.
+    DlgOpenSite,
+    DlgSaveSite,
+    DlgImportPlan,
+    DlgExportCsv,
+    DlgExportPlan,
+    DlgExportReport,
     // New captions join above this line and in the table, in the same order.
     Count
 };

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QString TopicScheme = QStringLiteral("chm");
@@ -343,6 +344,10 @@ void HelpWindow::showIndex(const QString& path, std::int16_t helpLanguage) {
     openFile(path, Panel::Index, helpLanguage);
 }
 
+void HelpWindow::showFileTopic(const QString& path, std::int16_t helpLanguage, const QString& local) {
+    openFile(path, Panel::Contents, helpLanguage, local);
+}
+
 void HelpWindow::applyCaptions() {
     tabs_->setTabText(0, caption(HelpText::ContentsTab));
     tabs_->setTabText(1, caption(HelpText::IndexTab));
@@ -362,8 +367,9 @@ QString HelpWindow::unreadable() const {
     return caption(HelpText::FileUnreadable).arg(QDir::toNativeSeparators(filePath_));
 }
 
-void HelpWindow::openFile(const QString& path, Panel panel, std::int16_t helpLanguage) {
+void HelpWindow::openFile(const QString& path, Panel panel, std::int16_t helpLanguage, const QString& topic) {
     language_ = helpLanguage;
+    startTopic_ = topic;
     applyCaptions();
     setStatus(QString());
     loadFile(path);
@@ -403,6 +409,12 @@ void HelpWindow::onOpened(bool ok) {
     fillIndex();
     const QString title = file_.title();
     setWindowTitle(!title.isEmpty() ? title : caption(HelpText::WindowTitle));
+    if (!startTopic_.isEmpty()) {
+        // A topic asked for by name that the file lacks is a missing topic, not a damaged file.
+        if (file_.listsTruncated()) setStatus(caption(HelpText::ListsTruncated).arg(HelpLimits::MaxDepth));
+        fetchTopic(std::exchange(startTopic_, QString()), false);
+        return;
+    }
     QString start = file_.defaultTopic();
     if (start.isEmpty() && !file_.contents().empty()) start = file_.contents().front().local;
     if (start.isEmpty() && !file_.index().empty()) start = file_.index().front().local;

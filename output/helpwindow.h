@@ -44,6 +44,9 @@ public:
     // helpLanguage is the file's code, which sets the viewer's language.
     void showContents(const QString& path, std::int16_t helpLanguage = HelpLanguage::English);
     void showIndex(const QString& path, std::int16_t helpLanguage = HelpLanguage::English);
+    // The same with the Contents panel, at the topic given instead of the
+    // file's default one ("site.htm"); a topic the file lacks is told.
+    void showFileTopic(const QString& path, std::int16_t helpLanguage, const QString& local);
 
     // Shows a topic of the open file ("inputs.htm", "troubleshooting.htm#x"),
     // once the reader has sent it; a message in the text area instead when
@@ -76,7 +79,7 @@ protected:
 
 private:
     HelpWindow();
-    void openFile(const QString& path, Panel panel, std::int16_t helpLanguage);
+    void openFile(const QString& path, Panel panel, std::int16_t helpLanguage, const QString& topic = {});
     void applyCaptions();
     QString caption(HelpText text) const { return HelpCaption(text, language_); }
     QString unreadable() const;
@@ -109,6 +112,7 @@ private:
     bool opening_ = false;
     bool topicPending_ = false;
     QString pendingTopic_;
+    QString startTopic_; // shown once the file is open, in place of its default topic
     quint64 topicTicket_ = 0;
     std::int16_t language_ = HelpLanguage::English;
     QTabWidget* tabs_ = nullptr;

@@ -23,6 +23,10 @@ void ShowHelpIndex(std::int16_t code) {
     HelpWindow::instance()->showIndex(HelpFilePath(code), code);
 }
 
+void ShowHelpTopic(std::int16_t code, const QString& local) {
+    HelpWindow::instance()->showFileTopic(HelpFilePath(code), code, local);
+}
+
 HelpWindow* HelpViewer() {
     return HelpWindow::instance();
 }

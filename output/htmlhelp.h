@@ -15,6 +15,8 @@ QString HelpFilePath(std::int16_t code);
 
 void ShowHelpContents(std::int16_t code);
 void ShowHelpIndex(std::int16_t code);
+// The help file at one of its topics ("site.htm"), for a window's own help.
+void ShowHelpTopic(std::int16_t code, const QString& local);
 
 // The window the two functions above use; it holds the file, page and any
 // message on show.

@@ -24,6 +24,7 @@
 #include "winsys/numberfield.h"
 #include "winsys/picturebox.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -185,13 +186,20 @@ void FrmSite::createConnections() {
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         panel_->setLevelSet(model_->site().levelSet);
         refreshLevelSets();
-        TblCameras->resizeColumnsToContents();
+        fitColumns();
         for (int row : std::exchange(keptRows_, {}))
             if (row < model_->rowCount())
                 TblCameras->selectionModel()->select(proxy_->mapFromSource(model_->index(row, 0)),
                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     });
     connect(MnuSiteDelete, &QAction::triggered, this, &FrmSite::deleteSelected);
+    // Cameras added, or a name or remark typed longer: their columns widen to show them whole.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitColumns(true); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int column : {int(SiteModel::Name), int(SiteModel::Notes)})
+                    if (from.column() <= column && column <= to.column()) fitColumn(column, true);
+            });
 
     // Every edit of a cell is a command on the stack.
     // Every edit of a cell is a step of its own.
@@ -294,7 +302,23 @@ void FrmSite::setUnits(bool metric) {
     panel_->setUnits(metric);
     view_->setUnits(metric);
     updateLegend();
-    TblCameras->resizeColumnsToContents();
+    fitColumns();
+}
+
+void FrmSite::fitColumn(int column, bool widenOnly) {
+    // As wide as what the first rows hold, within a bound so a long remark
+    // does not push every other column out of sight.
+    const int bound = 40 * TblCameras->fontMetrics().averageCharWidth();
+    const int before = TblCameras->columnWidth(column);
+    TblCameras->resizeColumnToContents(column);
+    int width = std::min(TblCameras->columnWidth(column), bound);
+    if (widenOnly) width = std::max(width, before);
+    TblCameras->setColumnWidth(column, width);
+}
+
+void FrmSite::fitColumns(bool widenOnly) {
+    for (int column = 0; column < model_->columnCount(); ++column)
+        fitColumn(column, widenOnly);
 }
 
 void FrmSite::updateTitle() {
@@ -450,7 +474,7 @@ void FrmSite::setDocument(Site::Document site, const QString& path) {
     document_->setSite(std::move(site));
     view_->fitPlan();
     updateTitle();
-    TblCameras->resizeColumnsToContents();
+    fitColumns();
     selectRow(0);
 }
 
@@ -462,7 +486,8 @@ void FrmSite::newSite() {
 
 void FrmSite::openChosen() {
     if (!settleChanges()) return;
-    const QString path = files_->choose(false, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
+    const QString path = files_->choose(false, caption(SiteCaption::DlgOpenSite),
+                                        caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
     if (!path.isEmpty()) openFile(path);
 }
 
@@ -490,7 +515,8 @@ bool FrmSite::save() {
 }
 
 bool FrmSite::saveAs() {
-    const QString path = files_->choose(true, caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
+    const QString path = files_->choose(true, caption(SiteCaption::DlgSaveSite),
+                                        caption(SiteCaption::FilterSite), QStringLiteral("pellora"));
     return !path.isEmpty() && saveTo(path);
 }
 

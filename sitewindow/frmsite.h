@@ -90,6 +90,8 @@ public:
 signals:
     // The user asked to edit the level sets.
     void levelSetsRequested();
+    // The user asked for help on this window: a topic of the help file ("site.htm").
+    void helpRequested(const QString& topic);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +104,10 @@ private:
     void setCaptions();
     void updateTitle();
     void updateActions();
+    // The schedule's columns sized to what they show; widenOnly keeps a
+    // column the user made wider.
+    void fitColumn(int column, bool widenOnly);
+    void fitColumns(bool widenOnly = false);
     QString caption(SiteCaption c) const;
 
     void newSite();
@@ -155,6 +161,8 @@ private:
     QComboBox* CboSiteLevelSet = nullptr;
     QMenu* MnuToolSettings = nullptr;
     QAction* MnuLevelSets = nullptr;
+    QMenu* MnuSiteHelp = nullptr;
+    QAction* MnuSiteHelpTopic = nullptr;
     QTableView* TblCameras = nullptr;
     PnlCamera* panel_ = nullptr;
     QMenu* MnuSiteFile = nullptr;

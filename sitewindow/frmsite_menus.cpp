@@ -55,6 +55,9 @@ void FrmSite::createActions() {
     MnuSiteDelete->setShortcutContext(Qt::WidgetShortcut);
     TblCameras->addAction(MnuSiteDelete);
     view_->addAction(MnuSiteDelete);
+    MnuSiteHelpTopic = action("MnuSiteHelpTopic", QKeySequence::HelpContents);
+    connect(MnuSiteHelpTopic, &QAction::triggered, this,
+            [this] { emit helpRequested(QStringLiteral("site.htm")); });
 }
 
 void FrmSite::createMenus() {
@@ -89,6 +92,8 @@ void FrmSite::createMenus() {
     MnuPlan->addAction(MnuPlanRemove);
     MnuToolSettings = menu("MnuToolSettings");
     MnuLevelSets = named(MnuToolSettings->addAction(QString()), "MnuLevelSets");
+    MnuSiteHelp = menu("MnuSiteHelp");
+    MnuSiteHelp->addAction(MnuSiteHelpTopic);
 }
 
 void FrmSite::setCaptions() {
@@ -137,7 +142,9 @@ void FrmSite::setCaptions() {
     updateLegend();
     MnuToolSettings->setTitle(ToolCaptionText(ToolCaption::MnuToolSettings, language_));
     MnuLevelSets->setText(ToolCaptionText(ToolCaption::MnuLevelSets, language_));
-    TblCameras->resizeColumnsToContents();
+    MnuSiteHelp->setTitle(caption(SiteCaption::MnuSiteHelp));
+    MnuSiteHelpTopic->setText(caption(SiteCaption::MnuSiteHelpTopic));
+    fitColumns();
     files_->fillRecentMenu(MnuSiteRecent);
     updateTitle();
 }

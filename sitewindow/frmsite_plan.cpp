@@ -46,7 +46,8 @@ void FrmSite::syncPlanImage(bool tell) {
 
 void FrmSite::importChosenPlan() {
     const QString path =
-        files_->choose(false, PlanCaptionText(PlanCaption::FilterPlan, language_), QStringLiteral("png"));
+        files_->choose(false, caption(SiteCaption::DlgImportPlan),
+                       PlanCaptionText(PlanCaption::FilterPlan, language_), QStringLiteral("png"));
     if (path.isEmpty()) return;
     int page = 1;
     double dpi = 150;

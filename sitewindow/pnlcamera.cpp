@@ -148,9 +148,14 @@ void PnlCamera::setCaptions() {
         CboRequiredLevel->addItem(site(SiteCaption::NoChoice), -1);
         for (int i = 0; i < static_cast<int>(levelSet_.levels.size()); ++i)
             CboRequiredLevel->addItem(LevelText(levelSet_, i, language_), i);
-        CboRequiredLevel->setCurrentIndex(std::clamp(current, 0, CboRequiredLevel->count() - 1));
+        CboRequiredLevel->setCurrentIndex(current < 0 ? -1
+                                                      : std::min(current, CboRequiredLevel->count() - 1));
     }
     fillLensRanges(camera_ ? camera_->lensRangeMm : std::nullopt);
+    if (!camera_) {
+        const QSignalBlocker quiet(CboLensRange);
+        CboLensRange->setCurrentIndex(-1);
+    }
 
     for (auto [label, box] :
          std::initializer_list<std::pair<QLabel*, QWidget*>>{{LblCameraName, TxtCameraName},
@@ -218,13 +223,19 @@ void PnlCamera::showCamera(const std::optional<Site::Camera>& camera) {
     // Another camera, or this one changed from elsewhere: what is typed next is a new step.
     ++gesture_;
     if (!camera) {
+        // Greyed, the panel shows no values: the last camera's would read as the selection's.
         const QSignalBlocker quiet(TxtCameraName);
         const QSignalBlocker quietNotes(TxtCameraNotes);
         TxtCameraName->clear();
         TxtCameraNotes->clear();
+        inputs_->clear();
+        for (QComboBox* box : {CboLensRange, CboRequiredLevel}) {
+            const QSignalBlocker quietBox(box);
+            box->setCurrentIndex(-1);
+        }
         for (auto* box : {TxtTargetGround, TxtPan, TxtPosX, TxtPosY})
             box->clearValue();
-        mounting_->clearScene();
+        mounting_->clearMount();
         return;
     }
     fill(*camera);

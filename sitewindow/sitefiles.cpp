@@ -63,9 +63,10 @@ QString SiteFiles::displayName() const {
     return path_.isEmpty() ? caption(SiteCaption::Untitled) : QFileInfo(path_).fileName();
 }
 
-QString SiteFiles::choose(bool save, const QString& filter, const QString& suffix) {
+QString SiteFiles::choose(bool save, const QString& title, const QString& filter, const QString& suffix) {
     QFileDialog dialog(window_);
     dialog.setObjectName(QStringLiteral("DlgSiteFile"));
+    dialog.setWindowTitle(title);
     dialog.setNameFilter(filter);
     dialog.setDirectory(folder_.isEmpty() ? QDir::homePath() : folder_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -232,7 +233,8 @@ void SiteFiles::tellExportFailed(const QString& path, const QString& reason) {
 }
 
 void SiteFiles::exportCsv(const Site::Document& site) {
-    const QString path = choose(true, caption(SiteCaption::FilterCsv), QStringLiteral("csv"));
+    const QString path = choose(true, caption(SiteCaption::DlgExportCsv), caption(SiteCaption::FilterCsv),
+                                QStringLiteral("csv"));
     if (path.isEmpty()) return;
     if (const auto error = SiteFile::saveBytes(SiteCsv::csvOf(site), path))
         tellExportFailed(path, error->detail);
@@ -240,7 +242,8 @@ void SiteFiles::exportCsv(const Site::Document& site) {
 
 void SiteFiles::exportPlan(const Site::Document& site, const QImage& planImage) {
     const QString path =
-        choose(true, PlanCaptionText(PlanCaption::FilterPlanExport, language_), QStringLiteral("png"));
+        choose(true, caption(SiteCaption::DlgExportPlan),
+               PlanCaptionText(PlanCaption::FilterPlanExport, language_), QStringLiteral("png"));
     if (path.isEmpty()) return;
     QString error;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -252,8 +255,8 @@ void SiteFiles::exportPlan(const Site::Document& site, const QImage& planImage) 
 }
 
 void SiteFiles::exportReport(const Site::Document& site, const QImage& planImage, bool metric) {
-    const QString path =
-        choose(true, PlanCaptionText(PlanCaption::FilterReport, language_), QStringLiteral("pdf"));
+    const QString path = choose(true, caption(SiteCaption::DlgExportReport),
+                                PlanCaptionText(PlanCaption::FilterReport, language_), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
     QString error;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -40,8 +40,9 @@ public:
     // Its name as a title shows it.
     QString displayName() const;
 
-    // A file chosen in the file dialog, in the folder last used; empty when cancelled.
-    QString choose(bool save, const QString& filter, const QString& suffix);
+    // A file chosen in the file dialog, titled `title`, in the folder last
+    // used; empty when cancelled.
+    QString choose(bool save, const QString& title, const QString& filter, const QString& suffix);
     // The site in a file, or none (and the user told why).
     std::optional<Site::Document> read(const QString& path);
     // Writes the site, which then is that file, saved; false (and the user

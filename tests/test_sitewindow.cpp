@@ -6,6 +6,9 @@
 #include "core/units.h"
 #include "i18n/sitecaptions.h"
 #include "i18n/toolcaptions.h"
+#include "output/chmfile.h"
+#include "output/helpwindow.h"
+#include "output/htmlhelp.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 #include "sitewindow/frmsite.h"
@@ -21,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -67,6 +71,39 @@ QStringList sharedAccessKeys(QWidget* window) {
     return shared;
 }
 
+// Every item of a window's menus as its help names it: "File > Save As…";
+// a submenu by its own title, since its items are the user's files.
+QStringList menuItems(QWidget* window) {
+    const auto plain = [](const QString& text) {
+        return text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    };
+    QStringList items;
+    for (QAction* title : window->findChild<QMenuBar*>()->actions()) {
+        if (!title->menu()) continue;
+        for (QAction* item : title->menu()->actions())
+            if (!item->isSeparator())
+                items << plain(title->text()) + QStringLiteral(" > ") + plain(item->text());
+    }
+    return items;
+}
+
+// The items a help page's table of menus names, from the first cell of each
+// row: "Edit &gt; Undo, Edit &gt; Redo" names two.
+QStringList helpMenuItems(const QByteArray& page) {
+    const QString html = QString::fromUtf8(page);
+    const qsizetype from = html.indexOf(QLatin1String("id=\"menus\""));
+    const qsizetype to = html.indexOf(QLatin1String("</table>"), from);
+    if (from < 0 || to < 0) return {};
+    static const QRegularExpression firstCell(QStringLiteral("<tr><td>(.*?)</td>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    QStringList items;
+    for (const QRegularExpressionMatch& row : firstCell.globalMatch(html.mid(from, to - from))) {
+        const QString cell = row.captured(1).simplified().replace(QLatin1String("&gt;"), QLatin1String(">"));
+        items << cell.split(QStringLiteral(", "));
+    }
+    return items;
+}
+
 // The same figure in both windows: the density window shows it with its unit.
 bool sameFigure(const QString& density, const QString& site, const char* unit) {
     return density == site || density == site + QLatin1Char(' ') + QLatin1String(unit);
@@ -94,6 +131,15 @@ private slots:
     void aFileNamedAtTheStartOpens();
     void accessKeysAreDistinct_data();
     void accessKeysAreDistinct();
+    void f1OpensTheSiteHelp_data();
+    void f1OpensTheSiteHelp();
+    void theHelpNamesEveryMenuItem_data();
+    void theHelpNamesEveryMenuItem();
+    void fileDialogsSayWhatTheyAreFor_data();
+    void fileDialogsSayWhatTheyAreFor();
+    void columnsShowWhatTheyHold_data();
+    void columnsShowWhatTheyHold();
+    void noCameraShowsNoValues();
     // Last: once the main window has closed, no nested event loop runs in this process.
     void closingTheMainWindowSettlesTheSite();
 };
@@ -381,6 +427,173 @@ void TestSiteWindow::accessKeysAreDistinct() {
     QVERIFY2(inSite.isEmpty(), qPrintable(inSite.join(QStringLiteral("; "))));
     const QStringList inDensity = sharedAccessKeys(density);
     QVERIFY2(inDensity.isEmpty(), qPrintable(inDensity.join(QStringLiteral("; "))));
+}
+
+void TestSiteWindow::f1OpensTheSiteHelp_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "MnuEnglish";
+    QTest::newRow("Italian") << "MnuItaliano";
+    QTest::newRow("German, English help") << "MnuDeutsch";
+}
+
+void TestSiteWindow::f1OpensTheSiteHelp() {
+    QFETCH(QString, language);
+    SiteWindow w;
+    action(w, qPrintable(language))->trigger();
+    FrmSite* s = w.openSite();
+    // No viewer left from before: the one that shows was opened by the key.
+    HelpWindow::destroyInstance();
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QTest::keyClick(s, Qt::Key_F1);
+    HelpWindow* help = HelpWindow::existingInstance();
+    QVERIFY(help);
+    QTRY_VERIFY_WITH_TIMEOUT(!help->isLoading(), 30000);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->filePath(), HelpFilePath(w.state.HelpLanguage));
+    QCOMPARE(help->message(), QString());
+    QCOMPARE(help->currentPage(), QString("site.htm"));
+}
+
+void TestSiteWindow::theHelpNamesEveryMenuItem_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English help") << "MnuEnglish";
+    QTest::newRow("Italian help") << "MnuItaliano";
+}
+
+void TestSiteWindow::theHelpNamesEveryMenuItem() {
+    QFETCH(QString, language);
+    SiteWindow w;
+    action(w, qPrintable(language))->trigger();
+    w.openSite();
+    ChmFile file;
+    QVERIFY(file.open(HelpFilePath(w.state.HelpLanguage)));
+    const auto page = file.read(QStringLiteral("site.htm"));
+    QVERIFY(page);
+    const QStringList inWindow = menuItems(w.site);
+    const QStringList inHelp = helpMenuItems(*page);
+    QStringList untold;
+    for (const QString& item : inWindow)
+        if (!inHelp.contains(item)) untold << item;
+    QVERIFY2(untold.isEmpty(), qPrintable("not in the help's table: " + untold.join(QStringLiteral("; "))));
+    QStringList gone;
+    for (const QString& item : inHelp)
+        if (!inWindow.contains(item)) gone << item;
+    QVERIFY2(gone.isEmpty(),
+             qPrintable("in the help's table, not in the menus: " + gone.join(QStringLiteral("; "))));
+}
+
+void TestSiteWindow::fileDialogsSayWhatTheyAreFor_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("title");
+    QTest::newRow("open") << "MnuSiteOpen" << int(SiteCaption::DlgOpenSite);
+    QTest::newRow("save as") << "MnuSiteSaveAs" << int(SiteCaption::DlgSaveSite);
+    QTest::newRow("import plan") << "MnuPlanImport" << int(SiteCaption::DlgImportPlan);
+    QTest::newRow("export CSV") << "MnuSiteExportCsv" << int(SiteCaption::DlgExportCsv);
+    QTest::newRow("export plan") << "MnuSiteExportPlan" << int(SiteCaption::DlgExportPlan);
+    QTest::newRow("export report") << "MnuSiteExportReport" << int(SiteCaption::DlgExportReport);
+}
+
+void TestSiteWindow::fileDialogsSayWhatTheyAreFor() {
+    QFETCH(QString, item);
+    QFETCH(int, title);
+    SiteWindow w;
+    action(w, "MnuFrancais")->trigger();
+    w.openSite();
+    QString shown;
+    watchdog.expect(true);
+    answerNextDialogWith([&shown](QWidget* dialog) {
+        shown = dialog->windowTitle();
+        dialog->close();
+    });
+    w.menu(qPrintable(item));
+    watchdog.expect(false);
+    QCOMPARE(shown, SiteCaptionText(static_cast<SiteCaption>(title), Language::Francais));
+}
+
+void TestSiteWindow::columnsShowWhatTheyHold_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    const QString name = QStringLiteral("Entrance gate, north side");
+    const QString remark = QStringLiteral("Covers the loading dock and the yard gate");
+    QTest::newRow("name, site opened") << "open" << int(SiteModel::Name) << name;
+    QTest::newRow("remark, camera added") << "add" << int(SiteModel::Notes) << remark;
+    QTest::newRow("name, typed") << "type" << int(SiteModel::Name) << name;
+    QTest::newRow("a long remark, within bounds") << "add" << int(SiteModel::Notes) << remark.repeated(6);
+}
+
+void TestSiteWindow::columnsShowWhatTheyHold() {
+    QFETCH(QString, how);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    Site::Camera camera;
+    if (column == SiteModel::Name)
+        camera.name = text;
+    else
+        camera.notes = text;
+    if (how == "open") {
+        QTemporaryDir dir;
+        Site::Document site;
+        site.cameras = {camera};
+        const QString path = dir.filePath(QStringLiteral("long.pellora"));
+        QVERIFY(!SiteFile::saveSite(site, path));
+        QVERIFY(s->openFile(path));
+    } else {
+        s->addCamera(camera);
+        if (how == "type") type(s, "TxtCameraName", text);
+    }
+    QCOMPARE(w.cell(0, column), text);
+    // The width the cell's text needs, as the view measures it.
+    QAbstractItemView* table = in<QTableView>(s, "TblCameras");
+    const int needed = table->sizeHintForColumn(column);
+    const int width = in<QTableView>(s, "TblCameras")->columnWidth(column);
+    const int bound = 40 * table->fontMetrics().averageCharWidth();
+    QVERIFY2(width >= std::min(needed, bound), qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    QVERIFY2(width <= bound, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(bound)));
+}
+
+void TestSiteWindow::noCameraShowsNoValues() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    Site::Camera camera;
+    camera.name = QStringLiteral("Gate");
+    camera.notes = QStringLiteral("North");
+    camera.requiredLevel = 3;
+    camera.lensRangeMm = Lenses::VarifocalMm[0];
+    camera.aim = false;
+    camera.tiltDeg = 20;
+    s->addCamera(camera);
+    auto* panel = in<QWidget>(s, "PnlCamera");
+    QVERIFY(panel->isEnabled());
+    QCOMPARE(in<QLineEdit>(s, "TxtCameraNotes")->text(), QString("North"));
+    auto* table = in<QTableView>(s, "TblCameras");
+    // Greyed with no camera, and so after a change of language and units too.
+    const auto checkEmpty = [&](const char* when) {
+        QVERIFY2(!panel->isEnabled(), when);
+        for (auto* box : panel->findChildren<QLineEdit*>())
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName() + QLatin1Char(' ') + when));
+        for (auto* box : panel->findChildren<QComboBox*>())
+            QVERIFY2(box->currentText().isEmpty(), qPrintable(box->objectName() + QLatin1Char(' ') + when));
+        for (auto* box : panel->findChildren<QCheckBox*>())
+            QVERIFY2(!box->isChecked(), qPrintable(box->objectName() + QLatin1Char(' ') + when));
+        QVERIFY2(in<QLabel>(s, "LblSensorSize")->text().isEmpty(), when);
+    };
+    table->clearSelection();
+    checkEmpty("unselected");
+    action(w, "MnuFrancais")->trigger();
+    action(w, "MnuImperial")->trigger();
+    checkEmpty("after a change of language and units");
+    // Chosen again, it shows every value.
+    table->selectRow(0);
+    QVERIFY(panel->isEnabled());
+    QCOMPARE(in<QLineEdit>(s, "TxtCameraName")->text(), w.model().camera(0).name);
+    QCOMPARE(in<QLineEdit>(s, "TxtCameraNotes")->text(), QString("North"));
+    QCOMPARE(in<QComboBox>(s, "CboRequiredLevel")->currentIndex(), 4);
+    QVERIFY(!in<QLabel>(s, "LblSensorSize")->text().isEmpty());
+    QVERIFY(!in<QLineEdit>(s, "TxtTilt")->text().isEmpty());
 }
 
 void TestSiteWindow::closingTheMainWindowSettlesTheSite() {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 
 using namespace Density;
 
@@ -91,6 +92,13 @@ void CameraInputs::setFormat(int index) {
     CboFormat->setCurrentIndex(index);
 }
 
+void CameraInputs::clear() {
+    const QSignalBlocker quiet(this);
+    CboResolution->setCurrentIndex(-1);
+    CboFormat->setCurrentIndex(-1);
+    TxtDensityFocal->clearValue();
+}
+
 double CameraInputs::sensorWidthMm() const {
     const Resolution& r = Resolutions[static_cast<std::size_t>(resolution())];
     return Density::sensorWidthMm(Formats[static_cast<std::size_t>(format())].diagonalMm, r.aspectWidth,
@@ -104,6 +112,7 @@ double CameraInputs::sensorHeightMm() const {
 }
 
 void CameraInputs::showSensorSize() {
+    if (resolution() < 0 || format() < 0) return LblSensorSize->clear();
     // The picture's shape shares out the format's diagonal: say which sensor the figures use.
     const Resolution& r = Resolutions[static_cast<std::size_t>(resolution())];
     LblSensorSize->setText(ToolCaptionText(ToolCaption::LblSensorSize, language_)

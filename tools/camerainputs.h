@@ -26,6 +26,9 @@ public:
     int format() const;
     void setResolution(int index);
     void setFormat(int index);
+    // Shows no camera: no resolution, format or focal length, and no sensor
+    // size, sending nothing. The sensor's sizes are then not to be read.
+    void clear();
     NumberField* focalField() const { return TxtDensityFocal; }
     QComboBox* resolutionBox() const { return CboResolution; }
     QComboBox* formatBox() const { return CboFormat; }

@@ -217,6 +217,15 @@ void MountingControls::setMount(const Mounting::Mount& mount) {
         TxtTilt->setValue(mount.tilt);
 }
 
+void MountingControls::clearMount() {
+    const QSignalBlocker quiet(ChkAim);
+    ChkAim->setChecked(false);
+    for (NumberField* box : {TxtCameraHeight, TxtTargetHeight, TxtTilt})
+        box->clearValue();
+    lastAimedTilt_.reset();
+    clearScene();
+}
+
 void MountingControls::loadSettings() {
     auto stored = [](const char* key) {
         return GetSetting(QLatin1String(SettingsKeys::Application), QLatin1String(DensityKeys::Section),

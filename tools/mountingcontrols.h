@@ -50,6 +50,8 @@ public:
 
     // Shows a mounting the program holds (a site's camera), sending nothing.
     void setMount(const Mounting::Mount& mount);
+    // Shows none: empty boxes, not aimed, no scene; sending nothing.
+    void clearMount();
 
     void loadSettings();
     QList<std::pair<QString, QString>> settingsValues() const;

@@ -1,9 +1,10 @@
 #include "ui/toolwindows.h"
 
 #include "i18n/toolcaptions.h"
+#include "output/htmlhelp.h"
+#include "sitewindow/frmsite.h"
 #include "tools/dlglevelsets.h"
 #include "tools/frmdensity.h"
-#include "sitewindow/frmsite.h"
 #include "ui/frmmain.h"
 #include "winsys/levelsetlibrary.h"
 #include "winsys/repaintlimiter.h"
@@ -54,6 +55,9 @@ FrmSite* ToolWindows::openSite() {
             return density_->siteCamera();
         });
         connect(site_, &FrmSite::levelSetsRequested, this, [this] { editLevelSets(site_); });
+        // In the help file of the main window's language, as its Help menu opens it.
+        connect(site_, &FrmSite::helpRequested, this,
+                [this](const QString& topic) { ShowHelpTopic(main_.state().HelpLanguage, topic); });
     }
     site_->showWindow();
     tellSkippedLevelSets(site_);
