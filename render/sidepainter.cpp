@@ -316,10 +316,13 @@ void paint(QPainter& painter, const SideScene& s, const QRectF& area, const QFon
                                QPointF(nearX, planeY + BandPx / 2));
             painter.fillRect(blind, QBrush(Ink, Qt::BDiagPattern));
             painter.setPen(Ink);
+            // Its label clear of the pole: centred on the span where it fits
+            // there, else starting beside the pole.
             const double w = fm.horizontalAdvance(s.blindZone);
-            const double visibleWidth = std::min(nearX, plot.right()) - f.originX;
-            if (w < visibleWidth + 2 * fm.averageCharWidth())
-                painter.drawText(QPointF(f.originX + (visibleWidth - w) / 2, blind.top() - 3), s.blindZone);
+            const double from = f.originX + PolePx / 2 + fm.averageCharWidth() / 2;
+            const double to = std::min(nearX, plot.right() - Pad);
+            const double x = w <= to - from ? (from + to - w) / 2 : from;
+            if (x + w <= plot.right() - Pad) painter.drawText(QPointF(x, blind.top() - 3), s.blindZone);
         }
 
         // Level bands, the lowest first, so each point shows the highest level met there.

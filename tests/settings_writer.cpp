@@ -1,8 +1,8 @@
 // A child for the settings tests. Its first argument is the settings folder.
 //  settings_writer FOLDER         a main window that stores its choices again
 //                                 and again, two sets by turns, until killed;
-//  settings_writer FOLDER --run   a main window whose choices are made (metric,
-//                                 Italiano, PSDB), ending with the session as
+//  settings_writer FOLDER --run   a main window holding choices not yet stored
+//                                 (metric, Italiano, PSDB), ending with the session as
 //                                 the program does, in its event loop until
 //                                 SIGTERM;
 //  settings_writer FOLDER --run-shut  the same with the window's input shut,
@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strncmp(argv[2], "--run", 5) == 0) {
         EndWithSession(main);
         if (std::strcmp(argv[2], "--run-shut") == 0) SetWindowInputEnabled(&main, false);
-        main.MnuMetric_Click();
-        main.MnuLanguage_Click(Language::Italiano);
-        main.MnuPSDB_Click();
+        // Held by the run and not yet stored, as the menus would store them at once.
+        state.MetricUnits = true;
+        state.CurrentLanguage = QStringLiteral("Italiano");
+        state.PsdbMode = true;
         std::puts("ready");
         std::fflush(stdout);
         return app.exec();

@@ -128,6 +128,8 @@ private slots:
     void editorRefusesBadSet_data();
     void editorRefusesBadSet();
     void editorCopiesSortsAndDeletes();
+    void aBuiltInSetLooksLocked_data();
+    void aBuiltInSetLooksLocked();
     void editorControlsNamed();
     void menusOpenEditor();
     void windowsOfferTheUsersSets();
@@ -455,6 +457,39 @@ void TestLevelSets::editorRefusesBadSet() {
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialog.focusWidget()->objectName(), field);
     QCOMPARE(library().custom(), startingSets());
+}
+
+void TestLevelSets::aBuiltInSetLooksLocked_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("set name") << "TxtSetName";
+    QTest::newRow("level name") << "TxtLevelName1";
+    QTest::newRow("density") << "TxtLevelDensity1";
+}
+
+// A built-in set's fields take no typing and look it, beside a note that a
+// copy can be changed; the copy's fields look as fields that take typing do.
+void TestLevelSets::aBuiltInSetLooksLocked() {
+    QFETCH(QString, field);
+    DlgLevelSets dialog(Language::English);
+    dialog.show();
+    auto* list = dialog.findChild<QListWidget*>("LstSets");
+    auto* box = dialog.findChild<QLineEdit*>(field);
+    auto* note = dialog.findChild<QLabel*>("LblBuiltInNote");
+    list->setCurrentRow(0);
+    QVERIFY(box->isReadOnly());
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().contains("duplicate"));
+    const QColor locked = box->palette().color(QPalette::Base);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("BtnDuplicateSet"), Qt::LeftButton);
+    QCOMPARE(list->currentRow(), int(LevelSets::builtIns().size()));
+    QVERIFY(!box->isReadOnly());
+    QVERIFY(!note->isVisible());
+    const QColor open = box->palette().color(QPalette::Base);
+    QVERIFY2(locked != open, qPrintable(locked.name()));
+    // Back on a built-in set, locked again.
+    list->setCurrentRow(1);
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->palette().color(QPalette::Base), locked);
 }
 
 // Built-ins are copied, a new set is sorted and trimmed on OK, a set is

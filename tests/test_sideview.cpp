@@ -121,6 +121,8 @@ private slots:
     void picture();
     void levelAtTheTargetInItsColour_data();
     void levelAtTheTargetInItsColour();
+    void blindZoneLabelClearsThePole_data();
+    void blindZoneLabelClearsThePole();
     void anySceneEnds_data();
     void anySceneEnds();
     void repaintsOnlyOnChange();
@@ -144,6 +146,48 @@ void TestSideView::picture_data() {
     QTest::newRow("long lens at 40 m, 6 m, ft")  << Row{Tele, 6.0, 1.6, 40.0, true, 0.0, false, usual};
     QTest::newRow("far edge far out")            << Row{Tele, 6.0, 1.6, 40.0, false, 1.25, true, usual};
     // clang-format on
+}
+
+void TestSideView::blindZoneLabelClearsThePole_data() {
+    QTest::addColumn<Row>("row");
+    const QSize usual(600, 240);
+    // clang-format off
+    // The span about as wide as the label, far narrower, and wider.
+    QTest::newRow("wide, aimed at 10 m")        << Row{Wide, 3.0, 1.6, 10.0, true, 0.0, true, usual};
+    QTest::newRow("wide, typed tilt 50")        << Row{Wide, 3.0, 1.6, 10.0, false, 50.0, true, usual};
+    QTest::newRow("wide, 6 m pole, tilt 20")    << Row{Wide, 6.0, 1.6, 10.0, false, 20.0, true, usual};
+    QTest::newRow("long lens at 40 m, 6 m, ft") << Row{Tele, 6.0, 1.6, 40.0, true, 0.0, false, usual};
+    // clang-format on
+}
+
+// The label is what painting it adds; it lies clear of the pole, on the
+// blind zone's span where it fits there, beside the pole where not.
+void TestSideView::blindZoneLabelClearsThePole() {
+    QFETCH(Row, row);
+    SideScene scene = sceneFor(row);
+    QVERIFY(scene.view.view.inView && scene.view.view.nearEdge > 0);
+    ViewSide view;
+    view.resize(row.size);
+    view.setScene(scene);
+    const QImage with = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    scene.blindZone.clear();
+    view.setScene(scene);
+    const QImage without = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int left = INT_MAX, right = INT_MIN;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) left = std::min(left, x), right = std::max(right, x);
+    const SideLayout f = view.layout();
+    const double nearX = f.at(scene.view.view.nearEdge, 0).x();
+    QVERIFY2(left <= right, "the label is drawn");
+    QVERIFY2(left > f.originX + 2,
+             qPrintable(QStringLiteral("label from %1, pole to %2").arg(left).arg(f.originX + 2)));
+    const double width = QFontMetricsF(view.font()).horizontalAdvance(QStringLiteral("Blind zone"));
+    if (width + 4 < nearX - f.originX) {
+        QVERIFY2(right < nearX, "on the span");
+        const double middle = (left + right) / 2.0, spanMiddle = (f.originX + nearX) / 2;
+        QVERIFY2(std::abs(middle - spanMiddle) <= QFontMetricsF(view.font()).averageCharWidth(), "centred");
+    }
 }
 
 void TestSideView::picture() {

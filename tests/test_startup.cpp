@@ -60,6 +60,8 @@ private slots:
     void terminatedRunStoresChoices_data();
     void terminatedRunStoresChoices();
     void sessionSaveRequestStoresChoices();
+    void choicesAreStoredAsTheyChange_data();
+    void choicesAreStoredAsTheyChange();
     void resetRestoresDefaults();
     void resetAfterOutOfRange();
     void openingDisplayPhases();
@@ -406,8 +408,9 @@ void TestStartup::sessionSaveRequestStoresChoices() {
     // may be killed any time after, so the choices go to the file now.
     TestWindow w;
     EndWithSession(*w.main);
-    w.main->MnuMetric_Click();
-    w.main->MnuLanguage_Click(Language::Deutsch);
+    // Held by the run and not yet stored (a choice made in a menu is stored at once).
+    w.state.MetricUnits = true;
+    w.state.CurrentLanguage = LanguageName(Language::Deutsch);
     QCOMPARE(Stored("Metric"), QString("<absent>"));
     // A session manager object cannot be made outside a session; the handler
     // never touches it, so the signal is sent with a stand-in.
@@ -421,6 +424,45 @@ void TestStartup::sessionSaveRequestStoresChoices() {
     w.main->MnuImperial_Click();
     w.main->close();
     QCOMPARE(Stored("Metric"), QString("False"));
+}
+void TestStartup::choicesAreStoredAsTheyChange_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("language") << "MnuFrancais"
+                              << "Language" << LanguageName(Language::Francais);
+    QTest::newRow("metric") << "MnuMetric"
+                            << "Metric"
+                            << "True";
+    QTest::newRow("imperial") << "MnuImperial"
+                              << "Metric"
+                              << "False";
+    QTest::newRow("PSDB") << "MnuPSDB"
+                          << "PSDB"
+                          << "True";
+    QTest::newRow("HOSDB") << "MnuHOSDB"
+                           << "PSDB"
+                           << "False";
+}
+void TestStartup::choicesAreStoredAsTheyChange() {
+    // A crash after a change must not lose it: the file holds it while the
+    // window is still open, and the other windows' sections are kept.
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    WriteSettingsFile("[STARTUP]\nMetric=True\nLanguage=Deutsch\nPSDB=True\n[DENSITY]\nFollow=False\n");
+    TestWindow w;
+    if (value == "True") {
+        // From the other value, so the file cannot hold it already.
+        w.main->MnuImperial_Click();
+        w.main->MnuHOSDB_Click();
+    }
+    action(w, qPrintable(item))->trigger();
+    QVERIFY(w.main->isVisible() && !w.main->isEnding());
+    QCOMPARE(Stored(qPrintable(key)), value);
+    QCOMPARE(
+        GetSetting(QStringLiteral("Pellora"), QStringLiteral("DENSITY"), QStringLiteral("Follow"), QString()),
+        QString("False"));
 }
 void TestStartup::resetRestoresDefaults() {
     TestWindow w;

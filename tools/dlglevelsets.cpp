@@ -37,6 +37,15 @@ QString colourText(std::uint32_t rgb) {
     return QColor::fromRgb(rgb).name();
 }
 
+// A field that cannot be changed looks it: the window's colour behind its
+// text rather than the base colour of a field that takes typing.
+void lock(QLineEdit* field, bool locked, const QPalette& normal) {
+    field->setReadOnly(locked);
+    QPalette palette = normal;
+    if (locked) palette.setColor(QPalette::Base, normal.color(QPalette::Window));
+    field->setPalette(palette);
+}
+
 } // namespace
 
 DlgLevelSets::DlgLevelSets(Language language, QWidget* parent) : QDialog(parent), language_(language) {
@@ -294,7 +303,7 @@ void DlgLevelSets::showSet(int row) {
     const bool builtIn = current_ < 0 || isBuiltInRow(current_);
     showing_ = true;
     TxtSetName->setText(set.name);
-    TxtSetName->setReadOnly(builtIn);
+    lock(TxtSetName, builtIn, palette());
     LblBuiltInNote->setVisible(builtIn);
     for (int i = 0; i < LevelSets::MaxLevels; ++i) {
         LevelRow& r = rows_[i];
@@ -305,14 +314,14 @@ void DlgLevelSets::showSet(int row) {
         if (!shown) continue;
         const EditLevel& level = set.levels[i];
         r.name->setText(level.name);
-        r.name->setReadOnly(builtIn);
+        lock(r.name, builtIn, palette());
         if (level.exact) {
             r.density->setValue(*level.exact);
         } else {
             r.density->clearValue();
             r.density->setText(level.typed);
         }
-        r.density->setReadOnly(builtIn);
+        lock(r.density, builtIn, palette());
         r.colour->setEnabled(!builtIn);
         r.remove->setVisible(!builtIn);
         r.remove->setEnabled(set.levels.size() > 1);

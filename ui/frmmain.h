@@ -45,7 +45,8 @@ public:
     void setAboutWindow(FrmAbout* about) { aboutWindow_ = about; }
 
     // Another window's section of the settings file, stored together with the
-    // main window's own when the program ends; nothing when it has none.
+    // main window's own when the program ends; nothing when it has none. The
+    // main window's own choices are also stored as they change.
     using SettingsSource = std::function<std::optional<SettingsSection>()>;
     void addSettingsSource(SettingsSource source) { settingsSources_.append(std::move(source)); }
 
@@ -152,6 +153,10 @@ private:
     void Timer1_Timer();
     void Form_Unload();
     void applyGuidelineMode(bool psdb);
+    // The window's own choices (units, language, guideline mode), as stored.
+    SettingsSection choicesSection() const;
+    // Stores them as soon as the user changes one, so that a crash loses none.
+    void storeChoices();
     void applyUnits(bool metric);
     void applyPreset(float screenHeight, std::int16_t targetY);
     void selectTarget(QRadioButton* option, PictureBox* holder, QColor background, std::int16_t units,

@@ -53,12 +53,14 @@ void FrmMain::MnuHOSDB_Click() {
     s_.PsdbMode = false;
     applyGuidelineMode(false);
     SetDefaults();
+    storeChoices();
 }
 
 void FrmMain::MnuPSDB_Click() {
     s_.PsdbMode = true;
     applyGuidelineMode(true);
     SetDefaults();
+    storeChoices();
 }
 
 void FrmMain::applyUnits(bool metric) {
@@ -70,9 +72,11 @@ void FrmMain::applyUnits(bool metric) {
 
 void FrmMain::MnuMetric_Click() {
     applyUnits(true);
+    storeChoices();
 }
 void FrmMain::MnuImperial_Click() {
     applyUnits(false);
+    storeChoices();
 }
 
 void FrmMain::MnuLanguage_Click(Language language) {
@@ -82,6 +86,7 @@ void FrmMain::MnuLanguage_Click(Language language) {
         languageAction(item)->setChecked(item == language);
     }
     ApplyLanguage(s_, *this);
+    storeChoices();
 }
 
 void FrmMain::CaptureWindow() {

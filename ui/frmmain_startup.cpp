@@ -69,11 +69,21 @@ void FrmMain::LoadSettings() {
     applyGuidelineMode(s_.PsdbMode);
 }
 
+SettingsSection FrmMain::choicesSection() const {
+    return {QLatin1String(SettingsKeys::Section),
+            {{QLatin1String(SettingsKeys::Metric), BoolWord(s_.MetricUnits)},
+             {QLatin1String(SettingsKeys::Language), s_.CurrentLanguage},
+             {QLatin1String(SettingsKeys::Psdb), BoolWord(s_.PsdbMode)}}};
+}
+
+void FrmMain::storeChoices() {
+    // The file's other sections are kept as they are: the tool windows store
+    // theirs at the end, and a recovery is no business of a change of units.
+    SaveSettingSections(QLatin1String(SettingsKeys::Application), {choicesSection()});
+}
+
 void FrmMain::SaveSettings() {
-    QList<SettingsSection> sections{{QLatin1String(SettingsKeys::Section),
-                                     {{QLatin1String(SettingsKeys::Metric), BoolWord(s_.MetricUnits)},
-                                      {QLatin1String(SettingsKeys::Language), s_.CurrentLanguage},
-                                      {QLatin1String(SettingsKeys::Psdb), BoolWord(s_.PsdbMode)}}}};
+    QList<SettingsSection> sections{choicesSection()};
     // The tool windows' sections go out in the same single write.
     for (const auto& source : settingsSources_)
         if (const auto section = source()) sections.append(*section);
