@@ -4,6 +4,7 @@
 #include "core/units.h"
 #include "i18n/reportcaptions.h"
 #include "i18n/toolcaptions.h"
+#include "render/planmarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,6 @@ namespace PlanPainter {
 
 namespace {
 
-constexpr double CameraPx = 11.0; // from the lens to the back of the body
-constexpr double HandlePx = 4.0;  // radius of the target's handle
-constexpr double HaloPx = 3.0;
 constexpr double SwatchPx = 14.0;
 // A grid of more lines than this is left out: at that scale it is a grey wash.
 constexpr int MaxGridLines = 2000;
@@ -53,20 +51,6 @@ void gridLines(QPainter& painter, const QRectF& r, const QTransform& transform, 
         painter.setPen(pen(y));
         painter.drawLine(transform.map(QPointF(r.left(), y)), transform.map(QPointF(r.right(), y)));
     }
-}
-
-void haloText(QPainter& painter, QPointF at, const QString& text, const QColor& ink) {
-    QPainterPath path;
-    path.addText(at, painter.font(), text);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 2 * HaloPx, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ink);
-    painter.drawPath(path);
-    painter.restore();
 }
 
 } // namespace
@@ -160,48 +144,69 @@ void paintWalls(QPainter& painter, const std::vector<Site::Wall>& walls, const Q
     painter.restore();
 }
 
-void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform& transform,
-                 const QString& name, bool selected) {
+namespace {
+
+QPointF panOnDevice(const Site::Camera& camera, const QTransform& transform) {
     const double pan = camera.panDeg * std::numbers::pi / 180.0;
     const Site::PointM at{camera.xM, camera.yM};
-    const Site::PointM target = Site::targetOf(camera);
-    const QPointF p = mapped(transform, at);
-    const QPointF t = mapped(transform, target);
     // The pan's direction on the device, whatever the transform turns or mirrors.
-    QPointF d = mapped(transform, {at.x + std::cos(pan), at.y + std::sin(pan)}) - p;
+    QPointF d = mapped(transform, {at.x + std::cos(pan), at.y + std::sin(pan)}) - mapped(transform, at);
     const double length = std::hypot(d.x(), d.y());
-    d = length > 0 ? d / length : QPointF(1, 0);
-    const QPointF n(-d.y(), d.x());
-    const QColor ink(selected ? SelectedRgb : CameraRgb);
+    return length > 0 ? d / length : QPointF(1, 0);
+}
 
+} // namespace
+
+PlanMarks::Style marksFor(const QPainter& painter) {
+    // A device of print resolution is paper; anything else, a picture.
+    const QPaintDevice* device = painter.device();
+    const double dpi = device ? device->logicalDpiX() : 96;
+    if (dpi >= 150) return PlanMarks::Style::forPaper(dpi / 25.4);
+    return PlanMarks::Style::forImage();
+}
+
+void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform& transform,
+                 const QString& name, bool selected) {
+    Site::Camera named = camera;
+    named.name = name;
+    paintCameras(painter, {named}, {}, transform, marksFor(painter),
+                 selected ? std::optional<int>(0) : std::nullopt);
+}
+
+void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
+                  const std::vector<Site::Wall>& walls, const QTransform& transform,
+                  const PlanMarks::Style& style, std::optional<int> selected,
+                  const std::optional<QRectF>& bounds, int firstNumber) {
+    std::vector<PlanMarks::Camera> marks;
+    marks.reserve(cameras.size());
+    for (const Site::Camera& c : cameras)
+        marks.push_back({mapped(transform, {c.xM, c.yM}), mapped(transform, Site::targetOf(c)),
+                         panOnDevice(c, transform), PlanMarks::labelSize(c.name, style)});
+    std::vector<QLineF> lines;
+    for (const Site::Wall& wall : walls)
+        for (std::size_t j = 1; j < wall.size(); ++j)
+            lines.emplace_back(mapped(transform, wall[j - 1]), mapped(transform, wall[j]));
+    const std::vector<PlanMarks::Placed> placed = PlanMarks::placeLabels(marks, style, bounds, lines);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The target's handle and the line to it.
-    painter.setPen(QPen(ink, 1.0, Qt::DotLine));
-    painter.drawLine(p, t);
-    painter.setPen(QPen(ink, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(t, HandlePx, HandlePx);
-    // The body behind the lens, the lens a wedge opening along the pan.
-    const QPointF back = p - d * CameraPx * 0.6;
-    QPolygonF body;
-    body << back + n * CameraPx * 0.35 << p + n * CameraPx * 0.35
-         << p + d * CameraPx * 0.4 + n * CameraPx * 0.5 << p + d * CameraPx * 0.4 - n * CameraPx * 0.5
-         << p - n * CameraPx * 0.35 << back - n * CameraPx * 0.35;
-    painter.setPen(QPen(Qt::white, 1.0));
-    painter.setBrush(ink);
-    painter.drawPolygon(body);
-    painter.drawEllipse(p, 2.0, 2.0);
-
-    if (!name.isEmpty()) {
-        painter.setFont(labelFont(painter));
-        const QFontMetricsF fm(painter.font());
-        // Beside the camera, on the side away from its view.
-        const double w = fm.horizontalAdvance(name);
-        QPointF origin = p - d * (CameraPx + 2);
-        origin += QPointF(d.x() < 0 ? 2 : -w - 2, fm.ascent() / 2 - fm.descent());
-        if (std::abs(d.x()) < 0.5) origin = QPointF(p.x() + CameraPx, p.y() + fm.ascent() / 2 - fm.descent());
-        haloText(painter, origin, name, ink);
+    // The aim lines first, under every mark.
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const bool on = selected && *selected == int(i);
+        painter.setPen(QPen(QColor(on ? SelectedRgb : CameraRgb), 1.0, Qt::DotLine));
+        painter.drawLine(marks[i].at, marks[i].target);
+    }
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        PlanMarks::paintHandle(painter, marks[i].target, QString::number(firstNumber + int(i)),
+                               selected && *selected == int(i), style);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const bool on = selected && *selected == int(i);
+        if (placed[i].leader)
+            PlanMarks::paintLabel(painter, placed[i].box, cameras[i].name, on, style,
+                                  PlanMarks::leaderStart(marks[i].at, placed[i].box, style));
+        else
+            PlanMarks::paintLabel(painter, placed[i].box, cameras[i].name, on, style);
+        PlanMarks::paintSymbol(painter, marks[i].at, marks[i].along, QString::number(firstNumber + int(i)),
+                               on, style);
     }
     painter.restore();
 }
@@ -368,9 +373,13 @@ void paintPlan(QPainter& painter, const Site::Document& site, const QImage& plan
     paintCoverage(painter, coverage, site.levelSet, transform);
     paintBlindZones(painter, footprints, transform, options.viewOutlines);
     paintWalls(painter, site.floor().walls, transform);
-    for (std::size_t i = 0; i < site.cameras.size(); ++i)
-        paintCamera(painter, site.cameras[i], transform, site.cameras[i].name,
-                    options.selected && *options.selected == int(i));
+    // Names stay on the drawing, never cut at its edge.
+    std::optional<QRectF> bounds;
+    if (site.floor().plan && !planImage.isNull())
+        bounds = (metresToPlanPixels(*site.floor().plan).inverted() * transform)
+                     .mapRect(QRectF(QPointF(0, 0), QSizeF(planImage.size())));
+    paintCameras(painter, site.cameras, site.floor().walls, transform,
+                 options.marks ? *options.marks : marksFor(painter), options.selected, bounds);
 }
 
 } // namespace PlanPainter

@@ -7,6 +7,7 @@
 
 #include "core/levelset.h"
 #include "i18n/languages.h"
+#include "render/planmarks.h"
 #include "site/plangeometry.h"
 #include "site/sitecamera.h"
 
@@ -51,8 +52,18 @@ void paintCoverage(QPainter& painter, const Site::Coverage& coverage, const Leve
 void paintBlindZones(QPainter& painter, const std::vector<Site::Footprint>& footprints,
                      const QTransform& transform, bool viewOutlines = false);
 void paintWalls(QPainter& painter, const std::vector<Site::Wall>& walls, const QTransform& transform);
-// The camera at its place pointing along its pan, its name beside it on a
-// halo, and a small handle on its target.
+// The marks' sizes for the painter's device: paper at a print resolution,
+// else a picture.
+PlanMarks::Style marksFor(const QPainter& painter);
+// The cameras at their places, numbered from firstNumber in their order, each
+// pointing along its pan with the numbered diamond on its target and its name
+// where it covers no other mark (inside `bounds` when given, clear of walls
+// where it can be).
+void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
+                  const std::vector<Site::Wall>& walls, const QTransform& transform,
+                  const PlanMarks::Style& style, std::optional<int> selected = {},
+                  const std::optional<QRectF>& bounds = {}, int firstNumber = 1);
+// One camera alone, numbered 1.
 void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform& transform,
                  const QString& name, bool selected);
 // A line every GridStepM over the part of the plane given, in metres.
@@ -82,7 +93,8 @@ struct Options {
     bool grid = false;     // the 1 m grid, when there is no plan
     QRectF gridRectMetres; // the part of the plane the grid covers
     bool viewOutlines = false;
-    std::optional<int> selected; // the camera drawn as selected
+    std::optional<int> selected;           // the camera drawn as selected
+    std::optional<PlanMarks::Style> marks; // none: as the device needs (marksFor)
 };
 
 // All of it, in order: plan image, coverage, blind zones, walls, cameras.

@@ -181,48 +181,54 @@ CameraItem::CameraItem(PlanScene* scene, CameraId id) : scene_(scene), id_(id) {
     setCacheMode(DeviceCoordinateCache);
 }
 
-void CameraItem::show(const Site::Camera& camera) {
-    prepareGeometryChange();
+void CameraItem::show(const Site::Camera& camera, int number) {
+    const QString numberText = QString::number(number);
+    const bool looks = camera.panDeg != panDeg_ || camera.name != name_ || numberText != number_;
     setPos(sceneOf({camera.xM, camera.yM}));
+    if (!looks && !labelRect_.isNull()) return;
+    prepareGeometryChange();
     panDeg_ = camera.panDeg;
+    number_ = numberText;
     if (camera.name != name_ || labelRect_.isNull()) {
         name_ = camera.name;
-        const QFontMetricsF metrics(font_);
-        labelRect_ = QRectF(SymbolRadius + 2, -metrics.height() / 2 - 2, metrics.horizontalAdvance(name_) + 6,
-                            metrics.height() + 4);
+        // Beside the symbol until the scene finds it a place.
+        const QSizeF size = PlanMarks::labelSize(name_, ScreenMarks);
+        labelRect_ = QRectF(QPointF(ScreenMarks.symbolReach() + 2, -size.height() / 2), size);
     }
     setToolTip(name_);
     update();
 }
 
+void CameraItem::setLabel(const QRectF& box, bool leader) {
+    if (box == labelRect_ && leader == leader_) return;
+    prepareGeometryChange();
+    labelRect_ = box;
+    leader_ = leader;
+    update();
+}
+
 QRectF CameraItem::boundingRect() const {
-    return QRectF(-SymbolRadius - 3, -SymbolRadius - 3, 2 * SymbolRadius + 6, 2 * SymbolRadius + 6) |
-           labelRect_;
+    const double reach = ScreenMarks.symbolReach() + 4;
+    return QRectF(-reach, -reach, 2 * reach, 2 * reach) | labelRect_.adjusted(-1, -1, 1, 1);
 }
 
 QPainterPath CameraItem::shape() const {
     QPainterPath path;
-    path.addEllipse(QPointF(), SymbolRadius + 2, SymbolRadius + 2);
+    path.addEllipse(QPointF(), ScreenMarks.symbolRadius + 2, ScreenMarks.symbolRadius + 2);
     return path;
 }
 
 void CameraItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (isSelected()) {
-        painter->setPen(QPen(QColor::fromRgb(PlanPainter::SelectedRgb), 3));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(QPointF(), SymbolRadius + 1.5, SymbolRadius + 1.5);
+    const double pan = panDeg_ * M_PI / 180;
+    // The pan on screen, y turned down.
+    const QPointF along(std::cos(pan), -std::sin(pan));
+    if (leader_) {
+        PlanMarks::paintLabel(*painter, labelRect_, name_, isSelected(), ScreenMarks,
+                              PlanMarks::leaderStart(QPointF(), labelRect_, ScreenMarks));
+    } else {
+        PlanMarks::paintLabel(*painter, labelRect_, name_, isSelected(), ScreenMarks);
     }
-    painter->setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
-    painter->setBrush(Qt::white);
-    painter->drawEllipse(QPointF(), SymbolRadius, SymbolRadius);
-    // The lens, along the pan (y turned down on screen).
-    painter->save();
-    painter->rotate(-panDeg_);
-    painter->setBrush(QColor(0x20, 0x20, 0x20));
-    painter->drawPolygon(QPolygonF({QPointF(SymbolRadius + 1, 0), QPointF(-3, -5), QPointF(-3, 5)}));
-    painter->restore();
-    paintLabel(painter);
+    PlanMarks::paintSymbol(*painter, QPointF(), along, number_, isSelected(), ScreenMarks);
 }
 
 void CameraItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
@@ -243,22 +249,6 @@ void CameraItem::mouseReleaseEvent(QGraphicsSceneMouseEvent*) {
     scene_->endDrag();
 }
 
-void CameraItem::paintLabel(QPainter* painter) const {
-    const QFontMetricsF metrics(font_);
-    painter->setFont(font_);
-    // The halo is the text itself drawn around its place: glyphs come from
-    // the font's cache, where outlining the text as a path takes a
-    // millisecond a name, which a site of thousands of cameras feels. The
-    // item's device cache keeps the result.
-    const QPointF at = labelRect_.topLeft() + QPointF(3, 2 + metrics.ascent());
-    painter->setPen(QColor(255, 255, 255, 220));
-    for (const QPointF& d : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5),
-                             QPointF(-1, -1), QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1)})
-        painter->drawText(at + d, name_);
-    painter->setPen(QColor(0x10, 0x10, 0x10));
-    painter->drawText(at, name_);
-}
-
 HandleItem::HandleItem(PlanScene* scene, CameraId id) : scene_(scene), id_(id) {
     setFlags(ItemIgnoresTransformations);
     setZValue(4);
@@ -266,20 +256,22 @@ HandleItem::HandleItem(PlanScene* scene, CameraId id) : scene_(scene), id_(id) {
     setCacheMode(DeviceCoordinateCache);
 }
 
-void HandleItem::show(const Site::Camera& camera) {
+void HandleItem::show(const Site::Camera& camera, int number) {
     setPos(sceneOf(Site::targetOf(camera)));
+    const QString text = QString::number(number);
+    if (text != number_) {
+        number_ = text;
+        update();
+    }
 }
 
 QRectF HandleItem::boundingRect() const {
-    return {-HandleRadius - 2, -HandleRadius - 2, 2 * HandleRadius + 4, 2 * HandleRadius + 4};
+    const double r = ScreenMarks.handleRadius + 2;
+    return {-r, -r, 2 * r, 2 * r};
 }
 
 void HandleItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
-    painter->setBrush(QColor(255, 255, 255, 230));
-    painter->drawPolygon(QPolygonF({QPointF(0, -HandleRadius), QPointF(HandleRadius, 0),
-                                    QPointF(0, HandleRadius), QPointF(-HandleRadius, 0)}));
+    PlanMarks::paintHandle(*painter, QPointF(), number_, false, ScreenMarks);
 }
 
 void HandleItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
@@ -288,6 +280,9 @@ void HandleItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         return;
     }
     gesture_ = scene_->newGesture();
+    // The target moves by as much as the pointer does, wherever on the
+    // handle the press fell.
+    grab_ = event->scenePos() - pos();
     // Selected where it stands: scrolling now would move the press's
     // point under the pointer, and the aim with it.
     scene_->selectOnly(id_);
@@ -297,7 +292,7 @@ void HandleItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
 
 void HandleItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     if (gesture_ == 0) return;
-    scene_->aimCamera(id_, metresOf(event->scenePos()), gesture_);
+    scene_->aimCamera(id_, metresOf(event->scenePos() - grab_), gesture_);
 }
 
 void HandleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent*) {

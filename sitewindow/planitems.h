@@ -4,9 +4,11 @@
 // an undo step.
 #pragma once
 
+#include "render/planmarks.h"
 #include "site/plangeometry.h"
 #include "site/sitedocument.h"
 
+#include <optional>
 #include <QFont>
 #include <QGraphicsItem>
 #include <QImage>
@@ -20,9 +22,8 @@ class PlanScene;
 
 namespace PlanItems {
 
-// A symbol's radius and a handle's, in screen pixels whatever the zoom.
-inline constexpr double SymbolRadius = 9;
-inline constexpr double HandleRadius = 6;
+// The marks' sizes on screen, whatever the zoom.
+inline const PlanMarks::Style ScreenMarks{};
 // Walls are picked within this many screen pixels.
 inline constexpr double WallPickPx = 8;
 
@@ -76,12 +77,18 @@ private:
     QRectF dirty_; // where the layers are out of date, in scene coordinates
 };
 
-// A camera's symbol, pointing along its pan, with its name.
+// A camera's symbol with its number, pointing along its pan, and its name
+// where the scene places it.
 class CameraItem : public QGraphicsItem {
 public:
     CameraItem(PlanScene* scene, CameraId id);
     CameraId id() const { return id_; }
-    void show(const Site::Camera& camera);
+    // The camera and its number in the schedule.
+    void show(const Site::Camera& camera, int number);
+    // The name's box on screen, from the symbol's centre; leader: it stands away.
+    void setLabel(const QRectF& box, bool leader);
+    const QString& name() const { return name_; }
+    QRectF labelBox() const { return labelRect_; }
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
@@ -92,25 +99,23 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent*) override;
 
 private:
-    // The name, haloed so it reads over any drawing; the item's device
-    // cache keeps it between frames.
-    void paintLabel(QPainter* painter) const;
-
     PlanScene* scene_;
     CameraId id_;
     double panDeg_ = 0;
     QString name_;
-    QFont font_;
+    QString number_;
     QRectF labelRect_;
+    bool leader_ = false;
     int gesture_ = 0;
     QPointF grab_;
 };
 
-// A camera's target: dragging it sets the pan and the distance along the ground.
+// A camera's target, with its number: dragging it sets the pan and the
+// distance along the ground.
 class HandleItem : public QGraphicsItem {
 public:
     HandleItem(PlanScene* scene, CameraId id);
-    void show(const Site::Camera& camera);
+    void show(const Site::Camera& camera, int number);
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
@@ -122,7 +127,9 @@ protected:
 private:
     PlanScene* scene_;
     CameraId id_;
+    QString number_;
     int gesture_ = 0;
+    QPointF grab_; // where the press fell, from the target
 };
 
 // A wall, picked within a few screen pixels whatever the zoom.

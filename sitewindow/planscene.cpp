@@ -32,6 +32,10 @@ PlanScene::PlanScene(SiteDocument* document, QUndoStack* undo, Language language
     coverageTold_->setSingleShot(true);
     coverageTold_->setInterval(0);
     connect(coverageTold_, &QTimer::timeout, this, &PlanScene::coverageChanged);
+    labelsDue_ = new QTimer(this);
+    labelsDue_->setSingleShot(true);
+    labelsDue_->setInterval(0);
+    connect(labelsDue_, &QTimer::timeout, this, &PlanScene::placeLabels);
     coverageItem_ = new CoverageItem;
     coverageItem_->setZValue(1);
     addItem(coverageItem_);
@@ -86,6 +90,7 @@ void PlanScene::setPlanSize(QSize size) {
 void PlanScene::placePlan() {
     const auto& plan = model_->site().floor().plan;
     planRect_ = QRectF();
+    labelsDue_->start();
     if (plan && !planSize_.isEmpty()) {
         const double m = plan->metresPerPixel;
         planRect_ =
@@ -118,6 +123,7 @@ void PlanScene::setZoom(double pixelsPerMetre, double devicePixelRatio) {
     pixelsPerMetre_ = pixelsPerMetre;
     for (WallItem* item : walls_)
         item->zoomChanged();
+    labelsDue_->start();
 }
 
 void PlanScene::updateSceneRect(bool force) {
@@ -183,8 +189,38 @@ void PlanScene::rebuildCameras() {
 void PlanScene::refreshCamera(int row) {
     if (row < 0 || row >= static_cast<int>(cameras_.size())) return;
     const Site::Camera& camera = model_->cameraAt(row);
-    cameras_[static_cast<std::size_t>(row)]->show(camera);
-    handles_[static_cast<std::size_t>(row)]->show(camera);
+    cameras_[static_cast<std::size_t>(row)]->show(camera, row + 1);
+    handles_[static_cast<std::size_t>(row)]->show(camera, row + 1);
+    // A drag moves the name with its camera; the names are placed anew at the drop.
+    if (!dragging_) labelsDue_->start();
+}
+
+void PlanScene::placeLabelsNow() {
+    labelsDue_->stop();
+    placeLabels();
+}
+
+void PlanScene::placeLabels() {
+    // On screen, where the marks keep their size: the scene scaled to pixels.
+    const double k = pixelsPerMetre_;
+    const auto& site = model_->site();
+    std::vector<PlanMarks::Camera> marks;
+    marks.reserve(cameras_.size());
+    for (std::size_t i = 0; i < cameras_.size() && i < site.cameras.size(); ++i) {
+        const Site::Camera& c = site.cameras[i];
+        const double pan = c.panDeg * M_PI / 180;
+        marks.push_back({sceneOf({c.xM, c.yM}) * k, sceneOf(Site::targetOf(c)) * k,
+                         QPointF(std::cos(pan), -std::sin(pan)), PlanMarks::labelSize(c.name, ScreenMarks)});
+    }
+    std::vector<QLineF> walls;
+    for (const Site::Wall& wall : site.floor().walls)
+        for (std::size_t j = 1; j < wall.size(); ++j)
+            walls.emplace_back(sceneOf(wall[j - 1]) * k, sceneOf(wall[j]) * k);
+    std::optional<QRectF> bounds;
+    if (!planRect_.isEmpty()) bounds = QRectF(planRect_.topLeft() * k, planRect_.bottomRight() * k);
+    const std::vector<PlanMarks::Placed> placed = PlanMarks::placeLabels(marks, ScreenMarks, bounds, walls);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        cameras_[i]->setLabel(placed[i].box.translated(-marks[i].at), placed[i].leader);
 }
 
 void PlanScene::rebuildWalls() {
@@ -207,6 +243,7 @@ void PlanScene::rebuildWalls() {
     }
     for (std::size_t i = 0; i < walls.size(); ++i)
         walls_[i]->show(walls[i]);
+    labelsDue_->start();
 }
 
 void PlanScene::refigureAll() {
@@ -294,6 +331,7 @@ void PlanScene::beginDrag() {
 
 void PlanScene::endDrag() {
     dragging_ = false;
+    labelsDue_->start();
     if (coverageStale_) updateCoverage(!cache_);
 }
 
@@ -321,6 +359,12 @@ const CameraItem* PlanScene::cameraItem(CameraId id) const {
     const auto row = model_->rowOf(id);
     if (!row || *row >= static_cast<int>(cameras_.size())) return nullptr;
     return cameras_[static_cast<std::size_t>(*row)];
+}
+
+const HandleItem* PlanScene::handleItem(CameraId id) const {
+    const auto row = model_->rowOf(id);
+    if (!row || *row >= static_cast<int>(handles_.size())) return nullptr;
+    return handles_[static_cast<std::size_t>(*row)];
 }
 
 void PlanScene::select(const std::vector<CameraId>& ids) {

@@ -63,6 +63,9 @@ public:
     bool setSelectedCameras(const std::vector<CameraId>& ids, bool tell = true);
     void selectOnly(CameraId id);
     const PlanItems::CameraItem* cameraItem(CameraId id) const;
+    const PlanItems::HandleItem* handleItem(CameraId id) const;
+    // The names placed anew now rather than once the window is idle.
+    void placeLabelsNow();
 
     bool hasSelectedWalls() const;
     void deleteSelectedWalls();
@@ -104,6 +107,7 @@ private:
     void refigureRows(int first, int last);
     void updateCoverage(bool anew = true);
     void coverageMoved();
+    void placeLabels();
     void showCoverage();
     void updateSceneRect(bool force = false);
     void finishWall();
@@ -139,4 +143,5 @@ private:
     mutable Site::Coverage coverage_;
     mutable bool coverageDue_ = false; // coverage_ is behind the cache
     QTimer* coverageTold_;             // tells the listeners once the window is idle
+    QTimer* labelsDue_;                // places the names once the window is idle
 };
