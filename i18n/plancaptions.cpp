@@ -30,11 +30,13 @@ constexpr PlanCaptionRow Rows[PlanCaptionCount] = {
     {PlanCaption::DlgPdfPage, {u8"PDF page", u8"Page du PDF", u8"Página del PDF", u8"Pagina del PDF", u8"PDF-Seite", u8"Página do PDF"}},
     {PlanCaption::LblPdfPage, {u8"&Page:", u8"&Page :", u8"&Página:", u8"&Pagina:", u8"&Seite:", u8"&Página:"}},
     {PlanCaption::LblPdfDpi, {u8"&Resolution (dpi):", u8"&Résolution (ppp) :", u8"&Resolución (ppp):", u8"&Risoluzione (dpi):", u8"&Auflösung (dpi):", u8"&Resolução (ppp):"}},
-    {PlanCaption::FilterPlan, {u8"Plans (*.png *.jpg *.jpeg *.svg *.pdf)", u8"Plans (*.png *.jpg *.jpeg *.svg *.pdf)", u8"Planos (*.png *.jpg *.jpeg *.svg *.pdf)", u8"Piante (*.png *.jpg *.jpeg *.svg *.pdf)", u8"Pläne (*.png *.jpg *.jpeg *.svg *.pdf)", u8"Plantas (*.png *.jpg *.jpeg *.svg *.pdf)"}},
+    {PlanCaption::FilterPlan, {u8"Plans (*.png *.jpg *.jpeg *.svg *.svgz *.pdf)", u8"Plans (*.png *.jpg *.jpeg *.svg *.svgz *.pdf)", u8"Planos (*.png *.jpg *.jpeg *.svg *.svgz *.pdf)", u8"Piante (*.png *.jpg *.jpeg *.svg *.svgz *.pdf)", u8"Pläne (*.png *.jpg *.jpeg *.svg *.svgz *.pdf)", u8"Plantas (*.png *.jpg *.jpeg *.svg *.svgz *.pdf)"}},
     {PlanCaption::FilterPlanExport, {u8"PNG images (*.png);;SVG drawings (*.svg)", u8"Images PNG (*.png);;Dessins SVG (*.svg)", u8"Imágenes PNG (*.png);;Dibujos SVG (*.svg)", u8"Immagini PNG (*.png);;Disegni SVG (*.svg)", u8"PNG-Bilder (*.png);;SVG-Zeichnungen (*.svg)", u8"Imagens PNG (*.png);;Desenhos SVG (*.svg)"}},
     {PlanCaption::FilterReport, {u8"PDF documents (*.pdf)", u8"Documents PDF (*.pdf)", u8"Documentos PDF (*.pdf)", u8"Documenti PDF (*.pdf)", u8"PDF-Dokumente (*.pdf)", u8"Documentos PDF (*.pdf)"}},
     {PlanCaption::LegendTitle, {u8"Coverage", u8"Couverture", u8"Cobertura", u8"Copertura", u8"Abdeckung", u8"Cobertura"}},
     {PlanCaption::AccPlan, {u8"Plan of the site", u8"Plan du site", u8"Plano del sitio", u8"Pianta del sito", u8"Plan der Anlage", u8"Planta do local"}},
+    {PlanCaption::DlgPlanReading, {u8"Plan drawing", u8"Dessin du plan", u8"Dibujo del plano", u8"Disegno della pianta", u8"Zeichnung des Plans", u8"Desenho da planta"}},
+    {PlanCaption::LblPlanReading, {u8"Reading the drawing %1…", u8"Lecture du dessin %1…", u8"Leyendo el dibujo %1…", u8"Lettura del disegno %1…", u8"Die Zeichnung %1 wird gelesen…", u8"A ler o desenho %1…"}},
 };
 // clang-format on
 

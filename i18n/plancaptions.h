@@ -34,6 +34,8 @@ enum class PlanCaption {
     FilterReport,
     LegendTitle,
     AccPlan,
+    DlgPlanReading,
+    LblPlanReading, // %1: the drawing's file name
     // New captions join above this line and in the table, in the same order.
     Count
 };

@@ -1,5 +1,5 @@
 // The messages about a plan's drawing, in the six interface languages: what
-// stopped the image or PDF from being shown, put together from the file and
+// stopped the drawing from being shown, put together from the file and
 // a fault. Texts with %1…%4 are patterns for QString::arg.
 #pragma once
 
@@ -18,6 +18,9 @@ enum class PlanMessage {
     NotPdf,
     NoSuchPage, // %1: the page asked for, %2: the pages the PDF has
     PdfReaderFailed,
+    SvgUnpackedTooLarge, // %1: most megabytes
+    SvgReaderFailed,
+    ReaderTimedOut, // %1: the seconds waited
     // New messages join above this line and in the table, in the same order.
     Count
 };

@@ -4,14 +4,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
-#include <QPainter>
 #include <QProcess>
-#include <QSvgRenderer>
+#include <utility>
 
 namespace PlanImage {
 
@@ -21,12 +19,12 @@ QString& readerOverride() {
     static QString program;
     return program;
 }
-int readerTimeout = PdfReaderTimeoutMs;
-qint64 readerOutputLimit = MaxPdfReaderOutputBytes;
+int guardMs = ReaderTimeoutMs;
+qint64 outputLimit = MaxReaderOutputBytes;
 
 QString readerProgram() {
     if (!readerOverride().isEmpty()) return readerOverride();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/pellora-pdfpage");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/pellora-drawing");
 }
 
 Loaded fault(PlanFault kind, const QString& detail = {}) {
@@ -43,6 +41,9 @@ Loaded tooLarge(qint64 width, qint64 height) {
     return l;
 }
 
+const QByteArray PngMagic("\x89PNG\r\n\x1a\n", 8);
+const QByteArray JpegMagic("\xff\xd8\xff", 3);
+
 // A PNG or JPEG, its size checked from its header before any pixel is made;
 // the allocation limit stops a decoder that would make more all the same.
 Loaded readRaster(QImageReader& reader) {
@@ -56,176 +57,293 @@ Loaded readRaster(QImageReader& reader) {
     return l;
 }
 
-Loaded readSvg(const QString& path, qint64 fileBytes) {
-    // Text in an SVG needs the fonts, which Qt gives only to a QGuiApplication
-    // (the offscreen platform will do); without one it would end the program.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return fault(PlanFault::Unreadable, QStringLiteral("an SVG needs a QGuiApplication"));
-    if (fileBytes > MaxSvgFileBytes)
-        return fault(PlanFault::TooLarge, QStringLiteral("the SVG file is too large"));
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) return fault(PlanFault::Unreadable, QStringLiteral("not a valid SVG"));
-    const QSize size = renderer.defaultSize();
-    if (size.isEmpty()) return fault(PlanFault::Unreadable, QStringLiteral("an SVG of no size"));
-    if (!fitsLimits(size.width(), size.height())) return tooLarge(size.width(), size.height());
-    Loaded l;
-    // On white, as a drawing on paper and as a PDF's page comes.
-    l.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    if (l.image.isNull()) return fault(PlanFault::TooLarge);
-    l.image.fill(Qt::white);
-    QPainter painter(&l.image);
-    renderer.render(&painter);
-    return l;
+bool hasSuffix(const QString& path, const char* suffix) {
+    return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
 }
 
-struct ReaderRun {
-    bool ok = false; // ended by itself with an exit code
-    int exitCode = -1;
-    QByteArray out;
-    QString detail;
-};
-
-// Runs the reader, reading at most `maxOut` bytes of its output within the
-// guard time; past either it is killed.
-ReaderRun runReader(const QStringList& arguments, qint64 maxOut) {
-    ReaderRun run;
-    QProcess process;
-    process.setProgram(readerProgram());
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const QDeadlineTimer deadline(readerTimeout);
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
-        run.detail = QStringLiteral("the reader did not start: ") + process.errorString();
-        return run;
-    }
-    const auto stop = [&process](ReaderRun& r, const QString& why) {
-        process.kill();
-        process.waitForFinished(5000);
-        r.out.clear();
-        r.detail = why;
-        return r;
-    };
-    for (;;) {
-        // Only what has come: a read of the whole allowance would allocate it each time.
-        const QByteArray chunk =
-            process.read(std::min(process.bytesAvailable(), maxOut + 1 - run.out.size()));
-        run.out += chunk;
-        if (run.out.size() > maxOut) return stop(run, QStringLiteral("the reader wrote too much"));
-        if (!chunk.isEmpty()) continue;
-        if (process.state() == QProcess::NotRunning) break;
-        if (deadline.hasExpired()) return stop(run, QStringLiteral("the reader took too long"));
-        process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
-    }
-    if (process.exitStatus() != QProcess::NormalExit) {
-        run.detail = QStringLiteral("the reader crashed or was stopped by its limits");
-        return run;
-    }
-    run.ok = true;
-    run.exitCode = process.exitCode();
-    return run;
-}
-
-// What the reader's exit says, for both of its commands.
-std::optional<Loaded> readerFault(const ReaderRun& run) {
-    if (!run.ok) return fault(PlanFault::PdfReaderFailed, run.detail);
-    switch (run.exitCode) {
-    case PdfExit::Done:
-        return std::nullopt;
-    case PdfExit::NotPdf:
-        return fault(PlanFault::NotPdf);
-    case PdfExit::NoSuchPage: {
-        Loaded l = fault(PlanFault::NoSuchPage);
-        l.pdfPages = run.out.trimmed().toInt();
-        return l;
-    }
-    case PdfExit::TooLarge: {
-        const QList<QByteArray> size = run.out.trimmed().split(' ');
-        return tooLarge(size.value(0).toLongLong(), size.value(1).toLongLong());
-    }
-    default:
-        return fault(PlanFault::PdfReaderFailed,
-                     QStringLiteral("the reader ended with %1").arg(run.exitCode));
-    }
-}
-
-Loaded readPdf(const QString& path, int page, double dpi) {
-    const ReaderRun run =
-        runReader({QStringLiteral("--render"), path, QString::number(page), QString::number(dpi, 'g', 17)},
-                  readerOutputLimit);
-    if (auto f = readerFault(run)) return *f;
-    QBuffer buffer;
-    buffer.setData(run.out);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    Loaded l = readRaster(reader);
-    if (l.fault == PlanFault::Unreadable) return fault(PlanFault::PdfReaderFailed, l.detail);
-    return l;
-}
-
-bool looksLikePdf(const QString& path, const QByteArray& head) {
-    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) || head.startsWith("%PDF-");
+bool looksLikeSvgText(QByteArray head) {
+    if (head.startsWith("\xef\xbb\xbf")) head.remove(0, 3);
+    return head.trimmed().startsWith('<') && head.contains("<svg");
 }
 
 } // namespace
 
-Loaded load(const QString& path, int pdfPage, double pdfDpi) {
+Loaded probe(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return fault(PlanFault::Missing);
     // A device or a pipe could be read for ever.
     if (!info.isFile()) return fault(PlanFault::Unreadable, QStringLiteral("not a file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fault(PlanFault::Unreadable, file.errorString());
-    const QByteArray head = file.read(16);
-    file.seek(0);
+    const QByteArray head = file.read(4096);
     Loaded l;
-    if (looksLikePdf(path, head)) {
-        l = readPdf(path, pdfPage, pdfDpi);
-        l.pdf = true;
-    } else {
-        QImageReader reader(&file);
-        const QByteArray format = reader.format();
-        if (format == "png" || format == "jpeg") {
-            l = readRaster(reader);
-        } else if (format == "svg" || format == "svgz" ||
-                   info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
-            l = readSvg(path, info.size());
-        } else {
-            l = fault(PlanFault::Unsupported, QString::fromLatin1(format));
+    if (hasSuffix(path, ".pdf") || head.startsWith("%PDF-")) {
+        l.kind = Kind::Pdf;
+    } else if (head.startsWith(PngMagic) || head.startsWith(JpegMagic)) {
+        l.kind = Kind::Raster;
+    } else if (head.startsWith("\x1f\x8b") || hasSuffix(path, ".svg") || hasSuffix(path, ".svgz") ||
+               looksLikeSvgText(head)) {
+        l.kind = Kind::Svg;
+        if (info.size() > MaxSvgFileBytes) {
+            l.fault = PlanFault::TooLarge;
+            l.detail = QStringLiteral("the SVG file is too large");
         }
+    } else {
+        l.fault = PlanFault::Unsupported;
     }
-    l.pdfPage = pdfPage;
-    l.pdfDpi = pdfDpi;
-    if (l.fault != PlanFault::None) l.image = QImage();
     return l;
 }
 
-int pdfPageCount(const QString& path, QString* error, Language language) {
-    const QFileInfo info(path);
-    Loaded l;
-    l.pdf = true;
-    if (!info.exists()) {
-        l.fault = PlanFault::Missing;
-    } else if (!info.isFile()) {
-        l.fault = PlanFault::Unreadable;
-    } else {
-        const ReaderRun run = runReader({QStringLiteral("--pages"), path}, 64);
-        if (auto f = readerFault(run)) {
-            l = *f;
-        } else {
-            bool ok = false;
-            const int pages = run.out.trimmed().toInt(&ok);
-            if (ok && pages > 0) return pages;
-            l.fault = PlanFault::PdfReaderFailed;
+Reading::Reading(QObject* parent) : QObject(parent) {
+    guard_.setSingleShot(true);
+    connect(&guard_, &QTimer::timeout, this,
+            [this] { fail(PlanFault::ReaderTimedOut, QStringLiteral("the reader took too long")); });
+}
+
+Reading::~Reading() {
+    cancel();
+}
+
+qint64 Reading::readerProcessId() const {
+    return process_ ? process_->processId() : 0;
+}
+
+void Reading::start(const Request& request) {
+    cancel();
+    request_ = request;
+    counting_ = false;
+    base_ = probe(request.path);
+    base_.pdfPage = request.pdfPage;
+    base_.pdfDpi = request.pdfDpi;
+    if (base_.fault != PlanFault::None) {
+        emit finished(base_);
+        return;
+    }
+    switch (base_.kind) {
+    case Kind::Raster: {
+        QFile file(request.path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Loaded l = base_;
+            l.fault = PlanFault::Unreadable;
+            l.detail = file.errorString();
+            emit finished(l);
+            return;
+        }
+        QImageReader reader(&file, file.peek(PngMagic.size()).startsWith(PngMagic) ? "png" : "jpeg");
+        Loaded l = readRaster(reader);
+        l.kind = Kind::Raster;
+        l.pdfPage = base_.pdfPage;
+        l.pdfDpi = base_.pdfDpi;
+        emit finished(l);
+        return;
+    }
+    case Kind::Pdf:
+        startReader({QStringLiteral("--render"), request.path, QString::number(request.pdfPage),
+                     QString::number(request.pdfDpi, 'g', 17)},
+                    outputLimit);
+        return;
+    case Kind::Svg: {
+        QStringList arguments = {QStringLiteral("--render-svg"), request.path,
+                                 QString::number(std::max(0, request.svgSize.width())),
+                                 QString::number(std::max(0, request.svgSize.height()))};
+        if (!request.svgPart.isEmpty())
+            arguments << QString::number(request.svgPart.x()) << QString::number(request.svgPart.y())
+                      << QString::number(request.svgPart.width())
+                      << QString::number(request.svgPart.height());
+        startReader(arguments, outputLimit);
+        return;
+    }
+    }
+}
+
+void Reading::startPdfPages(const QString& path) {
+    cancel();
+    request_ = Request{.path = path};
+    counting_ = true;
+    base_ = probe(path);
+    base_.kind = Kind::Pdf;
+    if (base_.fault == PlanFault::Unsupported) base_.fault = PlanFault::NotPdf;
+    if (base_.fault != PlanFault::None) {
+        emit finished(base_);
+        return;
+    }
+    startReader({QStringLiteral("--info"), path}, 64);
+}
+
+void Reading::startReader(const QStringList& arguments, qint64 maxOut) {
+    out_.clear();
+    maxOut_ = maxOut;
+    // Not this object's child: a reader killed is reaped as the event loop
+    // runs, never waited for.
+    process_ = new QProcess;
+    process_->setProgram(readerProgram());
+    process_->setArguments(arguments);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setStandardErrorFile(QProcess::nullDevice());
+    connect(process_, &QProcess::readyReadStandardOutput, this, &Reading::collect);
+    connect(process_, &QProcess::finished, this, &Reading::ended);
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            fail(PlanFault::ReaderFailed,
+                 QStringLiteral("the reader did not start: ") + process_->errorString());
+    });
+    guard_.start(guardMs);
+    process_->start(QIODevice::ReadOnly);
+}
+
+void Reading::collect() {
+    if (!process_) return;
+    for (;;) {
+        // Only what has come: a read of the whole allowance would allocate it each time.
+        const qint64 available = process_->bytesAvailable();
+        if (available <= 0) return;
+        out_ += process_->read(std::min(available, maxOut_ + 1 - out_.size()));
+        if (out_.size() > maxOut_) {
+            fail(PlanFault::ReaderFailed, QStringLiteral("the reader wrote too much"));
+            return;
         }
     }
-    if (error) *error = faultMessage(l, path, language);
+}
+
+void Reading::release() {
+    guard_.stop();
+    if (!process_) return;
+    QProcess* process = std::exchange(process_, nullptr);
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
+}
+
+void Reading::cancel() {
+    release();
+    out_.clear();
+}
+
+void Reading::fail(PlanFault kind, const QString& detail) {
+    release();
+    out_.clear();
+    Loaded l = base_;
+    l.fault = kind;
+    l.detail = detail;
+    emit finished(l);
+}
+
+void Reading::ended() {
+    collect();
+    if (!process_) return;
+    const bool normal = process_->exitStatus() == QProcess::NormalExit;
+    const int code = process_->exitCode();
+    release();
+    const QByteArray out = std::exchange(out_, {});
+    Loaded l = base_;
+    const auto set = [&l](PlanFault kind, const QString& detail = {}) {
+        l.fault = kind;
+        l.detail = detail;
+    };
+    if (!normal) {
+        set(PlanFault::ReaderFailed, QStringLiteral("the reader crashed or was stopped by its limits"));
+    } else if (code == ReaderExit::Done && counting_) {
+        const QList<QByteArray> words = out.trimmed().split(' ');
+        bool ok = false;
+        l.pdfPages = words.size() == 2 && words[0] == "pdf" ? words[1].toInt(&ok) : 0;
+        if (words.value(0) == "svg")
+            set(PlanFault::NotPdf);
+        else if (!ok || l.pdfPages < 1)
+            set(PlanFault::ReaderFailed, QStringLiteral("the reader's count makes no sense"));
+    } else if (code == ReaderExit::Done) {
+        QBuffer buffer;
+        buffer.setData(out);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        const Loaded read = readRaster(reader);
+        if (read.fault == PlanFault::Unreadable) {
+            set(PlanFault::ReaderFailed, read.detail);
+        } else {
+            l.image = read.image;
+            l.fault = read.fault;
+            l.widthPx = read.widthPx;
+            l.heightPx = read.heightPx;
+        }
+    } else if (code == ReaderExit::NotReadable) {
+        set(base_.kind == Kind::Pdf ? PlanFault::NotPdf : PlanFault::Unreadable);
+    } else if (code == ReaderExit::NoSuchPage) {
+        set(PlanFault::NoSuchPage);
+        l.pdfPages = out.trimmed().toInt();
+    } else if (code == ReaderExit::TooLarge) {
+        const QList<QByteArray> size = out.trimmed().split(' ');
+        set(PlanFault::TooLarge);
+        l.widthPx = size.value(0).toLongLong();
+        l.heightPx = size.value(1).toLongLong();
+    } else if (code == ReaderExit::FileTooLarge) {
+        set(PlanFault::TooLarge, QStringLiteral("the SVG file is too large"));
+    } else if (code == ReaderExit::UnpackedTooLarge) {
+        set(PlanFault::UnpackedTooLarge);
+    } else {
+        set(PlanFault::ReaderFailed, QStringLiteral("the reader ended with %1").arg(code));
+    }
+    if (l.fault != PlanFault::None) l.image = QImage();
+    emit finished(l);
+}
+
+Loaded load(const Request& request) {
+    if (!QCoreApplication::instance()) {
+        Loaded l = probe(request.path);
+        if (l.fault == PlanFault::None && l.kind != Kind::Raster) {
+            l.fault = PlanFault::ReaderFailed;
+            l.detail = QStringLiteral("the reader needs an application object");
+            return l;
+        }
+    }
+    Loaded result;
+    bool done = false;
+    Reading reading;
+    QEventLoop loop;
+    QObject::connect(&reading, &Reading::finished, &loop, [&](const Loaded& loaded) {
+        result = loaded;
+        done = true;
+        loop.quit();
+    });
+    reading.start(request);
+    if (!done) loop.exec();
+    return result;
+}
+
+Loaded load(const QString& path, int pdfPage, double pdfDpi) {
+    return load(Request{.path = path, .pdfPage = pdfPage, .pdfDpi = pdfDpi});
+}
+
+int pdfPageCount(const QString& path, QString* error, Language language) {
+    Loaded result;
+    bool done = false;
+    if (!QCoreApplication::instance()) {
+        result.fault = PlanFault::ReaderFailed;
+        result.kind = Kind::Pdf;
+        done = true;
+    }
+    Reading reading;
+    QEventLoop loop;
+    QObject::connect(&reading, &Reading::finished, &loop, [&](const Loaded& loaded) {
+        result = loaded;
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        reading.startPdfPages(path);
+        if (!done) loop.exec();
+    }
+    if (result.fault == PlanFault::None) return result.pdfPages;
+    if (error) *error = faultMessage(result, path, language);
     return 0;
 }
 
 QString faultMessage(const Loaded& l, const QString& path, Language language) {
     const auto text = [language](PlanMessage m) { return PlanMessageText(m, language); };
+    const QString megabytes = QString::number(MaxDecodedBytes / (1024 * 1024));
+    const QString svgMegabytes = QString::number(MaxSvgFileBytes / (1024 * 1024));
     QString fault;
     switch (l.fault) {
     case PlanFault::None:
@@ -241,10 +359,9 @@ QString faultMessage(const Loaded& l, const QString& path, Language language) {
         break;
     case PlanFault::TooLarge: {
         const QString most = QString::number(MaxSidePx);
-        const QString megabytes = QString::number(MaxDecodedBytes / (1024 * 1024));
         if (l.widthPx == 0)
-            fault = text(PlanMessage::SvgFileTooLarge).arg(MaxSvgFileBytes / (1024 * 1024));
-        else if (l.pdf)
+            fault = text(PlanMessage::SvgFileTooLarge).arg(svgMegabytes);
+        else if (l.kind == Kind::Pdf)
             fault = text(PlanMessage::TooLargePdf)
                         .arg(QString::number(l.widthPx), QString::number(l.heightPx), most, megabytes,
                              QString::number(l.pdfDpi));
@@ -253,33 +370,43 @@ QString faultMessage(const Loaded& l, const QString& path, Language language) {
                         .arg(QString::number(l.widthPx), QString::number(l.heightPx), most, megabytes);
         break;
     }
+    case PlanFault::UnpackedTooLarge:
+        fault = text(PlanMessage::SvgUnpackedTooLarge).arg(svgMegabytes);
+        break;
     case PlanFault::NotPdf:
         fault = text(PlanMessage::NotPdf);
         break;
     case PlanFault::NoSuchPage:
         fault = text(PlanMessage::NoSuchPage).arg(l.pdfPage).arg(l.pdfPages);
         break;
-    case PlanFault::PdfReaderFailed:
-        fault = text(PlanMessage::PdfReaderFailed);
+    case PlanFault::ReaderFailed:
+        fault = text(l.kind == Kind::Pdf ? PlanMessage::PdfReaderFailed : PlanMessage::SvgReaderFailed);
+        break;
+    case PlanFault::ReaderTimedOut:
+        fault = text(PlanMessage::ReaderTimedOut).arg(QString::number(guardMs / 1000.0, 'g', 3));
         break;
     }
     return text(PlanMessage::At).arg(path, fault);
 }
 
-void setPdfReaderProgram(const QString& program) {
+void setReaderProgram(const QString& program) {
     readerOverride() = program;
 }
 
-void setPdfReaderTimeout(int milliseconds) {
-    readerTimeout = milliseconds > 0 ? milliseconds : PdfReaderTimeoutMs;
+void setReaderTimeout(int milliseconds) {
+    guardMs = milliseconds > 0 ? milliseconds : ReaderTimeoutMs;
 }
 
-void setPdfReaderOutputLimit(qint64 bytes) {
-    readerOutputLimit = bytes > 0 ? std::min(bytes, MaxPdfReaderOutputBytes) : MaxPdfReaderOutputBytes;
+int readerTimeout() {
+    return guardMs;
 }
 
-qint64 pdfReaderOutputLimit() {
-    return readerOutputLimit;
+void setReaderOutputLimit(qint64 bytes) {
+    outputLimit = bytes > 0 ? std::min(bytes, MaxReaderOutputBytes) : MaxReaderOutputBytes;
+}
+
+qint64 readerOutputLimit() {
+    return outputLimit;
 }
 
 } // namespace PlanImage

@@ -5,10 +5,12 @@
 #include "i18n/toolcaptions.h"
 #include "render/planpainter.h"
 #include "render/sidepainter.h"
+#include "render/svgtext.h"
 #include "site/sitemodel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <QBuffer>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -447,12 +449,15 @@ bool exportPlanSvg(const Site::Document& site, const QImage& planImage, const QS
     const Drawn drawn = drawnOf(site, planImage);
     const Canvas canvas = canvasOf(site, planImage, drawn);
     return saveWith(path, error, [&](QSaveFile& file) {
+        // Written whole first: what names bring is made fit for XML after.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(canvas.size);
         svg.setViewBox(QRect(QPoint(0, 0), canvas.size));
         svg.setResolution(int(LayoutDpi));
-        svg.setTitle(site.name);
+        svg.setTitle(SvgText::titleMark());
         QPainter painter;
         if (!painter.begin(&svg)) return false;
         painter.fillRect(QRect(QPoint(0, 0), canvas.size), Qt::white);
@@ -461,7 +466,9 @@ bool exportPlanSvg(const Site::Document& site, const QImage& planImage, const QS
         options.gridRectMetres = canvas.gridRectMetres;
         PlanPainter::paintPlan(painter, site, planImage, drawn.footprints, drawn.coverage, canvas.transform,
                                options);
-        return painter.end();
+        if (!painter.end()) return false;
+        const QByteArray written = SvgText::writtenSafe(std::move(buffer.buffer()), site.name);
+        return file.write(written) == written.size();
     });
 }
 

@@ -91,7 +91,7 @@ check_site_type() {
 step "install into a throwaway prefix"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in lib/pellora/pellora lib/pellora/pellora-chmreader lib/pellora/pellora-pdfpage lib/pellora/Help.chm lib/pellora/aiuto.chm \
+for f in lib/pellora/pellora lib/pellora/pellora-chmreader lib/pellora/pellora-drawing lib/pellora/Help.chm lib/pellora/aiuto.chm \
     "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$app_id.svg" "share/mime/packages/$app_id.xml"; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
@@ -184,11 +184,15 @@ got=$(in_root HOME=/tmp/home /usr/bin/pellora --version) || fail "pellora --vers
 in_root HOME=/tmp/home /usr/bin/pellora --export-csv /tmp/example.pellora /tmp/example.csv ||
     fail "pellora --export-csv failed without a display"
 head -1 "$chroot_dir/tmp/example.csv" | grep -q '^name,resolution,format,' || fail "the exported CSV has no header"
-# The PDF reader runs there too: a file it cannot open is refused as no PDF
-# (a library the package fails to bring would end it with 127 instead).
+# The drawing reader runs there too: a file it cannot read is refused as
+# such (a library the package fails to bring would end it with 127 instead),
+# and an SVG is read with no display.
 pdf_code=0
-in_root /usr/lib/pellora/pellora-pdfpage --pages /tmp/example.csv >/dev/null 2>&1 || pdf_code=$?
-[ "$pdf_code" = 3 ] || fail "pellora-pdfpage ended with $pdf_code on a file that is no PDF, not 3"
+in_root /usr/lib/pellora/pellora-drawing --info /tmp/example.csv >/dev/null 2>&1 || pdf_code=$?
+[ "$pdf_code" = 3 ] || fail "pellora-drawing ended with $pdf_code on a file that is no drawing, not 3"
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="12" height="7"/>\n' >"$chroot_dir/tmp/plan.svg"
+got_svg=$(in_root /usr/lib/pellora/pellora-drawing --info /tmp/plan.svg) || fail "pellora-drawing could not read an SVG"
+[ "$got_svg" = "svg 12 7" ] || fail "pellora-drawing read an SVG of 12 × 7 as \"$got_svg\""
 echo "command line: $got; --export-csv wrote $(($(wc -l <"$chroot_dir/tmp/example.csv") - 1)) cameras"
 
 step "start /usr/bin/pellora in the fresh root"

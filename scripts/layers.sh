@@ -21,7 +21,7 @@ declare -A allowed=(
     [site]="core i18n site"
     [siteedit]="core i18n site siteedit"
     [plan]="core i18n site plan"
-    [pdfpage]="plan pdfpage"
+    [drawingreader]="plan drawingreader"
     [render]="core i18n site render"
     [cli]="core i18n site plan render winsys cli"
     [winsys]="core winsys"
@@ -32,7 +32,7 @@ declare -A allowed=(
 # Of winsys/, the headers the command line may include: Qt Core, no widgets.
 cliWinsys="settings.h maker.h"
 status=0
-for folder in core helpformat i18n site siteedit plan pdfpage render cli winsys tools sitewindow output ui; do
+for folder in core helpformat i18n site siteedit plan drawingreader render cli winsys tools sitewindow output ui; do
     used=$(cat "$root/$folder"/*.h "$root/$folder"/*.cpp "$root/$folder"/*.in 2>/dev/null |
         sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([A-Za-z0-9_]*\)/.*|\1|p' | sort -u | tr '\n' ' ')
     printf '%-7s includes %s\n' "$folder:" "$used"

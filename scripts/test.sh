@@ -7,7 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PELLORA_TEST_BUILD:-$root/build-test}
 . "$root/scripts/deps.sh"
 need_packages "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool x11-utils xclip dbus at-spi2-core python3-pyatspi wmctrl icewm \
-    cups printer-driver-cups-pdf poppler-utils
+    cups printer-driver-cups-pdf poppler-utils libxml2-utils
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -14,6 +14,7 @@
 #include "sitewindow/plandialogs.h"
 #include "sitewindow/plandrawings.h"
 #include "sitewindow/planprint.h"
+#include "sitewindow/planreading.h"
 #include "sitewindow/pnlcamera.h"
 #include "sitewindow/sitedelegate.h"
 #include "sitewindow/sitefiles.h"
@@ -132,6 +133,7 @@ void FrmSite::createUi() {
 
     // The plan beside the schedule, with its legend under it.
     view_ = new ViewPlan(document_, undo_, language_, metric_, this);
+    reading_ = new PlanReading(this);
     LblPlanPrompt = named(new QLabel(this), "LblPlanPrompt");
     LblPlanPrompt->setWordWrap(true);
     LblPlanPrompt->hide();
@@ -469,6 +471,7 @@ void FrmSite::deleteSelected() {
 void FrmSite::setDocument(Site::Document site, const QString& path) {
     undo_->clear();
     drawings_.forget();
+    fitWhenRead_ = true;
     // First, so the plan is found beside the file as the model takes the site.
     files_->setPath(path);
     document_->setSite(std::move(site));

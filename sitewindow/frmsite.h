@@ -27,6 +27,7 @@ class QSplitter;
 class QTableView;
 class QUndoStack;
 class PnlCamera;
+class PlanReading;
 class QGridLayout;
 class QGroupBox;
 class CoverageLegend;
@@ -117,6 +118,8 @@ private:
     void importChosenPlan();
     void askScale(Site::PointM fromPx, Site::PointM toPx);
     void syncPlanImage(bool tell);
+    bool takePlan(const QString& absolute, const PlanImage::Loaded& loaded);
+    void tellPlanFault(const QString& message);
     void updateLegend();
     void planModeChanged();
     void duplicateSelected();
@@ -136,6 +139,8 @@ private:
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
     bool syncingSelection_ = false;
     PlanDrawings drawings_;
+    PlanReading* reading_ = nullptr;
+    bool fitWhenRead_ = false;
 
     SiteDocument* document_ = nullptr;
     SiteModel* model_ = nullptr;

@@ -1,5 +1,6 @@
 // The site window's plan: the drawing imported, read back for undo and
-// redo, and scaled; the plan's tools; the coverage legend.
+// redo (by the reader, as the window goes on), and scaled; the plan's tools;
+// the coverage legend.
 #include "sitewindow/frmsite.h"
 
 #include "i18n/plancaptions.h"
@@ -10,21 +11,34 @@
 #include "siteedit/sitecommands.h"
 #include "sitewindow/coveragelegend.h"
 #include "sitewindow/plandialogs.h"
+#include "sitewindow/planreading.h"
 #include "sitewindow/sitefiles.h"
 #include "sitewindow/viewplan.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QUndoStack>
 
+namespace {
+
+// An SVG is drawn again by the reader as the view zooms in.
+void showDrawing(ViewPlan* view, const PlanDrawings::Drawing& drawing, const QString& path) {
+    view->setPlanImage(drawing.image, drawing.kind == PlanImage::Kind::Svg ? path : QString());
+}
+
+} // namespace
+
 void FrmSite::syncPlanImage(bool tell) {
+    // A site just opened is fitted to its drawing once that has been read.
+    const bool fit = std::exchange(fitWhenRead_, false);
     const auto& plan = model_->site().floor().plan;
     if (!plan) {
+        reading_->cancel();
         drawings_.showNone();
         view_->setPlanImage(QImage());
         updateActions();
@@ -33,15 +47,36 @@ void FrmSite::syncPlanImage(bool tell) {
     const QString path = Site::planImagePath(*plan, files_->path());
     const auto found = drawings_.show(path, plan->pdfPage, plan->pdfDpi);
     if (!found.changed) return;
-    view_->setPlanImage(found.image);
-    updateActions();
-    // The site opens all the same, on an empty plan that keeps the drawing's name.
-    if (found.fault && tell) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                        PlanImage::faultMessage(*found.fault, path, language_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgPlanOpen"));
-        box.exec();
+    reading_->cancel();
+    if (found.drawing) {
+        showDrawing(view_, *found.drawing, path);
+        updateActions();
+        return;
     }
+    // None shown while it is read.
+    view_->setPlanImage(QImage());
+    updateActions();
+    const QString key = PlanDrawings::keyOf(path, plan->pdfPage, plan->pdfDpi);
+    reading_->read({.path = path, .pdfPage = plan->pdfPage, .pdfDpi = plan->pdfDpi}, language_,
+                   [this, key, path, tell, fit](const PlanImage::Loaded& loaded) {
+                       if (!drawings_.isShown(key)) return;
+                       // The site opens all the same, on an empty plan that keeps the drawing's name.
+                       if (loaded.fault != PlanImage::PlanFault::None) {
+                           if (tell) tellPlanFault(PlanImage::faultMessage(loaded, path, language_));
+                           return;
+                       }
+                       const PlanDrawings::Drawing drawing{loaded.image, loaded.kind};
+                       drawings_.read(key, drawing);
+                       showDrawing(view_, drawing, path);
+                       updateActions();
+                       if (fit) view_->fitPlan();
+                   });
+}
+
+void FrmSite::tellPlanFault(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), message, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("MsgPlanOpen"));
+    box.exec();
 }
 
 void FrmSite::importChosenPlan() {
@@ -49,39 +84,38 @@ void FrmSite::importChosenPlan() {
         files_->choose(false, caption(SiteCaption::DlgImportPlan),
                        PlanCaptionText(PlanCaption::FilterPlan, language_), QStringLiteral("png"));
     if (path.isEmpty()) return;
-    int page = 1;
-    double dpi = 150;
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        QString error;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int pages = PlanImage::pdfPageCount(path, &error, language_);
-        QApplication::restoreOverrideCursor();
-        if (pages < 1) {
-            QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite), error, QMessageBox::Ok,
-                            this);
-            box.setObjectName(QStringLiteral("MsgPlanOpen"));
-            box.exec();
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        importPlan(path);
+        return;
+    }
+    reading_->countPdfPages(path, language_, [this, path](const PlanImage::Loaded& counted) {
+        if (counted.fault != PlanImage::PlanFault::None) {
+            tellPlanFault(PlanImage::faultMessage(counted, path, language_));
             return;
         }
-        const auto chosen = PlanDialogs::askPdfPage(this, pages, language_);
-        if (!chosen) return;
-        page = chosen->page;
-        dpi = chosen->dpi;
-    }
-    importPlan(path, page, dpi);
+        if (const auto chosen = PlanDialogs::askPdfPage(this, counted.pdfPages, language_))
+            importPlan(path, chosen->page, chosen->dpi);
+    });
 }
 
 bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const PlanImage::Loaded loaded = PlanDrawings::read(absolute, pdfPage, pdfDpi);
+    // Known at once for a PNG or JPEG; a drawing the reader reads is taken later.
+    auto taken = std::make_shared<std::optional<bool>>();
+    reading_->read(
+        {.path = absolute, .pdfPage = pdfPage, .pdfDpi = pdfDpi}, language_,
+        [this, absolute, taken](const PlanImage::Loaded& loaded) { *taken = takePlan(absolute, loaded); });
+    return taken->value_or(true);
+}
+
+bool FrmSite::takePlan(const QString& absolute, const PlanImage::Loaded& loaded) {
     const QImage* image = &loaded.image;
     if (loaded.fault != PlanImage::PlanFault::None) {
-        QMessageBox box(QMessageBox::Warning, caption(SiteCaption::FrmSite),
-                        PlanImage::faultMessage(loaded, absolute, language_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("MsgPlanOpen"));
-        box.exec();
+        tellPlanFault(PlanImage::faultMessage(loaded, absolute, language_));
         return false;
     }
+    const int pdfPage = loaded.pdfPage;
+    const double pdfDpi = loaded.pdfDpi;
     const auto& before = model_->site().floor().plan;
     Site::Plan plan;
     plan.image = absolute;
@@ -99,8 +133,9 @@ bool FrmSite::importPlan(const QString& path, int pdfPage, double pdfDpi) {
         // The drawing's lower left corner stands at the origin.
         plan.originYPx = image->height();
     }
-    drawings_.shown(PlanDrawings::keyOf(absolute, plan.pdfPage, plan.pdfDpi), *image, view_->planImage());
-    view_->setPlanImage(*image);
+    const PlanDrawings::Drawing drawing{*image, loaded.kind};
+    drawings_.shown(PlanDrawings::keyOf(absolute, plan.pdfPage, plan.pdfDpi), drawing, view_->planImage());
+    showDrawing(view_, drawing, absolute);
     undo_->push(new SetPlanCommand(*document_, plan,
                                    AccessibleText(PlanCaptionText(PlanCaption::MnuPlanImport, language_))));
     if (!before) view_->fitPlan();

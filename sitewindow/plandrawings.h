@@ -1,11 +1,10 @@
 // The drawings under the plan as read from their files: which one is shown,
 // and the last few read, so that undo and redo of an import never read a
-// file (or render a PDF page) again. Reading a PDF's page waits for the
-// reader process, and the pointer says so.
+// file (or have a PDF page or an SVG rendered) again. Reading itself is
+// PlanReading's (sitewindow/planreading.h), which the window never waits on.
 #pragma once
 
 #include "plan/planimage.h"
-#include "site/sitecamera.h"
 
 #include <optional>
 #include <QImage>
@@ -17,25 +16,31 @@ public:
     // The key a drawing is known by: its file, page and resolution.
     static QString keyOf(const QString& path, int page, double dpi);
 
-    // The drawing for `key`: the one shown, one read before, or read now.
-    // `fault` tells why one could not be read (the image is then null).
-    struct Found {
-        bool changed = false; // another drawing than the one shown
+    struct Drawing {
         QImage image;
-        std::optional<PlanImage::Loaded> fault;
+        PlanImage::Kind kind = PlanImage::Kind::Raster;
+    };
+    // What the plan asks for: `changed` unless it is the drawing shown, with
+    // the drawing when it was read before; without, it is to be read.
+    struct Found {
+        bool changed = false;
+        std::optional<Drawing> drawing;
     };
     Found show(const QString& path, int page, double dpi);
     // None shown (a site with no drawing).
     void showNone() { shown_.clear(); }
-    // Read for an import; shown only once `shown` is called.
-    static PlanImage::Loaded read(const QString& path, int page, double dpi);
-    void shown(const QString& key, const QImage& image, const QImage& before);
+    bool isShown(const QString& key) const { return key == shown_; }
+    // A drawing read for the key shown, kept for undo and redo.
+    void read(const QString& key, const Drawing& drawing);
+    // An import's drawing, shown from now on; kept with the one shown before.
+    void shown(const QString& key, const Drawing& drawing, const QImage& before);
     // A new site: nothing read before counts.
     void forget() { cache_.clear(); }
 
 private:
-    void keep(const QString& key, const QImage& image);
+    void keep(const QString& key, const Drawing& drawing);
 
     QString shown_;
-    std::vector<std::pair<QString, QImage>> cache_; // newest first
+    PlanImage::Kind shownKind_ = PlanImage::Kind::Raster;
+    std::vector<std::pair<QString, Drawing>> cache_; // newest first
 };

@@ -18,7 +18,8 @@ constexpr double MaxPixelsPerMetre = 2000;
 } // namespace
 
 ViewPlan::ViewPlan(SiteDocument* document, QUndoStack* undo, Language language, bool metric, QWidget* parent)
-    : QGraphicsView(parent), scene_(new PlanScene(document, undo, language, this)), metric_(metric) {
+    : QGraphicsView(parent), scene_(new PlanScene(document, undo, language, this)), metric_(metric),
+      detail_(new PlanDetail(this)) {
     setObjectName(QStringLiteral("ViewPlan"));
     setScene(scene_);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -41,6 +42,10 @@ ViewPlan::ViewPlan(SiteDocument* document, QUndoStack* undo, Language language, 
         viewport()->update();
     });
     connect(document, &SiteDocument::reset, this, [this] {
+        resetCachedContent();
+        viewport()->update();
+    });
+    connect(detail_, &PlanDetail::arrived, this, [this] {
         resetCachedContent();
         viewport()->update();
     });
@@ -74,8 +79,9 @@ void ViewPlan::showMode(Mode mode) {
     emit modeChanged(mode);
 }
 
-void ViewPlan::setPlanImage(const QImage& image) {
+void ViewPlan::setPlanImage(const QImage& image, const QString& svgPath) {
     image_ = image;
+    detail_->setDrawing(svgPath, image.size());
     // Halved copies, so that a view of the whole drawing scales a small
     // picture instead of a large one.
     planLevels_.clear();
@@ -167,6 +173,14 @@ void ViewPlan::drawBackground(QPainter* painter, const QRectF& rect) {
         const QPixmap& picture = planLevels_[level];
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawPixmap(scene_->planRect(), picture, QRectF(picture.rect()));
+        // Over it, an SVG drawn again for the zoom; the part in view, in the drawing's pixels.
+        const QRectF plan = scene_->planRect();
+        const QRectF inView = mapToScene(viewport()->rect()).boundingRect();
+        const double perPixel = plan.width() / image_.width();
+        detail_->paint(*painter, plan, shown / image_.width(),
+                       QRectF((inView.left() - plan.left()) / perPixel,
+                              (inView.top() - plan.top()) / perPixel, inView.width() / perPixel,
+                              inView.height() / perPixel));
         return;
     }
     // A grid of metres, thinned to tens and hundreds as the view zooms out,

@@ -8,6 +8,7 @@
 #include "i18n/languages.h"
 #include "site/plangeometry.h"
 #include "site/sitedocument.h"
+#include "sitewindow/plandetail.h"
 #include "sitewindow/planscene.h"
 
 #include <QGraphicsView>
@@ -34,8 +35,10 @@ public:
     void setUnits(bool metric);
     bool metric() const { return metric_; }
 
-    // The drawing under the site, in its own pixels (null: none, a grid).
-    void setPlanImage(const QImage& image);
+    // The drawing under the site, in its own pixels (null: none, a grid);
+    // an SVG's file, when it is one, is drawn again sharp as the view zooms in.
+    void setPlanImage(const QImage& image, const QString& svgPath = QString());
+    PlanDetail* planDetail() const { return detail_; }
     const QImage& planImage() const { return image_; }
     // The drawing's extent in metres; none without a drawing.
     std::optional<Site::RectM> planExtent() const { return scene_->planExtent(); }
@@ -99,4 +102,5 @@ private:
     QImage image_;
     bool fitPending_ = true;
     std::vector<QPixmap> planLevels_; // the drawing, then copies halved in turn
+    PlanDetail* detail_;
 };
