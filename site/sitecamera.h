@@ -99,8 +99,21 @@ struct Floor {
     bool operator==(const Floor&) const = default;
 };
 
+// Who the site is for and by, as the report's title block names them, and
+// which way north lies on the plan.
+struct Details {
+    QString client;
+    QString address; // line breaks allowed
+    QString author;
+    QString revision;
+    double northDeg = 90; // counter-clockwise from the plan's +x axis: 90 is up the plan
+
+    bool operator==(const Details&) const = default;
+};
+
 struct Document {
     QString name;
+    Details details;
     LevelSets::LevelSet levelSet = LevelSets::en2015(); // the levels every camera is held to
     std::vector<Camera> cameras;
     // Never empty; a site has a single floor for now.
@@ -126,6 +139,8 @@ inline constexpr Bounds GroundBounds{0.0, Density::MaxDistanceM};
 inline constexpr Bounds PanBounds{-360.0, 360.0};
 inline constexpr Bounds PositionBounds{-1.0e6, 1.0e6};
 inline constexpr int MaxNameChars = 200;
+inline constexpr int MaxDetailChars = 500;
+inline constexpr Bounds NorthBounds{-360.0, 360.0};
 
 // The inputs as the file names them, for messages and edits.
 enum class Field {

@@ -43,6 +43,12 @@ void SiteDocument::setName(const QString& name) {
     site_.name = name;
 }
 
+void SiteDocument::setDetails(const Site::Details& details) {
+    if (site_.details == details) return;
+    site_.details = details;
+    emit detailsChanged();
+}
+
 void SiteDocument::replaceCamera(CameraId id, const Site::Camera& camera) {
     const auto row = rowOf(id);
     if (!row) return;

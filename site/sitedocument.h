@@ -38,6 +38,7 @@ public:
     // A whole site anew (opened, new, recovered): every camera gets a new id.
     void setSite(Site::Document site);
     void setName(const QString& name);
+    void setDetails(const Site::Details& details);
     void replaceCamera(CameraId id, const Site::Camera& camera);
     // Cameras with the ids given (from newId, or those removed before), from `row` on.
     void insertCameras(int row, const std::vector<std::pair<CameraId, Site::Camera>>& cameras);
@@ -60,6 +61,7 @@ signals:
     void camerasRemoved(int row, int count);
     void planChanged(int floor);
     void wallsChanged(int floor);
+    void detailsChanged();
 
 private:
     void refigure();

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <utility>
 
 namespace SiteFile {
 
@@ -18,7 +19,14 @@ namespace {
 using Kind = Error::Kind;
 
 // The keys this version knows; every other key is carried along as it came.
-constexpr const char* SiteKeys[] = {"format", "version", "name", "levelSet", "cameras", "plan", "walls"};
+constexpr const char* SiteKeys[] = {"format",   "version",  "name",     "client",  "address", "author",
+                                    "revision", "northDeg", "levelSet", "cameras", "plan",    "walls"};
+// The site's details: each text optional, left out of the file when empty.
+constexpr std::pair<const char*, QString Site::Details::*> DetailKeys[] = {
+    {"client", &Site::Details::client},
+    {"address", &Site::Details::address},
+    {"author", &Site::Details::author},
+    {"revision", &Site::Details::revision}};
 // A page and a resolution mean something only for a PDF drawing; with another
 // image they are kept as the file had them, like any unknown key.
 constexpr const char* PlanKeys[] = {"image", "metresPerPixel", "originPx"};
@@ -441,6 +449,10 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
     if (in.failed()) return error;
     Site::Document site;
     if (const auto name = in.name("name")) site.name = *name;
+    for (const auto& [key, text] : DetailKeys)
+        if (const auto value = in.text(key, MaxDetailLength, false)) site.details.*text = *value;
+    if (const auto north = in.number("northDeg", Site::NorthBounds.low, Site::NorthBounds.high, false))
+        site.details.northDeg = *north;
     if (root.contains(QLatin1String("levelSet"))) {
         if (auto set = readLevelSet(root.value(QLatin1String("levelSet")), error))
             site.levelSet = std::move(*set);
@@ -544,6 +556,21 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
     root.insert(QLatin1String("format"), QLatin1String(Format));
     root.insert(QLatin1String("version"), Version);
     root.insert(QLatin1String("name"), site.name);
+    // Details at their defaults are left out, so a site without them writes
+    // the same file as before they were known.
+    for (const auto& [key, text] : DetailKeys) {
+        if ((site.details.*text).isEmpty())
+            root.remove(QLatin1String(key));
+        else
+            root.insert(QLatin1String(key), site.details.*text);
+    }
+    // One a reader would refuse is left out too: the file still opens, north up.
+    const double north = site.details.northDeg;
+    if (north == Site::Details{}.northDeg ||
+        !(north >= Site::NorthBounds.low && north <= Site::NorthBounds.high))
+        root.remove(QLatin1String("northDeg"));
+    else
+        root.insert(QLatin1String("northDeg"), north);
     root.insert(QLatin1String("levelSet"), levelSetJson(site.levelSet));
     root.insert(QLatin1String("cameras"), cameras);
     if (site.floor().plan) {

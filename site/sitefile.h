@@ -23,6 +23,7 @@ inline constexpr int MaxCameras = 10000;
 // file never holds a camera the site window would refuse. Names of the site
 // and of its cameras are counted in UTF-16 code units.
 inline constexpr int MaxNameLength = Site::MaxNameChars;
+inline constexpr int MaxDetailLength = Site::MaxDetailChars; // client, address, author, revision
 inline constexpr double MaxPlanM = Site::PositionBounds.high;
 inline constexpr double MaxPanDeg = Site::PanBounds.high;
 // The plan's drawing and walls. Wall corners lie within the plan's bounds

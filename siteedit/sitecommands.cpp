@@ -136,3 +136,14 @@ bool SetWallsCommand::mergeWith(const QUndoCommand* other) {
     if (after_ == before_) setObsolete(true);
     return true;
 }
+
+SetDetailsCommand::SetDetailsCommand(SiteDocument& document, Site::Details after, const QString& text)
+    : QUndoCommand(text), document_(document), before_(document.site().details), after_(std::move(after)) {}
+
+void SetDetailsCommand::undo() {
+    document_.setDetails(before_);
+}
+
+void SetDetailsCommand::redo() {
+    document_.setDetails(after_);
+}

@@ -109,6 +109,20 @@ private:
     std::vector<Site::Wall> after_;
 };
 
+// The site's details (client, address, author, revision, north) as the
+// Site details dialog leaves them, all in one step.
+class SetDetailsCommand : public QUndoCommand {
+public:
+    SetDetailsCommand(SiteDocument& document, Site::Details after, const QString& text);
+    void undo() override;
+    void redo() override;
+
+private:
+    SiteDocument& document_;
+    Site::Details before_;
+    Site::Details after_;
+};
+
 // Several commands as one undo step, closed when the group goes out of
 // scope, however the scope is left.
 class UndoGroup {

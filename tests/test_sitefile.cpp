@@ -172,6 +172,7 @@ private slots:
     void roundTripKeepsEveryField();
     void planAndWallsRoundTrip_data();
     void planAndWallsRoundTrip();
+    void detailsAtTheirDefaultsAreNotWritten();
     void planImageFollowsSaveAs();
     void wallCountsCheckedBeforeCorners();
     void exampleFileReads();
@@ -209,7 +210,14 @@ void TestSiteFile::roundTripKeepsEveryField() {
     site.name = QStringLiteral("Entrepôt «Nord» \"B\"\n\t\u00e9\u4e2d");
     site.extra["drawing"] =
         QJsonObject{{"scale", 0.1 + 0.2}, {"layers", QJsonArray{"walls", 3, true, QJsonValue()}}};
-    site.extra["author"] = "R. Ng";
+    site.extra["surveyor"] = "R. Ng";
+    // The details at their longest, with line breaks and quotes, and north
+    // at full precision.
+    site.details.client = QString(Site::MaxDetailChars - 1, QChar(0x00e9)) + QStringLiteral("\"");
+    site.details.address = QStringLiteral("Unit 4, \"Riverside\"\nLeeds\r\nLS10 1AB");
+    site.details.author = QStringLiteral("J. Smith \u4e2d");
+    site.details.revision = QStringLiteral("B");
+    site.details.northDeg = draw(Site::NorthBounds.low, Site::NorthBounds.high);
     for (int i = 0; i < 200; ++i) {
         Site::Camera c;
         c.name = QString("Camera %1 \u2013 \"%2\"").arg(i).arg(rng.generate());
@@ -251,6 +259,8 @@ void TestSiteFile::roundTripKeepsEveryField() {
         QVERIFY2(a == b, qPrintable(where));
     }
     QCOMPARE(back.name, site.name);
+    QCOMPARE(back.details, site.details);
+    QCOMPARE(std::bit_cast<quint64>(back.details.northDeg), std::bit_cast<quint64>(site.details.northDeg));
     QCOMPARE(back.extra, site.extra);
     QVERIFY(back == site);
     QCOMPARE(SiteFile::siteJson(back), SiteFile::siteJson(site));
@@ -343,6 +353,36 @@ void TestSiteFile::planAndWallsRoundTrip() {
     // A site with neither writes neither.
     const QJsonObject bare = QJsonDocument::fromJson(SiteFile::siteJson(twoCameras())).object();
     QVERIFY(!bare.contains("plan") && !bare.contains("walls"));
+}
+
+void TestSiteFile::detailsAtTheirDefaultsAreNotWritten() {
+    // A site without details writes what a file without the keys held, so
+    // files written before they were known keep their bytes; each detail
+    // given is written alone, and one given at its default reads as absent.
+    const QByteArray plain = SiteFile::siteJson(twoCameras());
+    const QJsonObject root = QJsonDocument::fromJson(plain).object();
+    for (const char* key : {"client", "address", "author", "revision", "northDeg"})
+        QVERIFY2(!root.contains(key), key);
+    const auto read = SiteFile::readSite(plain, "plain");
+    QCOMPARE(std::get<Site::Document>(read).details, Site::Details{});
+    QCOMPARE(SiteFile::siteJson(std::get<Site::Document>(read)), plain);
+
+    const auto stated = SiteFile::readSite(siteWith(R"({"client": "", "northDeg": 90})"), "stated");
+    QCOMPARE(kindOf(stated), -1);
+    QCOMPARE(SiteFile::siteJson(std::get<Site::Document>(stated)), plain);
+
+    Site::Document site = twoCameras();
+    site.details.revision = QStringLiteral("C");
+    site.details.northDeg = -12.5;
+    const QJsonObject some = QJsonDocument::fromJson(SiteFile::siteJson(site)).object();
+    QCOMPARE(some["revision"].toString(), QString("C"));
+    QCOMPARE(some["northDeg"].toDouble(), -12.5);
+    QVERIFY(!some.contains("client") && !some.contains("address") && !some.contains("author"));
+    // A north no reader would take is left out rather than written, so the file still opens.
+    site.details.northDeg = std::numeric_limits<double>::quiet_NaN();
+    const auto reread = SiteFile::readSite(SiteFile::siteJson(site), "nan");
+    QCOMPARE(kindOf(reread), -1);
+    QCOMPARE(std::get<Site::Document>(reread).details.northDeg, 90.0);
 }
 
 void TestSiteFile::planImageFollowsSaveAs() {
@@ -615,6 +655,17 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     row("no site name", siteWith(R"({"name": null})"), Kind::MissingField, 0, "name", "missing");
     row("site name too long", siteWith(QByteArray(R"({"name": ")") + QByteArray(201, 'n') + "\"}"),
         Kind::OutOfRange, 0, "name", "201 characters long, more than 200");
+    // The site's details: optional, text of at most 500 characters, north within a turn either way.
+    row("client a number", siteWith(R"({"client": 7})"), Kind::WrongType, 0, "client", "text in quotes");
+    row("address a list", siteWith(R"({"address": ["Unit 4", "Leeds"]})"), Kind::WrongType, 0, "address",
+        "text in quotes");
+    row("author too long", siteWith(QByteArray(R"({"author": ")") + QByteArray(501, 'a') + "\"}"),
+        Kind::OutOfRange, 0, "author", "501 characters long, more than 500");
+    row("revision null", siteWith(R"({"revision": 1})").replace("\"revision\": 1", "\"revision\": null"),
+        Kind::WrongType, 0, "revision", "text in quotes");
+    row("north as text", siteWith(R"({"northDeg": "90"})"), Kind::WrongType, 0, "northDeg", "must be a number");
+    row("north past a turn", siteWith(R"({"northDeg": -360.5})"), Kind::OutOfRange, 0, "northDeg",
+        "-360.5 lies outside -360 to 360");
     row("no cameras", siteWith(R"({"cameras": null})"), Kind::MissingField, 0, "cameras", "missing");
     row("cameras not a list", siteWith(R"({"cameras": {}})"), Kind::WrongType, 0, "cameras", "a list");
     // One camera, the second; its name is known once read.
