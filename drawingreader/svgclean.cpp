@@ -22,23 +22,6 @@ bool isDropped(QStringView element) {
     return names.contains(element);
 }
 
-// Every url( in the text points into the document ("#id").
-bool urlsAreLocal(QStringView text) {
-    qsizetype at = 0;
-    while ((at = text.indexOf(QLatin1String("url("), at, Qt::CaseInsensitive)) >= 0) {
-        at += 4;
-        const auto skipSpace = [&] {
-            while (at < text.size() && text[at].isSpace())
-                ++at;
-        };
-        skipSpace();
-        if (at < text.size() && (text[at] == u'"' || text[at] == u'\'')) ++at;
-        skipSpace();
-        if (at >= text.size() || text[at] != u'#') return false;
-    }
-    return true;
-}
-
 QString dataUriOfPicture(QStringView uri) {
     const qsizetype comma = uri.indexOf(u',');
     if (comma < 0) return {};
@@ -118,6 +101,22 @@ bool inflateBounded(const QByteArray& packed, qint64 limit, QByteArray* text, bo
     inflateEnd(&stream);
     if (!ok) text->clear();
     return ok;
+}
+
+bool urlsAreLocal(QStringView text) {
+    qsizetype at = 0;
+    while ((at = text.indexOf(QLatin1String("url("), at, Qt::CaseInsensitive)) >= 0) {
+        at += 4;
+        const auto skipSpace = [&] {
+            while (at < text.size() && text[at].isSpace())
+                ++at;
+        };
+        skipSpace();
+        if (at < text.size() && (text[at] == u'"' || text[at] == u'\'')) ++at;
+        skipSpace();
+        if (at >= text.size() || text[at] != u'#') return false;
+    }
+    return true;
 }
 
 bool cssIsLocal(QStringView css) {

@@ -36,8 +36,10 @@ bool inflateBounded(const QByteArray& packed, qint64 limit, QByteArray* text, bo
 // The file's bytes (an SVG or an SVGZ), its text held to `limit` bytes.
 Cleaned clean(const QByteArray& bytes, qint64 limit);
 
-// Whether CSS (a style element or attribute, or a presentation attribute)
-// refers to nothing outside the document.
+// Whether every url( in the text points into the document ("#id").
+bool urlsAreLocal(QStringView text);
+// Whether CSS (a style element or attribute) refers to nothing outside the
+// document: its urls are local, and it has no @import, @font-face or escape.
 bool cssIsLocal(QStringView css);
 
 // A reference kept as it is written afresh, or empty when it is left out:
