@@ -3,6 +3,7 @@
 #include "core/levelset.h"
 
 #include <cmath>
+#include <numbers>
 #include <QLocale>
 
 namespace Density {
@@ -69,6 +70,14 @@ std::optional<Level> highestLevel(double density) {
         if (density >= levelPxPerMetre(static_cast<Level>(i)) * (1.0 - LevelTolerance))
             met = static_cast<Level>(i);
     return met;
+}
+
+double focalForAngleMm(double sensorWidth, double hfovDeg) {
+    return sensorWidth / (2.0 * std::tan(hfovDeg * std::numbers::pi / 360.0));
+}
+
+double focalInUseMm(double focalMm, double sensorWidth, std::optional<double> dataSheetHfovDeg) {
+    return dataSheetHfovDeg ? focalForAngleMm(sensorWidth, *dataSheetHfovDeg) : focalMm;
 }
 
 double fieldWidthM(double distanceM, double sensorWidth, double focalMm) {

@@ -22,6 +22,9 @@ inline constexpr double MinFocalMm = 0.1;
 inline constexpr double MaxFocalMm = 3000.0;
 inline constexpr double MaxDistanceM = 100000.0;
 inline constexpr double MinDistanceM = 0.01;
+// A horizontal angle of view a maker's data sheet may give.
+inline constexpr double MinDataSheetHfovDeg = 1.0;
+inline constexpr double MaxDataSheetHfovDeg = 179.0;
 
 // A camera resolution. The aspect is the shape of the picture as shown, which
 // for square pixels is the pixel grid's own; analogue D1 has non-square pixels
@@ -105,6 +108,16 @@ double levelPxPerMetre(Level level);
 // misses a threshold by rounding noise only (a part in a billion) meets it,
 // so the farthest distance of a level still shows that level.
 std::optional<Level> highestLevel(double pxPerMetre);
+
+// The focal length a pinhole lens needs for a horizontal angle of view on a
+// sensor this wide: w / (2 tan(angle / 2)). A wide lens is no pinhole: its
+// data sheet gives it a wider angle than its focal length would, and the
+// focal length read back from that angle keeps every figure true to the
+// width covered (and the density on the safe side).
+double focalForAngleMm(double sensorWidthMm, double hfovDeg);
+// The focal length every figure uses: the one a data sheet's angle gives
+// when there is one, else the lens's own.
+double focalInUseMm(double focalMm, double sensorWidthMm, std::optional<double> dataSheetHfovDeg);
 
 // Width of the scene covered at the distance, in metres.
 double fieldWidthM(double distanceM, double sensorWidthMm, double focalMm);

@@ -26,6 +26,8 @@ constexpr SiteCaptionRow Rows[SiteCaptionCount] = {
     {SiteCaption::MnuSiteAddCamera, {u8"&Add camera", u8"Ajouter une &caméra", u8"&Añadir cámara", u8"Aggiungi &telecamera", u8"Kamera &hinzufügen", u8"Adicionar &câmara"}},
     {SiteCaption::MnuSiteDuplicate, {u8"&Duplicate", u8"D&upliquer", u8"D&uplicar", u8"D&uplica", u8"D&uplizieren", u8"D&uplicar"}},
     {SiteCaption::MnuSiteDelete, {u8"De&lete", u8"&Supprimer", u8"&Eliminar", u8"&Elimina", u8"&Löschen", u8"&Eliminar"}},
+    {SiteCaption::MnuSiteView, {u8"Vie&w", u8"Affic&hage", u8"Visuali&zar", u8"Visua&lizza", u8"Ansi&cht", u8"Visuali&zar"}},
+    {SiteCaption::MnuSitePanel, {u8"Camera &panel", u8"&Panneau de la caméra", u8"&Panel de la cámara", u8"&Pannello della telecamera", u8"&Kamerabereich", u8"&Painel da câmara"}},
     {SiteCaption::RecentNone, {u8"(none)", u8"(aucun)", u8"(ninguno)", u8"(nessuno)", u8"(keine)", u8"(nenhum)"}},
     {SiteCaption::ColName, {u8"Name", u8"Nom", u8"Nombre", u8"Nome", u8"Name", u8"Nome"}},
     {SiteCaption::ColResolution, {u8"Resolution", u8"Résolution", u8"Resolución", u8"Risoluzione", u8"Auflösung", u8"Resolução"}},
@@ -100,6 +102,8 @@ constexpr SiteCaptionRow Rows[SiteCaptionCount] = {
     {SiteCaption::DlgExportCsv, {u8"Export CSV", u8"Exporter en CSV", u8"Exportar CSV", u8"Esporta CSV", u8"Als CSV exportieren", u8"Exportar CSV"}},
     {SiteCaption::DlgExportPlan, {u8"Export Plan", u8"Exporter le plan", u8"Exportar plano", u8"Esporta pianta", u8"Plan exportieren", u8"Exportar planta"}},
     {SiteCaption::DlgExportReport, {u8"Export Report", u8"Exporter le rapport", u8"Exportar informe", u8"Esporta rapporto", u8"Bericht exportieren", u8"Exportar relatório"}},
+    {SiteCaption::ColDataSheetHfov, {u8"Data-sheet angle (°)", u8"Angle fiche technique (°)", u8"Ángulo hoja de datos (°)", u8"Angolo da scheda (°)", u8"Öffnungswinkel Datenblatt (°)", u8"Ângulo da ficha técnica (°)"}},
+    {SiteCaption::ColFocalUsed, {u8"Focal length used (mm)", u8"Focale utilisée (mm)", u8"Focal usada (mm)", u8"Focale usata (mm)", u8"Verwendete Brennweite (mm)", u8"Focal usada (mm)"}},
 };
 // clang-format on
 

@@ -25,6 +25,8 @@ enum class SiteCaption {
     MnuSiteAddCamera,
     MnuSiteDuplicate,
     MnuSiteDelete,
+    MnuSiteView,
+    MnuSitePanel,
     RecentNone,
     ColName,
     ColResolution,
@@ -100,6 +102,8 @@ enum class SiteCaption {
     DlgExportCsv,
     DlgExportPlan,
     DlgExportReport,
+    ColDataSheetHfov,
+    ColFocalUsed,
     // New captions join above this line and in the table, in the same order.
     Count
 };

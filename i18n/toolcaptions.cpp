@@ -84,6 +84,9 @@ constexpr ToolCaptionRow Rows[ToolCaptionCount] = {
     {ToolCaption::LblLevelSet, {u8"Le&vel set:", u8"&Jeu de niveaux :", u8"&Juego de niveles:", u8"&Set di livelli:", u8"&Stufensatz:", u8"Con&junto de níveis:"}},
     {ToolCaption::MnuToolSettings, {u8"&Settings", u8"P&aramètres", u8"Confi&guración", u8"Imposta&zioni", u8"E&instellungen", u8"Defi&nições"}},
     {ToolCaption::MnuLevelSets, {u8"&Level sets…", u8"&Jeux de niveaux…", u8"&Juegos de niveles…", u8"&Set di livelli…", u8"&Stufensätze…", u8"&Conjuntos de níveis…"}},
+    {ToolCaption::LblDataSheetHfov, {u8"Data-sheet hori&zontal angle (°):", u8"Ang&le de la fiche technique (°) :", u8"Ángulo de la &hoja de datos (°):", u8"Angolo da sc&heda tecnica (°):", u8"Öffnun&gswinkel laut Datenblatt (°):", u8"Ângulo da fic&ha técnica (°):"}},
+    {ToolCaption::LblFocalInUse, {u8"; figures use %1 mm", u8" ; calculs sur %1 mm", u8"; cifras con %1 mm", u8"; calcoli su %1 mm", u8"; gerechnet mit %1 mm", u8"; cálculos com %1 mm"}},
+    {ToolCaption::MsgDataSheetHfov, {u8"The data-sheet angle must lie from %1 to %2, or be left empty.", u8"L'angle de la fiche technique doit être compris entre %1 et %2, ou laissé vide.", u8"El ángulo de la hoja de datos debe estar entre %1 y %2, o dejarse vacío.", u8"L'angolo da scheda tecnica deve essere compreso tra %1 e %2, o lasciato vuoto.", u8"Der Öffnungswinkel laut Datenblatt muss zwischen %1 und %2 liegen oder leer bleiben.", u8"O ângulo da ficha técnica deve estar entre %1 e %2, ou ficar vazio."}},
 };
 // clang-format on
 

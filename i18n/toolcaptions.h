@@ -91,6 +91,9 @@ enum class ToolCaption {
     LblLevelSet,
     MnuToolSettings,
     MnuLevelSets,
+    LblDataSheetHfov,
+    LblFocalInUse,    // %1: the focal length the data sheet's angle gives
+    MsgDataSheetHfov, // %1, %2: the least and the greatest angle
     // New captions join above this line and in the table, in the same order.
     Count
 };

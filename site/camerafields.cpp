@@ -42,6 +42,12 @@ CameraField number(Field f, const char* key, C caption, K kind, Bounds bounds, c
     row.number = member;
     return row;
 }
+CameraField optionalNumber(Field f, const char* key, C caption, Bounds bounds, const char* pattern,
+                           std::optional<double> Camera::*member, const char* csvKey) {
+    CameraField row{f, key, caption, K::Number, bounds, pattern, true, csvKey};
+    row.optionalNumber = member;
+    return row;
+}
 CameraField list(Field f, const char* key, C caption, int Camera::*member, int (*size)(),
                  QString (*keyAt)(int), std::optional<int> (*indexOf)(const QString&), QString (*textAt)(int),
                  const char* csvKey) {
@@ -92,6 +98,9 @@ const std::array<CameraField, InputCount>& table() {
                         true,
                         "required_level"},
             text(Field::Notes, "notes", C::ColNotes, MaxNotesChars, true, &Camera::notes, "notes"),
+            // The maker's angle, for a lens wider than its focal length says; empty: none.
+            optionalNumber(Field::DataSheetHfov, "hfovDeg", C::ColDataSheetHfov, HfovBounds, "##0.0",
+                           &Camera::hfovDeg, "datasheet_hfov_deg"),
 #ifdef PELLORA_TEST_FIELD
             text(Field::TestExtra, "testExtra", C::ColNotes, 100, true, &Camera::testExtra, "test_extra"),
 #endif
@@ -116,6 +125,19 @@ const char* fieldKey(Field field) {
     return cameraField(field).key;
 }
 
+std::optional<double> numberOf(const Camera& c, const CameraField& f) {
+    if (f.optionalNumber) return c.*f.optionalNumber;
+    if (f.number) return c.*f.number;
+    return std::nullopt;
+}
+
+void setNumber(Camera& c, const CameraField& f, std::optional<double> value) {
+    if (f.optionalNumber)
+        c.*f.optionalNumber = value;
+    else if (f.number && value)
+        c.*f.number = *value;
+}
+
 QVariant fieldValue(const Camera& c, Field field) {
     const CameraField& f = cameraField(field);
     switch (f.kind) {
@@ -126,8 +148,10 @@ QVariant fieldValue(const Camera& c, Field field) {
     case FieldKind::Flag:
         return c.*f.flag;
     case FieldKind::Number:
-    case FieldKind::Length:
-        return c.*f.number;
+    case FieldKind::Length: {
+        const auto x = numberOf(c, f);
+        return x ? QVariant(*x) : QVariant();
+    }
     case FieldKind::Range:
         if (!c.lensRangeMm) return QVariant();
         return QVariantList{c.lensRangeMm->fromMm, c.lensRangeMm->toMm};
@@ -153,7 +177,11 @@ std::optional<Camera> withFieldValue(const Camera& before, Field field, const QV
         break;
     case FieldKind::Number:
     case FieldKind::Length:
-        c.*f.number = value.toDouble(&ok);
+        // An optional number emptied is none.
+        if (f.optionalNumber && (!value.isValid() || value.toString().trimmed().isEmpty()))
+            setNumber(c, f, std::nullopt);
+        else
+            setNumber(c, f, value.toDouble(&ok));
         break;
     case FieldKind::Range: {
         const QVariantList range = value.toList();
@@ -193,11 +221,15 @@ std::optional<Field> invalidField(const Camera& c, const LevelSets::LevelSet& se
         case FieldKind::Flag:
             break;
         case FieldKind::Number:
-        case FieldKind::Length:
+        case FieldKind::Length: {
             // An aimed camera's typed tilt does not count.
             if (f.field == Field::Tilt && c.aim) break;
-            if (!within(c.*f.number, f.bounds)) return f.field;
+            const auto x = numberOf(c, f);
+            // An optional number left empty breaks nothing.
+            if (!x && f.optionalNumber) break;
+            if (!within(x.value_or(std::nan("")), f.bounds)) return f.field;
             break;
+        }
         case FieldKind::Range:
             if (c.lensRangeMm &&
                 (!within(c.lensRangeMm->fromMm, f.bounds) || !within(c.lensRangeMm->toMm, f.bounds) ||

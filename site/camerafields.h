@@ -19,7 +19,7 @@ enum class FieldKind {
     Text,   // free text of at most `bounds.high` characters
     List,   // an index into a fixed list, written as the entry's key
     Flag,   // yes or no
-    Number, // a plain number (millimetres, degrees)
+    Number, // a plain number (millimetres, degrees), or none for an optional one
     Length, // metres, shown in the units chosen
     Range,  // a varifocal lens range, or none
     Level,  // a level of the site's set by index, or none
@@ -38,6 +38,7 @@ struct CameraField {
     // Where the value lives, by kind.
     QString Camera::*text = nullptr;
     double Camera::*number = nullptr;
+    std::optional<double> Camera::*optionalNumber = nullptr; // a Number that may be empty
     int Camera::*index = nullptr;
     bool Camera::*flag = nullptr;
     // A List's entries: how many, the key of one, and the index of a key.
@@ -48,17 +49,22 @@ struct CameraField {
 };
 
 #ifdef PELLORA_TEST_FIELD
-inline constexpr int InputCount = 16;
+inline constexpr int InputCount = 17;
 #else
-inline constexpr int InputCount = 15;
+inline constexpr int InputCount = 16;
 #endif
 // Every input, in the schedule's order.
 std::span<const CameraField> cameraFields();
 const CameraField& cameraField(Field field);
 
+// A Number's or Length's value, none for an optional one left empty; and
+// setting it.
+std::optional<double> numberOf(const Camera& camera, const CameraField& field);
+void setNumber(Camera& camera, const CameraField& field, std::optional<double> value);
+
 // The value as an editor holds it (lengths in metres, a range as two
-// numbers, a level as its index or -1), and the camera with it set; none
-// when the value is not one of its kind.
+// numbers, a level as its index or -1, an optional number left empty as no
+// value), and the camera with it set; none when the value is not one of its kind.
 QVariant fieldValue(const Camera& camera, Field field);
 std::optional<Camera> withFieldValue(const Camera& camera, Field field, const QVariant& value);
 

@@ -25,12 +25,16 @@ double sensorHeightMm(const Camera& c) {
                                    r.aspectWidth, r.aspectHeight);
 }
 
+double focalInUseMm(const Camera& c) {
+    return Density::focalInUseMm(c.focalMm, sensorWidthMm(c), c.hfovDeg);
+}
+
 double sightDistanceM(const Camera& c) {
     return std::hypot(c.targetGroundM, c.cameraHeightM - c.targetHeightM);
 }
 
 Mounting::Camera mountingCamera(const Camera& c) {
-    return {resolutionOf(c).width, c.focalMm, sensorWidthMm(c), sensorHeightMm(c)};
+    return {resolutionOf(c).width, focalInUseMm(c), sensorWidthMm(c), sensorHeightMm(c)};
 }
 
 Mounting::Mount mountOf(const Camera& c) {

@@ -37,6 +37,9 @@ struct Camera {
     double yM = 0;
     std::optional<int> requiredLevel; // a level of the site's set, by index
     QString notes;                    // the user's own, free text
+    // The horizontal angle of view the maker's data sheet gives, if known:
+    // then every figure takes the focal length that angle gives (focalInUseMm).
+    std::optional<double> hfovDeg;
 #ifdef PELLORA_TEST_FIELD
     QString testExtra; // a test build's field, added as any new input would be
 #endif
@@ -138,6 +141,7 @@ inline constexpr Bounds TiltBounds{-Mounting::MaxTilt, Mounting::MaxTilt};
 inline constexpr Bounds GroundBounds{0.0, Density::MaxDistanceM};
 inline constexpr Bounds PanBounds{-360.0, 360.0};
 inline constexpr Bounds PositionBounds{-1.0e6, 1.0e6};
+inline constexpr Bounds HfovBounds{Density::MinDataSheetHfovDeg, Density::MaxDataSheetHfovDeg};
 inline constexpr int MaxNameChars = 200;
 inline constexpr int MaxDetailChars = 500;
 inline constexpr Bounds NorthBounds{-360.0, 360.0};
@@ -159,6 +163,7 @@ enum class Field {
     Y,
     RequiredLevel,
     Notes,
+    DataSheetHfov,
 #ifdef PELLORA_TEST_FIELD
     TestExtra,
 #endif
@@ -174,6 +179,10 @@ std::optional<Field> invalidField(const Camera& camera, const LevelSets::LevelSe
 // works it out.
 double sensorWidthMm(const Camera& camera);
 double sensorHeightMm(const Camera& camera);
+
+// The focal length every figure of the camera uses: its data sheet's angle's
+// on its sensor when it has one, else its lens's.
+double focalInUseMm(const Camera& camera);
 
 // The line of sight from the camera to the target.
 double sightDistanceM(const Camera& camera);

@@ -50,8 +50,10 @@ QString inputText(const Site::CameraField& field, const Site::Camera& c, const L
     case Site::FieldKind::Flag:
         return yesNo(c.*field.flag);
     case Site::FieldKind::Number:
-    case Site::FieldKind::Length:
-        return fixed(c.*field.number, 2);
+    case Site::FieldKind::Length: {
+        const auto x = Site::numberOf(c, field);
+        return x ? fixed(*x, 2) : QString();
+    }
     case Site::FieldKind::Range:
         return c.lensRangeMm
                    ? fixed(c.lensRangeMm->fromMm, 2) + QLatin1Char('-') + fixed(c.lensRangeMm->toMm, 2)
@@ -87,7 +89,8 @@ Column in(Site::Field field) {
 }
 
 // The documented columns, in the order other programs may count on. Inputs
-// with a CSV key that are not among them follow, in the table's order.
+// with a CSV key that are not among them follow, in the table's order, then
+// the figures added since (laterColumns).
 const std::vector<Column>& fixedColumns() {
     using F = Site::Field;
     static const std::vector<Column> columns{
@@ -143,6 +146,20 @@ const std::vector<Column>& fixedColumns() {
     return columns;
 }
 
+// Which focal length the figures took: the lens's, or the one the data
+// sheet's angle gives.
+const std::vector<Column>& laterColumns() {
+    static const std::vector<Column> columns{
+        {"focal_used_mm", {}, [](const Row& r) { return fixed(r.figures.focalUsedMm, 2); }},
+        {"hfov_source",
+         {},
+         [](const Row& r) {
+             return r.camera.hfovDeg ? QStringLiteral("data sheet") : QStringLiteral("lens");
+         }},
+    };
+    return columns;
+}
+
 const std::vector<Column>& columns() {
     static const std::vector<Column> all = [] {
         std::vector<Column> list = fixedColumns();
@@ -152,6 +169,7 @@ const std::vector<Column>& columns() {
                                            [&](const Column& c) { return c.input == field.field; });
             if (!fixed) list.push_back(in(field.field));
         }
+        list.insert(list.end(), laterColumns().begin(), laterColumns().end());
         return list;
     }();
     return all;

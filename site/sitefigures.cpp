@@ -8,8 +8,10 @@ Figures figuresOf(const Camera& c, const LevelSets::LevelSet& set) {
     Figures f;
     const Mounting::Camera camera = mountingCamera(c);
     const Mounting::Mount mount = mountOf(c);
-    f.hfovDeg = Mounting::verticalAngle(camera.sensorWidthMm, c.focalMm); // the same law across the sensor
-    f.vfovDeg = Mounting::verticalAngle(camera.sensorHeightMm, c.focalMm);
+    f.focalUsedMm = camera.focalMm;
+    // The same law across the sensor as up it.
+    f.hfovDeg = Mounting::verticalAngle(camera.sensorWidthMm, camera.focalMm);
+    f.vfovDeg = Mounting::verticalAngle(camera.sensorHeightMm, camera.focalMm);
     f.sightM = mount.distance;
     f.problem = Mounting::check(mount);
     if (f.problem != Mounting::Problem::None) return f;

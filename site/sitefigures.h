@@ -12,6 +12,9 @@ namespace Site {
 
 struct Figures {
     Mounting::Problem problem = Mounting::Problem::None; // the rest is empty unless None
+    // The focal length every figure here uses: the lens's, or the one its
+    // data sheet's angle gives (Site::focalInUseMm).
+    double focalUsedMm = 0;
     double hfovDeg = 0;
     double vfovDeg = 0;
     double sightM = 0;

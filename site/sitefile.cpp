@@ -165,7 +165,8 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSet
         case Site::FieldKind::Length: {
             // The tilt counts only when not aiming, so an aimed camera may leave it out.
             const bool required = f.field == Site::Field::Tilt ? !c.aim : !f.optional;
-            if (const auto x = in.number(f.key, f.bounds.low, f.bounds.high, required)) c.*f.number = *x;
+            if (const auto x = in.number(f.key, f.bounds.low, f.bounds.high, required))
+                Site::setNumber(c, f, *x);
             if (f.field == Site::Field::TargetGround && !in.failed()) {
                 const double sight = Site::sightDistanceM(c);
                 if (!(sight >= Density::MinDistanceM && sight <= Density::MaxDistanceM))
@@ -539,7 +540,8 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
                 if (f.field == Site::Field::Tilt && c.aim &&
                     !(c.tiltDeg >= f.bounds.low && c.tiltDeg <= f.bounds.high))
                     break;
-                o.insert(key, c.*f.number);
+                // An optional number left empty is left out.
+                if (const auto x = Site::numberOf(c, f)) o.insert(key, *x);
                 break;
             case Site::FieldKind::Range:
                 if (c.lensRangeMm) o.insert(key, QJsonArray{c.lensRangeMm->fromMm, c.lensRangeMm->toMm});

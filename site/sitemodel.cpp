@@ -103,11 +103,13 @@ QString SiteModel::text(int row, int column) const {
             return field.listText(c.*field.index);
         case FieldKind::Flag:
             return QString();
-        case FieldKind::Number:
+        case FieldKind::Number: {
             if (field.field == Site::Field::Tilt && c.aim) return QString();
-            return figure(c.*field.number, field.pattern);
+            const auto x = Site::numberOf(c, field);
+            return x ? figure(*x, field.pattern) : QString();
+        }
         case FieldKind::Length:
-            return figure(Units::fromMetres(c.*field.number, metric_), field.pattern);
+            return figure(Units::fromMetres(*Site::numberOf(c, field), metric_), field.pattern);
         case FieldKind::Range:
             if (!c.lensRangeMm) return QString();
             return RangeText(*c.lensRangeMm) + (f.focalOutsideRange ? QStringLiteral(" ⚠") : QString());
@@ -122,6 +124,8 @@ QString SiteModel::text(int row, int column) const {
         return NumberFormat::format(f.vfovDeg, "##0.0");
     case Sight:
         return lengthText(f.sightM, "##0.00");
+    case FocalUsed:
+        return figure(f.focalUsedMm, "##0.00");
     default:
         break;
     }
@@ -180,7 +184,7 @@ QVariant SiteModel::sortKey(int row, int column) const {
         case FieldKind::Number:
         case FieldKind::Length:
             if (field.field == Site::Field::Tilt && c.aim) return -INFINITY;
-            return c.*field.number;
+            return number(Site::numberOf(c, field));
         case FieldKind::Range:
             return c.lensRangeMm ? c.lensRangeMm->fromMm : -INFINITY;
         case FieldKind::Level:
@@ -208,6 +212,8 @@ QVariant SiteModel::sortKey(int row, int column) const {
         return number(f.blindZoneM);
     case FarEdge:
         return f.planeInView ? (f.farEdgeM ? *f.farEdgeM : INFINITY) : -INFINITY;
+    case FocalUsed:
+        return f.focalUsedMm;
     default:
         break;
     }
@@ -279,7 +285,7 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
         SiteCaption::ColHfov,        SiteCaption::ColVfov,        SiteCaption::ColSight,
         SiteCaption::ColTiltInUse,   SiteCaption::ColDensity,     SiteCaption::ColLevel,
         SiteCaption::ColRequiredMet, SiteCaption::ColFocalNeeded, SiteCaption::ColBlindZone,
-        SiteCaption::ColFarEdge,
+        SiteCaption::ColFarEdge,     SiteCaption::ColFocalUsed,
     };
     if (section == PxPerMetre)
         return site(SiteCaption::ColDensity).arg(QLatin1String(Units::densityUnit(metric_)));

@@ -33,6 +33,7 @@ public:
         PosY,
         RequiredLevel,
         Notes,
+        DataSheetHfov,
         // Figures
         Hfov = Site::InputCount,
         Vfov,
@@ -44,6 +45,7 @@ public:
         FocalNeeded,
         BlindZone,
         FarEdge,
+        FocalUsed, // the lens's, or the one its data sheet's angle gives
         // Then one column per level of the site's set: how far it reaches;
         // the stretch of ground where Identify is met; the stock lens.
         FirstReach

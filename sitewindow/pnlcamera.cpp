@@ -111,6 +111,7 @@ void PnlCamera::createConnections() {
     connect(inputs_->resolutionBox(), &QComboBox::activated, this, [this] { take(Field::Resolution); });
     connect(inputs_, &CameraInputs::formatPicked, this, [this] { take(Field::Format); });
     connect(inputs_, &CameraInputs::focalEdited, this, [this] { take(Field::Focal); });
+    connect(inputs_, &CameraInputs::dataSheetHfovEdited, this, [this] { take(Field::DataSheetHfov); });
     connect(CboLensRange, &QComboBox::activated, this, [this] { take(Field::LensRange); });
     connect(CboRequiredLevel, &QComboBox::activated, this, [this] { take(Field::RequiredLevel); });
     // The mounting sends one signal for all its inputs: the field is told by what changed.
@@ -252,6 +253,7 @@ void PnlCamera::fill(const Site::Camera& c) {
     inputs_->setResolution(c.resolution);
     inputs_->setFormat(c.format);
     inputs_->focalField()->setValue(c.focalMm);
+    inputs_->setDataSheetHfov(c.hfovDeg);
     fillLensRanges(c.lensRangeMm);
     CboRequiredLevel->setCurrentIndex(c.requiredLevel ? *c.requiredLevel + 1 : 0);
     mounting_->setMount(Site::mountOf(c));
@@ -263,6 +265,7 @@ void PnlCamera::fill(const Site::Camera& c) {
 
 void PnlCamera::showFigures(const Site::Camera& c) {
     const Site::Figures f = Site::figuresOf(c, levelSet_);
+    inputs_->showFocalInUse(c.hfovDeg ? std::optional(f.focalUsedMm) : std::nullopt);
     if (f.problem != Mounting::Problem::None) {
         mounting_->clearScene();
         return;
@@ -277,6 +280,8 @@ QString PnlCamera::labelText(Site::Field field) const {
     switch (field) {
     case Field::Focal:
         return tool(ToolCaption::LblDensityFocal);
+    case Field::DataSheetHfov:
+        return tool(ToolCaption::LblDataSheetHfov);
     case Field::CameraHeight:
         return tool(ToolCaption::LblCameraHeight).arg(QLatin1String(Units::lengthUnit(metric_)));
     case Field::TargetHeight:
@@ -332,6 +337,14 @@ void PnlCamera::take(std::optional<Site::Field> field) {
         c.focalMm = *focal;
     else
         missing = labelText(Site::Field::Focal);
+    // Empty, the lens's own focal length counts; out of range is told below.
+    const NumberField* angle = inputs_->dataSheetHfovField();
+    if (const auto degrees = angle->value())
+        c.hfovDeg = *degrees;
+    else if (angle->text().trimmed().isEmpty())
+        c.hfovDeg.reset();
+    else if (missing.isEmpty())
+        missing = labelText(Site::Field::DataSheetHfov);
     const QVariantList range = CboLensRange->currentData().toList();
     c.lensRangeMm.reset();
     if (range.size() == 2) c.lensRangeMm = Lenses::Range{range[0].toDouble(), range[1].toDouble()};

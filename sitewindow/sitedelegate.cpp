@@ -69,7 +69,10 @@ QWidget* SiteDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 void SiteDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QVariant value = index.data(Qt::EditRole);
     if (auto* field = qobject_cast<NumberField*>(editor)) {
-        field->setValue(value.toDouble());
+        if (value.isValid())
+            field->setValue(value.toDouble());
+        else
+            field->clearValue(); // an optional number not given
     } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
         int current = 0;
         const auto kind = Site::cameraFields()[std::size_t(index.column())].kind;
@@ -97,8 +100,12 @@ void SiteDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->isModified()) return;
     if (auto* field = qobject_cast<NumberField*>(editor)) {
         const auto number = field->value();
-        if (!number) return; // nothing a camera could take: the cell keeps its value
-        value = *number;
+        // Emptied, an optional number is none; anything else a camera could
+        // not take leaves the cell as it was.
+        const bool emptied = Site::cameraFields()[std::size_t(index.column())].optionalNumber &&
+                             field->text().trimmed().isEmpty();
+        if (!number && !emptied) return;
+        if (number) value = *number;
     } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
         value = box->currentData();
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {

@@ -145,6 +145,8 @@ private slots:
     void workedRows();
     void sensorWidths_data();
     void sensorWidths();
+    void dataSheetAngleGivesTheFocal_data();
+    void dataSheetAngleGivesTheFocal();
     void levelThresholds_data();
     void levelThresholds();
     void farthestDistanceMeetsItsLevel();
@@ -158,6 +160,8 @@ private slots:
     void workedRowsInTheWindow();
     void badInputShowsMessageAndNoFigures_data();
     void badInputShowsMessageAndNoFigures();
+    void aDataSheetAngleDrivesTheFigures_data();
+    void aDataSheetAngleDrivesTheFigures();
     void followsTheMainWindow();
     void decimalSeparatorIsTheUsers();
     void editingStopsFollowing_data();
@@ -257,6 +261,30 @@ void TestDensity::sensorWidths() {
     const auto known = formatOfSensorHeight(float(sensorHeight));
     QCOMPARE(known.has_value(), knownByHeight);
     if (known) QCOMPARE(QString(Formats[std::size_t(*known)].name), format);
+}
+
+void TestDensity::dataSheetAngleGivesTheFocal_data() {
+    QTest::addColumn<double>("sensorWidth");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("focal"); // w / (2 tan(angle / 2)), worked by hand
+    // 1/2.8" at 16:9: 6.46·16/√337 = 5.630378 mm across; at 90°, half that.
+    QTest::newRow("1/2.8\" 16:9 at 90°") << 5.630377970 << 90.0 << 2.815188985;
+    // 1/3" at 4:3 is 4.8 mm across: at 60°, 4.8·√3/2; at 1°, 2.4/tan(0.5°).
+    QTest::newRow("1/3\" at 60°") << 4.8 << 60.0 << 4.156921938;
+    QTest::newRow("1/3\" at 1°") << 4.8 << 1.0 << 275.012760310;
+    // 1/2" at 4:3, 6.4 mm across, at 120°: 6.4/(2·√3).
+    QTest::newRow("1/2\" at 120°") << 6.4 << 120.0 << 1.847520861;
+}
+
+void TestDensity::dataSheetAngleGivesTheFocal() {
+    QFETCH(double, sensorWidth);
+    QFETCH(double, angle);
+    QFETCH(double, focal);
+    const double f = focalForAngleMm(sensorWidth, angle);
+    QVERIFY2(std::fabs(f - focal) < 1e-8 * focal, qPrintable(QString::number(f, 'g', 12)));
+    // The focal length the figures use: the angle's when given, else the lens's own.
+    QCOMPARE(focalInUseMm(12.0, sensorWidth, angle), f);
+    QCOMPARE(focalInUseMm(12.0, sensorWidth, std::nullopt), 12.0);
 }
 
 void TestDensity::levelThresholds_data() {
@@ -567,6 +595,85 @@ void TestDensity::badInputShowsMessageAndNoFigures() {
     w.type(qPrintable(box), good);
     QVERIFY(w.message().isEmpty());
     QCOMPARE(w.out("TxtPixelDensity"), before);
+}
+
+void TestDensity::aDataSheetAngleDrivesTheFigures_data() {
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<QString>("density"); // empty: no figures
+    QTest::addColumn<QString>("fieldWidth");
+    QTest::addColumn<QString>("focalInUse"); // the note under the box; empty: none shown
+    QTest::addColumn<QString>("message");
+    // 1920 × 1080 on 1/2.8" (5.630378 mm across) behind 4 mm, aimed 10 m
+    // off: z = 10. A data sheet's A gives 1920/(2·10·tan(A/2)) px/m over
+    // 2·10·tan(A/2) m, whatever the lens; none, 1920·4/(5.630378·10) =
+    // 136.4 px/m over 14.08 m.
+    QTest::newRow("90°") << "90"
+                         << "96 px/m"
+                         << "20.00 m"
+                         << "; figures use 2.82 mm"
+                         << "";
+    QTest::newRow("60°") << "60"
+                         << "166 px/m"
+                         << "11.55 m"
+                         << "; figures use 4.88 mm"
+                         << "";
+    QTest::newRow("none") << ""
+                          << "136 px/m"
+                          << "14.08 m"
+                          << ""
+                          << "";
+    const char* outside = "The data-sheet angle must lie from 1° to 179°, or be left empty.";
+    QTest::newRow("0°") << "0"
+                        << ""
+                        << ""
+                        << "" << outside;
+    QTest::newRow("180°") << "180"
+                          << ""
+                          << ""
+                          << "" << outside;
+    QTest::newRow("words") << "wide"
+                           << ""
+                           << ""
+                           << "" << outside;
+}
+
+void TestDensity::aDataSheetAngleDrivesTheFigures() {
+    QFETCH(QString, angle);
+    QFETCH(QString, density);
+    QFETCH(QString, fieldWidth);
+    QFETCH(QString, focalInUse);
+    QFETCH(QString, message);
+    DensityWindow w;
+    w.menu("MnuEnglish");
+    w.menu("MnuMetric");
+    w.choose("CboResolution", resolutionIndex(1920));
+    w.choose("CboFormat", formatIndex("1/2.8\""));
+    w.type("TxtDensityFocal", "4");
+    w.type("TxtDensityDistance", "10");
+    w.type("TxtDataSheetHfov", "45");
+    w.type("TxtDataSheetHfov", angle);
+    QCOMPARE(w.message(), message);
+    QCOMPARE(w.out("TxtPixelDensity"), density);
+    QCOMPARE(w.out("TxtFovWidth"), fieldWidth);
+    auto* note = w.tc<QLabel>("LblFocalInUse");
+    QCOMPARE(note->isVisibleTo(w.tool), !focalInUse.isEmpty());
+    QCOMPARE(note->text(), focalInUse);
+    // The lens stays as typed, and a camera added to a site takes the angle.
+    QCOMPARE(w.out("TxtDensityFocal"), QString("4"));
+    const auto camera = w.tool->siteCamera();
+    QCOMPARE(camera.has_value(), message.isEmpty());
+    if (camera) {
+        QCOMPARE(camera->focalMm, 4.0);
+        QCOMPARE(camera->hfovDeg.has_value(), !angle.isEmpty());
+        if (camera->hfovDeg) QCOMPARE(*camera->hfovDeg, angle.toDouble());
+    }
+    // Followed again, the main window's lens comes without the angle, which
+    // was another lens's.
+    QVERIFY(!w.following());
+    w.tc<QCheckBox>("ChkFollow")->setChecked(true);
+    QCOMPARE(w.out("TxtDensityFocal"), QString("85"));
+    QCOMPARE(w.out("TxtDataSheetHfov"), QString());
+    QVERIFY(w.message().isEmpty());
 }
 
 void TestDensity::followsTheMainWindow() {
@@ -984,13 +1091,14 @@ void TestDensity::helpNamesWhatTheWindowShows() {
     QStringList words;
     // The camera, the figures at the target and the table of levels.
     for (ToolCaption caption :
-         {ToolCaption::MnuTools,        ToolCaption::MnuDensity,      ToolCaption::FrmDensity,
-          ToolCaption::FraCamera,       ToolCaption::LblResolution,   ToolCaption::LblFormat,
-          ToolCaption::LblDensityFocal, ToolCaption::ChkFollow,       ToolCaption::FraResults,
-          ToolCaption::LblPixelDensity, ToolCaption::LblLevelCaption, ToolCaption::LblFovWidth,
-          ToolCaption::LblDepthCaption, ToolCaption::ColLevel,        ToolCaption::ColLevel,
-          ToolCaption::ColDensity,      ToolCaption::ColFarthest,     ToolCaption::ColFocalNeeded,
-          ToolCaption::ColZone,         ToolCaption::ZoneNever,       ToolCaption::AnyDistance})
+         {ToolCaption::MnuTools,         ToolCaption::MnuDensity,      ToolCaption::FrmDensity,
+          ToolCaption::FraCamera,        ToolCaption::LblResolution,   ToolCaption::LblFormat,
+          ToolCaption::LblDensityFocal,  ToolCaption::ChkFollow,       ToolCaption::FraResults,
+          ToolCaption::LblDataSheetHfov, ToolCaption::LblPixelDensity, ToolCaption::LblLevelCaption,
+          ToolCaption::LblFovWidth,      ToolCaption::LblDepthCaption, ToolCaption::ColLevel,
+          ToolCaption::ColLevel,         ToolCaption::ColDensity,      ToolCaption::ColFarthest,
+          ToolCaption::ColFocalNeeded,   ToolCaption::ColZone,         ToolCaption::ZoneNever,
+          ToolCaption::AnyDistance})
         words << AccessibleText(ToolCaptionText(caption, lang));
     // The mounting and the side view.
     for (ToolCaption caption :

@@ -49,6 +49,8 @@ class TestSiteFigures : public QObject {
 private slots:
     void figuresWorkedByHand_data();
     void figuresWorkedByHand();
+    void aDataSheetAngleSetsTheFocal_data();
+    void aDataSheetAngleSetsTheFocal();
 };
 
 void TestSiteFigures::figuresWorkedByHand_data() {
@@ -156,6 +158,65 @@ void TestSiteFigures::figuresWorkedByHand() {
         matches(f.stockVarifocalMm ? std::optional(f.stockVarifocalMm->toMm) : std::nullopt, varifocalTo),
         "stock varifocal");
     QCOMPARE(f.focalOutsideRange, outsideRange);
+}
+
+// A 1920 × 1080 camera on 1/2.8": 6.46 mm across the diagonal shared out at
+// 16:9, so w = 6.46·16/√337 = 5.630378 mm and h = 6.46·9/√337 = 3.167088 mm,
+// level with the plane (z is the sight). A data sheet's angle A makes the
+// focal length w/(2·tan(A/2)), so N·f/(w·z) = N/(2·z·tan(A/2)) px/m and the
+// view 2·z·tan(A/2) wide, whatever the sensor; up, 2·atan((9/16)·tan(A/2)).
+void TestSiteFigures::aDataSheetAngleSetsTheFocal_data() {
+    QTest::addColumn<double>("focal");
+    QTest::addColumn<double>("angle"); // None: not given
+    QTest::addColumn<double>("sight");
+    QTest::addColumn<double>("focalUsed");
+    QTest::addColumn<double>("hfov");
+    QTest::addColumn<double>("vfov");
+    QTest::addColumn<double>("pxPerMetre");
+    QTest::addColumn<double>("width");
+    // 90°: f = w/2 = 2.815189 mm; 1920/(2·10) = 96 px/m, 20 m wide;
+    // up 2·atan(9/16) = 58.715507°.
+    QTest::newRow("a 4 mm lens its data sheet gives 90°")
+        << 4.0 << 90.0 << 10.0 << 2.815188985 << 90.0 << 58.715507086 << 96.0 << 20.0;
+    // The lens alone: 1920·4/(5.630378·10) = 136.40 px/m, 10·5.630378/4 =
+    // 14.08 m wide, across 2·atan(5.630378/8) = 70.28°, up 2·atan(3.167088/8) = 43.20°.
+    QTest::newRow("the same lens with no data sheet's angle")
+        << 4.0 << None << 10.0 << 4.0 << 70.275554867 << 43.195833585 << 136.402920748 << 14.075944925;
+    // 60°: f = w·√3/2 = 4.876050 mm; 1920·√3/(2·20) = 83.14 px/m,
+    // 2·20/√3 = 23.09 m wide; up 2·atan(9/(16·√3)) = 35.98°.
+    QTest::newRow("a data sheet's 60° at 20 m")
+        << 4.0 << 60.0 << 20.0 << 4.876050355 << 60.0 << 35.983397771 << 83.138438763 << 23.094010768;
+    // 120°: f = w/(2·√3) = 1.625350 mm; 1920/(2·5·√3) = 110.85 px/m,
+    // 2·5·√3 = 17.32 m wide; up 2·atan(9·√3/16) = 88.51°.
+    QTest::newRow("a data sheet's 120° at 5 m")
+        << 2.8 << 120.0 << 5.0 << 1.625350118 << 120.0 << 88.507155480 << 110.851251684 << 17.320508076;
+}
+
+void TestSiteFigures::aDataSheetAngleSetsTheFocal() {
+    QFETCH(double, focal);
+    QFETCH(double, angle);
+    QFETCH(double, sight);
+    QFETCH(double, focalUsed);
+    QFETCH(double, hfov);
+    QFETCH(double, vfov);
+    QFETCH(double, pxPerMetre);
+    QFETCH(double, width);
+    Site::Camera c = camera(focal, 1.6, sight, std::nullopt, std::nullopt);
+    c.resolution = 3; // 1920 x 1080
+    c.format = 5;     // 1/2.8"
+    if (!std::isnan(angle)) c.hfovDeg = angle;
+    const Site::Figures f = Site::figuresOf(c, LevelSets::en2015());
+    QCOMPARE(f.problem, Mounting::Problem::None);
+    // Within a part in a billion of the hand-worked figures, given to ten digits.
+    const auto near = [](double actual, double expected) {
+        return std::fabs(actual - expected) <= 1e-8 * std::max(1.0, std::fabs(expected));
+    };
+    QVERIFY2(near(f.focalUsedMm, focalUsed), qPrintable(QString::number(f.focalUsedMm, 'g', 12)));
+    QVERIFY2(near(f.hfovDeg, hfov), qPrintable(QString::number(f.hfovDeg, 'g', 12)));
+    QVERIFY2(near(f.vfovDeg, vfov), qPrintable(QString::number(f.vfovDeg, 'g', 12)));
+    QVERIFY(f.pxPerMetre && f.fieldWidthM);
+    QVERIFY2(near(*f.pxPerMetre, pxPerMetre), qPrintable(QString::number(*f.pxPerMetre, 'g', 12)));
+    QVERIFY2(near(*f.fieldWidthM, width), qPrintable(QString::number(*f.fieldWidthM, 'g', 12)));
 }
 
 QTEST_GUILESS_MAIN(TestSiteFigures)

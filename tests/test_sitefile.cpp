@@ -154,7 +154,8 @@ const QStringList Header =
         "name,resolution,format,focal_mm,hfov_deg,vfov_deg,camera_height_m,target_height_m,tilt_deg,"
         "target_ground_m,sight_m,px_per_m,level,required_level,required_met,focal_needed_mm,blind_zone_m,"
         "far_edge_m,detect_to_m,observe_to_m,recognise_to_m,identify_to_m,identify_from_ground_m,"
-        "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range,pan_deg,x_m,y_m,notes")
+        "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range,pan_deg,x_m,y_m,notes,"
+        "datasheet_hfov_deg,focal_used_mm,hfov_source")
         .split(',');
 
 } // namespace
@@ -189,6 +190,9 @@ private slots:
     void killedSaveLeavesOldOrNewFile();
     void csvHeaderAndShape();
     void csvCarriesTheNotesByName();
+    void dataSheetAngleRoundTrips_data();
+    void dataSheetAngleRoundTrips();
+    void csvSaysWhichFocalWasUsed();
     void csvQuotesNames_data();
     void csvQuotesNames();
     void csvNumbersIgnoreLocale();
@@ -234,6 +238,7 @@ void TestSiteFile::roundTripKeepsEveryField() {
         c.xM = draw(-SiteFile::MaxPlanM, SiteFile::MaxPlanM);
         c.yM = draw(-1, 1) * 1e-9;
         if (i % 4) c.requiredLevel = rng.bounded(Density::LevelCount);
+        if (i % 3 == 1) c.hfovDeg = draw(Site::HfovBounds.low, Site::HfovBounds.high);
         if (i % 5 == 0) c.extra["mountType"] = QJsonObject{{"pole", i}, {"note", "é"}};
         site.cameras.push_back(c);
     }
@@ -666,6 +671,13 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     row("north as text", siteWith(R"({"northDeg": "90"})"), Kind::WrongType, 0, "northDeg", "must be a number");
     row("north past a turn", siteWith(R"({"northDeg": -360.5})"), Kind::OutOfRange, 0, "northDeg",
         "-360.5 lies outside -360 to 360");
+    // A data sheet's angle: optional, a number from 1 to 179 degrees.
+    row("data-sheet angle 0", cameraWith(R"({"hfovDeg": 0})"), Kind::OutOfRange, 2, "hfovDeg",
+        "0 lies outside 1 to 179");
+    row("data-sheet angle 180", cameraWith(R"({"hfovDeg": 180})"), Kind::OutOfRange, 2, "hfovDeg",
+        "180 lies outside 1 to 179");
+    row("data-sheet angle as text", cameraWith(R"({"hfovDeg": "90"})"), Kind::WrongType, 2, "hfovDeg",
+        "must be a number");
     row("no cameras", siteWith(R"({"cameras": null})"), Kind::MissingField, 0, "cameras", "missing");
     row("cameras not a list", siteWith(R"({"cameras": {}})"), Kind::WrongType, 0, "cameras", "a list");
     // One camera, the second; its name is known once read.
@@ -1044,6 +1056,59 @@ void TestSiteFile::csvCarriesTheNotesByName() {
     QCOMPARE(cell(2, "pan_deg"), QStringLiteral("271.50"));
 }
 
+void TestSiteFile::dataSheetAngleRoundTrips_data() {
+    QTest::addColumn<double>("degrees"); // NaN: none given
+    QTest::newRow("none") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("90") << 90.0;
+    QTest::newRow("the least") << 1.0;
+    QTest::newRow("the most") << 179.0;
+    QTest::newRow("no short decimal form") << 100.0 / 3;
+}
+
+// Given, the angle reads back bit for bit; not given, the file has no key for
+// it and is the file written before the key was known.
+void TestSiteFile::dataSheetAngleRoundTrips() {
+    QFETCH(double, degrees);
+    Site::Document site = twoCameras();
+    const QByteArray without = SiteFile::siteJson(site);
+    if (!std::isnan(degrees)) site.cameras[1].hfovDeg = degrees;
+    const QByteArray json = SiteFile::siteJson(site);
+    const QJsonObject written = QJsonDocument::fromJson(json).object()["cameras"][1].toObject();
+    QCOMPARE(written.contains("hfovDeg"), !std::isnan(degrees));
+    if (std::isnan(degrees)) QCOMPARE(json, without);
+    const auto read = SiteFile::readSite(json, "angle");
+    QCOMPARE(kindOf(read), -1);
+    const Site::Camera& back = std::get<Site::Document>(read).cameras[1];
+    QCOMPARE(back.hfovDeg.has_value(), !std::isnan(degrees));
+    if (back.hfovDeg) QCOMPARE(std::bit_cast<quint64>(*back.hfovDeg), std::bit_cast<quint64>(degrees));
+    QVERIFY(!std::get<Site::Document>(read).cameras[0].hfovDeg);
+}
+
+void TestSiteFile::csvSaysWhichFocalWasUsed() {
+    // The dock's 8 mm lens on 1/2.8" at 16:9 (6.46 mm across, so
+    // 6.46·16/√337 = 5.6304 mm wide), held to its data sheet's 90°: the
+    // figures take 5.6304 / (2 tan 45°) = 2.8152 mm, and 2·atan(9/16) =
+    // 58.72° up. The gate keeps its own 2.8 mm.
+    Site::Document site = twoCameras();
+    site.cameras[1].format = 5;
+    site.cameras[1].hfovDeg = 90;
+    const auto records = parseCsv(SiteCsv::csvOf(site));
+    QVERIFY(records);
+    const auto cell = [&](int record, const char* key) {
+        const qsizetype column = records->at(0).indexOf(QLatin1String(key));
+        return column >= 0 ? records->at(record).at(column) : QStringLiteral("<no column>");
+    };
+    QCOMPARE(cell(1, "datasheet_hfov_deg"), QString());
+    QCOMPARE(cell(1, "focal_used_mm"), QStringLiteral("2.80"));
+    QCOMPARE(cell(1, "hfov_source"), QStringLiteral("lens"));
+    QCOMPARE(cell(2, "focal_mm"), QStringLiteral("8.00"));
+    QCOMPARE(cell(2, "datasheet_hfov_deg"), QStringLiteral("90.00"));
+    QCOMPARE(cell(2, "focal_used_mm"), QStringLiteral("2.82"));
+    QCOMPARE(cell(2, "hfov_source"), QStringLiteral("data sheet"));
+    QCOMPARE(cell(2, "hfov_deg"), QStringLiteral("90.00"));
+    QCOMPARE(cell(2, "vfov_deg"), QStringLiteral("58.72"));
+}
+
 void TestSiteFile::csvQuotesNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("written");
@@ -1193,7 +1258,7 @@ void TestSiteFile::csvRowsWorkedByHand() {
     // 2000/D m: 80, 32, 16 and 8 m, and Identify holds on the ground from 0 to 8 m.
     const QString levelRow =
         "Level,4000x3000,1/3.6,2.00,90.00,73.74,1.60,1.60,0.00,10.00,10.00,200.0,Recognise,"
-        "Identify,no,2.50,0.00,horizon,80.00,32.00,16.00,8.00,0.00,8.00,2.80,,yes,0.00,0.00,0.00,";
+        "Identify,no,2.50,0.00,horizon,80.00,32.00,16.00,8.00,0.00,8.00,2.80,,yes,0.00,0.00,0.00,,,2.00,lens";
     // 3 m above the plane, 4 m out: a 5 m line of sight, z = 5, tilt
     // atan(3/4) = 36.87°. Across 2·atan(4/8) = 53.13°, up 2·atan(3/8) =
     // 41.11°. 4000·4/(4·5) = 800 px/m: Identify; Inspect needs
@@ -1201,9 +1266,12 @@ void TestSiteFile::csvRowsWorkedByHand() {
     // view's edges fall at tan(36.87° ± 20.56°) = 36/23 and 12/41: the ground
     // from 3·23/36 = 1.92 m to 3·41/12 = 10.25 m. Reaches 4000/D m: 160, 64,
     // 32 and 16; Identify, up to 16 m along the sight, is cut by the far edge.
-    const QString poleRow = "Pole,4000x3000,1/3.6,4.00,53.13,41.11,4.60,1.60,36.87,4.00,5.00,800.0,Identify,"
-                            "Inspect,no,5.00,1.92,10.25,160.00,64.00,32.00,16.00,1.92,10.25,6.00,2.8-12,no,0.00,0.00,0.00,";
-    // Both stand at the origin, panned 0, with no notes (the last cell).
+    const QString poleRow =
+        "Pole,4000x3000,1/3.6,4.00,53.13,41.11,4.60,1.60,36.87,4.00,5.00,800.0,Identify,"
+        "Inspect,no,5.00,1.92,10.25,160.00,64.00,32.00,16.00,1.92,10.25,6.00,2.8-12,no,0.00,0.00,0.00,,,4.00,"
+        "lens";
+    // Both stand at the origin, panned 0, with no notes and no data sheet's
+    // angle: their figures take their lenses.
     QCOMPARE(records->at(1), levelRow.split(','));
     QCOMPARE(records->at(2), poleRow.split(','));
 }

@@ -140,6 +140,7 @@ private slots:
     void columnsShowWhatTheyHold_data();
     void columnsShowWhatTheyHold();
     void noCameraShowsNoValues();
+    void aDataSheetAngleIsOneEdit();
     // Last: once the main window has closed, no nested event loop runs in this process.
     void closingTheMainWindowSettlesTheSite();
 };
@@ -152,37 +153,56 @@ void TestSiteWindow::figuresMatchTheDensityWindow_data() {
     QTest::addColumn<QString>("distance");
     QTest::addColumn<QString>("cameraHeight");
     QTest::addColumn<QString>("targetHeight");
-    QTest::addColumn<QString>("tilt"); // empty: aimed
+    QTest::addColumn<QString>("tilt");  // empty: aimed
+    QTest::addColumn<QString>("angle"); // the data sheet's; empty: none
     QTest::newRow("aimed") << false << 3 << 3 << "2.8"
                            << "8"
                            << "3"
                            << "1.6"
+                           << ""
                            << "";
+    QTest::newRow("aimed, a data sheet's 100°") << false << 3 << 5 << "2.8"
+                                                << "8"
+                                                << "3"
+                                                << "1.6"
+                                                << ""
+                                                << "100";
     QTest::newRow("typed tilt") << false << 3 << 3 << "2.8"
                                 << "8"
                                 << "3"
                                 << "1.6"
-                                << "30";
+                                << "30"
+                                << "";
     QTest::newRow("horizon in view") << false << 8 << 9 << "6"
                                      << "20"
                                      << "1.6"
                                      << "1.6"
+                                     << ""
                                      << "";
     QTest::newRow("looking up") << false << 5 << 5 << "4"
                                 << "12"
                                 << "1"
                                 << "2.5"
-                                << "-10";
+                                << "-10"
+                                << "";
     QTest::newRow("imperial aimed") << true << 5 << 5 << "12"
                                     << "60"
                                     << "12"
                                     << "5"
+                                    << ""
                                     << "";
     QTest::newRow("imperial horizon") << true << 9 << 8 << "25"
                                       << "150"
                                       << "20"
                                       << "5"
-                                      << "2";
+                                      << "2"
+                                      << "";
+    QTest::newRow("imperial horizon, a data sheet's 30°") << true << 9 << 8 << "25"
+                                                          << "150"
+                                                          << "20"
+                                                          << "5"
+                                                          << "2"
+                                                          << "30";
 }
 
 void TestSiteWindow::figuresMatchTheDensityWindow() {
@@ -194,6 +214,7 @@ void TestSiteWindow::figuresMatchTheDensityWindow() {
     QFETCH(QString, cameraHeight);
     QFETCH(QString, targetHeight);
     QFETCH(QString, tilt);
+    QFETCH(QString, angle);
     SiteWindow w;
     action(w, imperial ? "MnuImperial" : "MnuMetric")->trigger();
     action(w, "MnuDensity")->trigger();
@@ -209,6 +230,7 @@ void TestSiteWindow::figuresMatchTheDensityWindow() {
     type(d, "TxtCameraHeight", cameraHeight);
     type(d, "TxtTargetHeight", targetHeight);
     if (!tilt.isEmpty()) type(d, "TxtTilt", tilt);
+    if (!angle.isEmpty()) type(d, "TxtDataSheetHfov", angle);
     QVERIFY(in<QPushButton>(d, "BtnAddToSite")->isEnabled());
     in<QPushButton>(d, "BtnAddToSite")->click();
     w.site = w.tools->site();
@@ -226,6 +248,8 @@ void TestSiteWindow::figuresMatchTheDensityWindow() {
     };
     check(in<QLineEdit>(d, "TxtPixelDensity")->text(), SiteModel::PxPerMetre, Units::densityUnit(!imperial));
     check(in<QLabel>(d, "LblLevel")->text(), SiteModel::Level, "");
+    QCOMPARE(w.cell(0, SiteModel::DataSheetHfov), angle);
+    QCOMPARE(w.cell(0, SiteModel::Focal), focal);
     QCOMPARE(in<QLineEdit>(d, "TxtVerticalAngle")->text(), w.cell(0, SiteModel::Vfov) + QStringLiteral("°"));
     QCOMPARE(in<QLineEdit>(d, "TxtTilt")->text().toDouble(), w.cell(0, SiteModel::TiltInUse).toDouble());
     QCOMPARE(in<QLineEdit>(d, "TxtDensityDistance")->text().toDouble(),
@@ -565,6 +589,7 @@ void TestSiteWindow::noCameraShowsNoValues() {
     camera.lensRangeMm = Lenses::VarifocalMm[0];
     camera.aim = false;
     camera.tiltDeg = 20;
+    camera.hfovDeg = 95;
     s->addCamera(camera);
     auto* panel = in<QWidget>(s, "PnlCamera");
     QVERIFY(panel->isEnabled());
@@ -594,6 +619,39 @@ void TestSiteWindow::noCameraShowsNoValues() {
     QCOMPARE(in<QComboBox>(s, "CboRequiredLevel")->currentIndex(), 4);
     QVERIFY(!in<QLabel>(s, "LblSensorSize")->text().isEmpty());
     QVERIFY(!in<QLineEdit>(s, "TxtTilt")->text().isEmpty());
+}
+
+// Typed in the panel or a cell, the data sheet's angle is an edit of its own
+// that the figures follow; emptied, the lens counts again.
+void TestSiteWindow::aDataSheetAngleIsOneEdit() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    s->addCamera(Site::Camera{}); // 1920 × 1080 on 1/3": 6·16/√337 = 5.2295 mm across
+    const auto focalUsed = [&] { return w.cell(0, SiteModel::FocalUsed); };
+    QCOMPARE(focalUsed(), QString("2.8"));
+    auto* note = in<QLabel>(s, "LblFocalInUse");
+    QVERIFY(!note->isVisibleTo(s));
+    type(s, "TxtDataSheetHfov", QStringLiteral("90"));
+    QCOMPARE(w.model().camera(0).hfovDeg, std::optional(90.0));
+    QCOMPARE(w.model().camera(0).focalMm, 2.8);
+    QCOMPARE(focalUsed(), QString("2.61")); // 5.2295 / (2 tan 45°)
+    QCOMPARE(w.cell(0, SiteModel::Hfov), QString("90.0"));
+    QVERIFY(note->isVisibleTo(s));
+    QVERIFY(note->text().contains(QStringLiteral("2.61")));
+    // Emptied, the lens counts again; out of its range, it is told and not taken.
+    type(s, "TxtDataSheetHfov", QStringLiteral("0"));
+    QVERIFY(!w.model().camera(0).hfovDeg);
+    QVERIFY(in<QLabel>(s, "LblSiteMessage")->text().contains(QStringLiteral("179")));
+    QCOMPARE(focalUsed(), QString("2.8"));
+    QVERIFY(!note->isVisibleTo(s));
+    // The schedule's cell: a number in range, or nothing.
+    const QModelIndex cell = w.model().index(0, SiteModel::DataSheetHfov);
+    QVERIFY(!w.model().setData(cell, 0.5));
+    QVERIFY(w.model().setData(cell, 120.0));
+    QCOMPARE(w.model().camera(0).hfovDeg, std::optional(120.0));
+    QVERIFY(w.model().setData(cell, QVariant()));
+    QVERIFY(!w.model().camera(0).hfovDeg);
+    s->undoStack()->setClean();
 }
 
 void TestSiteWindow::closingTheMainWindowSettlesTheSite() {

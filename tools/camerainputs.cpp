@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -45,13 +46,35 @@ CameraInputs::CameraInputs(QWidget* parent, QFormLayout* form) : QObject(parent)
     LblDensityFocal = named(new QLabel(parent), "LblDensityFocal");
     TxtDensityFocal = named(new NumberField(NumberField::Kind::Plain, "##0.00", parent), "TxtDensityFocal");
 
+    LblDataSheetHfov = named(new QLabel(parent), "LblDataSheetHfov");
+    TxtDataSheetHfov = named(new NumberField(NumberField::Kind::Plain, "##0.0", parent), "TxtDataSheetHfov");
+    LblFocalInUse = named(new QLabel(parent), "LblFocalInUse");
+    LblFocalInUse->setTextFormat(Qt::PlainText);
+
     LblResolution->setBuddy(CboResolution);
     LblFormat->setBuddy(CboFormat);
     LblDensityFocal->setBuddy(TxtDensityFocal);
+    LblDataSheetHfov->setBuddy(TxtDataSheetHfov);
     form->addRow(LblResolution, CboResolution);
     form->addRow(LblFormat, CboFormat);
-    form->addRow(QString(), LblSensorSize);
-    form->addRow(LblDensityFocal, TxtDensityFocal);
+    // What the figures take: the sensor, and the focal length a data sheet's angle gives.
+    auto* used = new QHBoxLayout;
+    used->setSpacing(0);
+    used->addWidget(LblSensorSize);
+    used->addWidget(LblFocalInUse);
+    used->addStretch(1);
+    form->addRow(QString(), used);
+    // The data sheet's angle shares the lens's row, so the windows keep their least height.
+    auto* lens = new QHBoxLayout;
+    lens->addWidget(TxtDensityFocal, 1);
+    lens->addWidget(LblDataSheetHfov);
+    lens->addWidget(TxtDataSheetHfov);
+    // An angle has at most five characters ("179.5"); the lens's box takes the rest.
+    TxtDataSheetHfov->setMaximumWidth(
+        TxtDataSheetHfov->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) +
+        TxtDataSheetHfov->fontMetrics().height());
+    form->addRow(LblDensityFocal, lens);
+    LblFocalInUse->hide();
 
     for (auto* box : {CboResolution, CboFormat})
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
@@ -60,6 +83,7 @@ CameraInputs::CameraInputs(QWidget* parent, QFormLayout* form) : QObject(parent)
         });
     connect(CboFormat, &QComboBox::activated, this, &CameraInputs::formatPicked);
     connect(TxtDensityFocal, &NumberField::edited, this, &CameraInputs::focalEdited);
+    connect(TxtDataSheetHfov, &NumberField::edited, this, &CameraInputs::dataSheetHfovEdited);
     setLanguage(language_);
 }
 
@@ -68,11 +92,14 @@ void CameraInputs::setLanguage(Language language) {
     LblResolution->setText(ToolCaptionText(ToolCaption::LblResolution, language));
     LblFormat->setText(ToolCaptionText(ToolCaption::LblFormat, language));
     LblDensityFocal->setText(ToolCaptionText(ToolCaption::LblDensityFocal, language));
+    LblDataSheetHfov->setText(ToolCaptionText(ToolCaption::LblDataSheetHfov, language));
     // Screen readers name each control by what it holds, in the language in force.
     CboResolution->setAccessibleName(AccessibleText(LblResolution->text()));
     CboFormat->setAccessibleName(AccessibleText(LblFormat->text()));
     LblSensorSize->setAccessibleName(ToolCaptionText(ToolCaption::AccSensorSize, language));
     TxtDensityFocal->setAccessibleName(AccessibleText(LblDensityFocal->text()));
+    TxtDataSheetHfov->setAccessibleName(AccessibleText(LblDataSheetHfov->text()));
+    if (focalInUse_) showFocalInUse(focalInUse_);
     showSensorSize();
 }
 
@@ -97,6 +124,33 @@ void CameraInputs::clear() {
     CboResolution->setCurrentIndex(-1);
     CboFormat->setCurrentIndex(-1);
     TxtDensityFocal->clearValue();
+    TxtDataSheetHfov->clearValue();
+    showFocalInUse(std::nullopt);
+}
+
+std::optional<double> CameraInputs::dataSheetHfov(bool* valid) const {
+    const auto degrees = TxtDataSheetHfov->value();
+    const bool empty = TxtDataSheetHfov->text().trimmed().isEmpty();
+    const bool ok = empty || (degrees && *degrees >= MinDataSheetHfovDeg && *degrees <= MaxDataSheetHfovDeg);
+    if (valid) *valid = ok;
+    return ok && !empty ? degrees : std::nullopt;
+}
+
+void CameraInputs::setDataSheetHfov(std::optional<double> degrees) {
+    if (degrees)
+        TxtDataSheetHfov->setValue(*degrees);
+    else
+        TxtDataSheetHfov->clearValue();
+}
+
+void CameraInputs::showFocalInUse(std::optional<double> focalMm) {
+    focalInUse_ = focalMm;
+    if (focalMm)
+        LblFocalInUse->setText(ToolCaptionText(ToolCaption::LblFocalInUse, language_)
+                                   .arg(NumberFormat::format(*focalMm, "##0.00")));
+    else
+        LblFocalInUse->clear();
+    LblFocalInUse->setVisible(focalMm.has_value());
 }
 
 double CameraInputs::sensorWidthMm() const {

@@ -1,11 +1,13 @@
 // The camera and lens inputs the pixel density window and the site window
-// share: resolution, sensor format with the sensor size it gives, and focal
-// length. Built into a form layout the window owns, so each window lays out
+// share: resolution, sensor format with the sensor size it gives, focal
+// length, and the horizontal angle of view a maker's data sheet gives, which
+// may be left empty. Built into a form layout the window owns, so each window lays out
 // its own other rows around them.
 #pragma once
 
 #include "i18n/languages.h"
 
+#include <optional>
 #include <QObject>
 
 class QComboBox;
@@ -30,6 +32,14 @@ public:
     // size, sending nothing. The sensor's sizes are then not to be read.
     void clear();
     NumberField* focalField() const { return TxtDensityFocal; }
+    NumberField* dataSheetHfovField() const { return TxtDataSheetHfov; }
+    // The data sheet's angle: none when the box is empty; not a number or
+    // out of range, no value and `valid` false.
+    std::optional<double> dataSheetHfov(bool* valid = nullptr) const;
+    void setDataSheetHfov(std::optional<double> degrees);
+    // Says which focal length the figures took when the data sheet's angle
+    // set it; nothing shown for none.
+    void showFocalInUse(std::optional<double> focalMm);
     QComboBox* resolutionBox() const { return CboResolution; }
     QComboBox* formatBox() const { return CboFormat; }
 
@@ -42,6 +52,8 @@ signals:
     void cameraChanged();
     // The user typed in the focal length.
     void focalEdited();
+    // The user typed in the data sheet's angle.
+    void dataSheetHfovEdited();
     // The user picked a format.
     void formatPicked();
 
@@ -49,6 +61,7 @@ private:
     void showSensorSize();
 
     Language language_ = Language::English;
+    std::optional<double> focalInUse_;
     QLabel* LblResolution = nullptr;
     QComboBox* CboResolution = nullptr;
     QLabel* LblFormat = nullptr;
@@ -56,4 +69,7 @@ private:
     QLabel* LblSensorSize = nullptr;
     QLabel* LblDensityFocal = nullptr;
     NumberField* TxtDensityFocal = nullptr;
+    QLabel* LblDataSheetHfov = nullptr;
+    NumberField* TxtDataSheetHfov = nullptr;
+    QLabel* LblFocalInUse = nullptr;
 };

@@ -218,6 +218,7 @@ void FrmDensity::createConnections() {
         recalculate();
     };
     connect(camera_, &CameraInputs::focalEdited, this, typed);
+    connect(camera_, &CameraInputs::dataSheetHfovEdited, this, typed);
     connect(TxtDensityDistance, &NumberField::edited, this, typed);
     connect(CboLevelSet, &QComboBox::activated, this, [this](int index) {
         if (const auto* set = LevelSetLibrary::instance().find(CboLevelSet->itemData(index).toString()))
@@ -405,8 +406,10 @@ void FrmDensity::useLevelSet(const LevelSets::LevelSet& set) {
 std::optional<Site::Camera> FrmDensity::siteCamera() const {
     const auto focal = camera_->focalField()->value();
     const auto distance = TxtDensityDistance->value();
+    bool angleValid = false;
+    const auto angle = camera_->dataSheetHfov(&angleValid);
     if (!focal || !distance || checkFocal(*focal).entry != Entry::Valid ||
-        checkDistance(*distance).entry != Entry::Valid)
+        checkDistance(*distance).entry != Entry::Valid || !angleValid)
         return std::nullopt;
     const Mounting::Mount mount = mounting_->mount(*distance);
     if (Mounting::check(mount) != Mounting::Problem::None) return std::nullopt;
@@ -414,6 +417,7 @@ std::optional<Site::Camera> FrmDensity::siteCamera() const {
     camera.resolution = camera_->resolution();
     camera.format = camera_->format();
     camera.focalMm = *focal;
+    camera.hfovDeg = angle;
     camera.cameraHeightM = mount.cameraHeight;
     camera.targetHeightM = mount.targetHeight;
     camera.aim = mount.aim;
@@ -443,6 +447,9 @@ void FrmDensity::takeFromMain(bool withFormat) {
         camera_->setFormat(*format);
     TxtDensityDistance->setValue(lens_.Distance);
     // The focal length as the main window's angles use it: whole millimetres from 10 up.
+    // A data sheet's angle belongs to the lens it came with.
+    if (camera_->focalField()->value() != std::optional<double>(lens_.FocalLength))
+        camera_->setDataSheetHfov(std::nullopt);
     camera_->focalField()->setValue(lens_.FocalLength);
     updating_ = outer;
 }
@@ -494,6 +501,12 @@ void FrmDensity::recalculate() {
         messages
             << caption(ToolCaption::MsgFocalTooLarge).arg(withUnit(trimmed(MaxFocalMm, "##0"), Millimetres));
     }
+    bool angleValid = false;
+    const auto angle = camera_->dataSheetHfov(&angleValid);
+    if (!angleValid)
+        messages << caption(ToolCaption::MsgDataSheetHfov)
+                        .arg(trimmed(MinDataSheetHfovDeg, "##0") + QString::fromUtf8(Units::Degrees),
+                             trimmed(MaxDataSheetHfovDeg, "##0") + QString::fromUtf8(Units::Degrees));
     const char* unit = Units::lengthUnit(metric_);
     if (distanceMissing) {
         messages << caption(ToolCaption::MsgDistanceMissing).arg(QLatin1String(unit));
@@ -515,10 +528,13 @@ void FrmDensity::recalculate() {
         return;
     }
 
-    const Mounting::Camera camera{resolution.width, focal.value, sensorWidth, sensorHeight};
+    // Every figure takes the focal length the data sheet's angle gives, when there is one.
+    const double focalUsed = focalInUseMm(focal.value, sensorWidth, angle);
+    camera_->showFocalInUse(angle ? std::optional(focalUsed) : std::nullopt);
+    const Mounting::Camera camera{resolution.width, focalUsed, sensorWidth, sensorHeight};
     // The vertical angle is the lens's alone: it stands whatever the mounting.
     TxtVerticalAngle->setText(
-        NumberFormat::format(Mounting::verticalAngle(sensorHeight, focal.value), "##0.0") +
+        NumberFormat::format(Mounting::verticalAngle(sensorHeight, focalUsed), "##0.0") +
         QString::fromUtf8(Units::Degrees));
     const Mounting::Mount mount = mounting_->mount(distance.value);
     const Mounting::Problem problem = Mounting::check(mount);
@@ -605,6 +621,7 @@ void FrmDensity::showLevelRow(int row, const std::optional<double>& sightTo,
 }
 
 void FrmDensity::clearFigures() {
+    camera_->showFocalInUse(std::nullopt);
     for (auto* box : {TxtPixelDensity, TxtFovWidth, TxtVerticalAngle})
         box->clear();
     for (auto* label : {LblLevel, LblDepth})
