@@ -33,6 +33,21 @@ constexpr ReportCaptionRow Rows[ReportCaptionCount] = {
     {ReportCaption::FilterSvg, {u8"SVG drawings (*.svg)", u8"Dessins SVG (*.svg)", u8"Dibujos SVG (*.svg)", u8"Disegni SVG (*.svg)", u8"SVG-Zeichnungen (*.svg)", u8"Desenhos SVG (*.svg)"}},
     {ReportCaption::FilterPdf, {u8"PDF documents (*.pdf)", u8"Documents PDF (*.pdf)", u8"Documentos PDF (*.pdf)", u8"Documenti PDF (*.pdf)", u8"PDF-Dokumente (*.pdf)", u8"Documentos PDF (*.pdf)"}},
     {ReportCaption::MsgExportFailed, {u8"Could not write “%1”: %2", u8"Impossible d'écrire « %1 » : %2", u8"No se pudo escribir «%1»: %2", u8"Impossibile scrivere «%1»: %2", u8"„%1“ konnte nicht geschrieben werden: %2", u8"Não foi possível escrever «%1»: %2"}},
+    {ReportCaption::CoverClient, {u8"Client: %1", u8"Client : %1", u8"Cliente: %1", u8"Cliente: %1", u8"Kunde: %1", u8"Cliente: %1"}},
+    {ReportCaption::CoverAddress, {u8"Address: %1", u8"Adresse : %1", u8"Dirección: %1", u8"Indirizzo: %1", u8"Adresse: %1", u8"Morada: %1"}},
+    {ReportCaption::CoverAuthor, {u8"Author: %1", u8"Auteur : %1", u8"Autor: %1", u8"Autore: %1", u8"Verfasser: %1", u8"Autor: %1"}},
+    {ReportCaption::CoverRevision, {u8"Revision: %1", u8"Révision : %1", u8"Revisión: %1", u8"Revisione: %1", u8"Revision: %1", u8"Revisão: %1"}},
+    {ReportCaption::ScaleRatio, {u8"1:%1 on %2", u8"1:%1 sur %2", u8"1:%1 en %2", u8"1:%1 su %2", u8"1:%1 auf %2", u8"1:%1 em %2"}},
+    {ReportCaption::NorthMark, {u8"N", u8"N", u8"N", u8"N", u8"N", u8"N"}},
+    {ReportCaption::PlanExtractTitle, {u8"On the plan", u8"Sur le plan", u8"En el plano", u8"Sulla planimetria", u8"Im Plan", u8"Na planta"}},
+    {ReportCaption::MnuSiteDetails, {u8"Site &details…", u8"&Détails du site…", u8"&Datos del sitio…", u8"&Dettagli del sito…", u8"&Angaben zur Anlage…", u8"&Dados do local…"}},
+    {ReportCaption::DlgSiteDetails, {u8"Site details", u8"Détails du site", u8"Datos del sitio", u8"Dettagli del sito", u8"Angaben zur Anlage", u8"Dados do local"}},
+    {ReportCaption::LblSiteClient, {u8"C&lient:", u8"C&lient :", u8"C&liente:", u8"C&liente:", u8"&Kunde:", u8"C&liente:"}},
+    {ReportCaption::LblSiteAddress, {u8"&Address:", u8"&Adresse :", u8"&Dirección:", u8"&Indirizzo:", u8"A&dresse:", u8"&Morada:"}},
+    {ReportCaption::LblSiteAuthor, {u8"A&uthor:", u8"A&uteur :", u8"A&utor:", u8"A&utore:", u8"&Verfasser:", u8"A&utor:"}},
+    {ReportCaption::LblSiteRevision, {u8"&Revision:", u8"&Révision :", u8"&Revisión:", u8"&Revisione:", u8"&Revision:", u8"&Revisão:"}},
+    {ReportCaption::LblSiteNorth, {u8"&North (°):", u8"&Nord (°) :", u8"&Norte (°):", u8"&Nord (°):", u8"&Norden (°):", u8"&Norte (°):"}},
+    {ReportCaption::LblSiteNorthHint, {u8"Counter-clockwise from the plan's x axis, which runs right; 90 is up the plan.", u8"Dans le sens antihoraire depuis l'axe x du plan, orienté vers la droite ; 90 est vers le haut du plan.", u8"En sentido antihorario desde el eje x del plano, que va hacia la derecha; 90 es hacia arriba del plano.", u8"In senso antiorario dall'asse x della planimetria, rivolto a destra; 90 è verso l'alto della planimetria.", u8"Gegen den Uhrzeigersinn ab der x-Achse des Plans, die nach rechts zeigt; 90 ist im Plan oben.", u8"No sentido anti-horário a partir do eixo x da planta, que aponta para a direita; 90 é para cima na planta."}},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
-// The captions of the site's plan exports and report, and of the plan's
-// legend, in the six interface languages. Captions with "%1" take a figure,
+// The captions of the site's plan exports and report, of the plan's legend,
+// and of the Site details dialog that fills the report's title block, in the
+// six interface languages. Captions with "%1" take a figure,
 // a date or a name.
 #pragma once
 
@@ -32,6 +33,21 @@ enum class ReportCaption {
     FilterSvg,
     FilterPdf,
     MsgExportFailed,
+    CoverClient,
+    CoverAddress,
+    CoverAuthor,
+    CoverRevision,
+    ScaleRatio,
+    NorthMark,
+    PlanExtractTitle,
+    MnuSiteDetails,
+    DlgSiteDetails,
+    LblSiteClient,
+    LblSiteAddress,
+    LblSiteAuthor,
+    LblSiteRevision,
+    LblSiteNorth,
+    LblSiteNorthHint,
     // New captions join above this line and in the table, in the same order.
     Count
 };

@@ -3,6 +3,7 @@
 #include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"
 #include "i18n/toolcaptions.h"
+#include "render/planmarks.h"
 #include "render/planpainter.h"
 #include "render/sidepainter.h"
 #include "render/svgtext.h"
@@ -18,8 +19,11 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace PlanExport {
 
@@ -28,13 +32,19 @@ namespace {
 // The report is laid out in units of 1/96 inch whatever the device's own
 // resolution, and its fonts are sized in those units.
 constexpr double LayoutDpi = 96.0;
+constexpr double MmPerInch = 25.4;
 constexpr int TitlePx = 20;
 constexpr int BodyPx = 12;
 constexpr int TablePx = 9;
+constexpr int FooterPx = 9;
 constexpr double CellPad = 3.0;
 constexpr double MaxHeaderWidth = 90.0; // headers wrap past this width
-constexpr double MaxCellWidth = 200.0;  // longer names are cut short
-constexpr double LegendWidth = 230.0;
+constexpr double MaxCellWidth = 200.0;  // longer text wraps
+constexpr double SideWidth = 200.0;     // the plan page's column of legend, scale and north, at least
+constexpr double Gap = 16.0;
+constexpr double NorthPx = 64.0;
+constexpr double ExtractNorthPx = 40.0;
+constexpr double MarkReachPx = 60.0; // a camera's symbol and name, round its place
 
 Site::RectM planRect(const Site::Plan& plan, const QImage& image) {
     const Site::PointM a = Site::metresOfPixel(plan, 0, image.height());
@@ -52,11 +62,28 @@ Site::RectM bareExtent(const Site::Document& site, const Drawn& drawn) {
     return {r.left - BareMarginM, r.bottom - BareMarginM, r.right + BareMarginM, r.top + BareMarginM};
 }
 
+QRectF rectOf(const Site::RectM& r) {
+    return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top));
+}
+
 QFont pixelFont(int px, bool bold = false) {
     QFont font;
     font.setPixelSize(px);
     font.setBold(bold);
     return font;
+}
+
+double mmOf(double units) {
+    return units / LayoutDpi * MmPerInch;
+}
+
+// Layout units per metre of the plan at 1:n on paper.
+double unitsPerMetre(double n) {
+    return 1000.0 / n / MmPerInch * LayoutDpi;
+}
+
+QString scaleFigure(double n) {
+    return QString::number(qint64(std::llround(n)));
 }
 
 QLocale localeOf(Language language) {
@@ -77,68 +104,81 @@ QLocale localeOf(Language language) {
     return QLocale::c();
 }
 
+// Text broken between words where it can, and within a word only where the
+// word alone is wider than the line: nothing is cut.
+QTextOption wrapping(Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+double wrappedHeight(const QFont& font, const QString& text, double width) {
+    const QFontMetricsF fm(font);
+    if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width) return fm.height();
+    double height = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(wrapping());
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+        height += std::max(1, lines) * fm.height();
+    }
+    return height;
+}
+
+// The widest word of a text: a column is never narrower, so words break only
+// when a single one is wider than any column may be.
+double widestWord(const QFontMetricsF& fm, const QString& text) {
+    double widest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return widest;
+}
+
 // The schedule cut into pages: columns in groups that fit the page's width,
 // each repeating the name column, and rows in runs that fit its height.
 struct ScheduleLayout {
-    std::vector<double> widths;           // per column
-    std::vector<std::vector<int>> groups; // columns per group, the name first
+    std::vector<int> columns;              // the model's columns shown
+    std::vector<double> widths;            // per model column
+    std::vector<std::vector<int>> groups;  // columns per group, the name first
+    std::vector<double> rowHeights;        // per row, the same on every group's page
+    std::vector<std::pair<int, int>> runs; // rows [first, last) per page
     double headerHeight = 0;
-    double rowHeight = 0;
-    int rowsPerPage = 1;
-    int pages() const { return int(groups.size()) * std::max(1, rowRuns); }
-    int rowRuns = 1;
+    int pages() const { return int(groups.size() * runs.size()); }
 };
 
-ScheduleLayout scheduleLayout(const SiteModel& model, double width, double height) {
-    ScheduleLayout l;
-    const QFontMetricsF fm(pixelFont(TablePx));
-    const QFontMetricsF bold(pixelFont(TablePx, true));
-    const int columns = model.columnCount();
-    l.widths.assign(std::size_t(columns), 0.0);
-    for (int c = 0; c < columns; ++c) {
-        const QString header = model.headerData(c, Qt::Horizontal).toString();
-        double w = std::min(bold.horizontalAdvance(header), MaxHeaderWidth);
-        // No narrower than the header's longest word.
-        for (const QString& word : header.split(QLatin1Char(' ')))
-            w = std::max(w, bold.horizontalAdvance(word));
-        for (int r = 0; r < model.rowCount(); ++r)
-            w = std::max(w,
-                         std::min(fm.horizontalAdvance(model.index(r, c).data().toString()), MaxCellWidth));
-        l.widths[std::size_t(c)] = std::min(w + 2 * CellPad, width / 2);
-    }
-    for (int c = 0; c < columns; ++c) {
-        const QString header = model.headerData(c, Qt::Horizontal).toString();
-        const QRectF box = bold.boundingRect(QRectF(0, 0, l.widths[std::size_t(c)] - 2 * CellPad, 1e6),
-                                             Qt::TextWordWrap, header);
-        l.headerHeight = std::max(l.headerHeight, box.height() + 2 * CellPad);
-    }
-    l.rowHeight = fm.height() + 2 * CellPad;
-    std::vector<int> group{SiteModel::Name};
-    double used = l.widths[SiteModel::Name];
-    for (int c = SiteModel::Name + 1; c < columns; ++c) {
-        if (used + l.widths[std::size_t(c)] > width && group.size() > 1) {
-            l.groups.push_back(group);
-            group = {SiteModel::Name};
-            used = l.widths[SiteModel::Name];
-        }
-        group.push_back(c);
-        used += l.widths[std::size_t(c)];
-    }
-    l.groups.push_back(group);
-    l.rowsPerPage = std::max(1, int((height - l.headerHeight) / l.rowHeight));
-    l.rowRuns = std::max(1, (model.rowCount() + l.rowsPerPage - 1) / l.rowsPerPage);
-    return l;
+} // namespace
+
+double paperScale(double widthM, double heightM, QSizeF boxMm, std::span<const double> ladder) {
+    const double need = std::max(widthM * 1000.0 / boxMm.width(), heightM * 1000.0 / boxMm.height());
+    if (!(need > 0) || !std::isfinite(need)) return ladder.empty() ? 1.0 : ladder.front();
+    for (double n : ladder)
+        if (n >= need) return n;
+    const double power = std::pow(10.0, std::floor(std::log10(need)) - 1);
+    return std::ceil(need / power - 1e-9) * power;
 }
+
+namespace {
 
 class Report {
 public:
     Report(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
            Language language, bool metric, QPagedPaintDevice& device)
         : site_(site), planImage_(planImage), siteFilePath_(siteFilePath), language_(language),
-          metric_(metric), device_(device) {
+          metric_(metric), device_(device), withPlan_(hasPlan(site, planImage)) {
         model_.setLanguage(language);
         model_.setMetric(metric);
         document_.setSite(site);
+        // The columns of the site's own set: the stretch where the 2015
+        // ladder's Identify is met belongs to that ladder alone.
+        for (int c = 0; c < model_.columnCount(); ++c)
+            if (c != model_.stretchColumn() || site.levelSet == LevelSets::en2015()) columns_.push_back(c);
+        if (withPlan_) planExtent_ = planRect(*site.floor().plan, planImage);
     }
 
     bool write() {
@@ -146,9 +186,13 @@ public:
         const double sx = device_.logicalDpiX() / LayoutDpi, sy = device_.logicalDpiY() / LayoutDpi;
         painter_.scale(sx, sy);
         page_ = QRectF(0, 0, device_.width() / sx, device_.height() / sy);
-        body_ = page_.adjusted(0, TitlePx * 2.2, 0, -BodyPx * 2);
-        schedule_ = scheduleLayout(model_, body_.width(), body_.height());
+        const QFontMetricsF footerMetrics(pixelFont(FooterPx));
+        footerHeight_ = 2 * footerMetrics.height() * 1.25 + 6;
+        body_ = page_.adjusted(0, TitlePx * 2.2, 0, -(footerHeight_ + BodyPx));
+        paperName_ = device_.pageLayout().pageSize().name();
+        scheduleLayout();
         pageCount_ = 2 + schedule_.pages() + int(site_.cameras.size());
+        drawn_ = drawnOf(site_, planImage_);
 
         cover();
         plan();
@@ -169,106 +213,343 @@ private:
                                    language_);
         return index.data().toString();
     }
+    QString header(int column) const { return model_.headerData(column, Qt::Horizontal).toString(); }
     QString siteName() const {
         return site_.name.isEmpty() ? SiteCaptionText(SiteCaption::Untitled, language_) : site_.name;
     }
+    QString today() const { return localeOf(language_).toString(QDate::currentDate(), QLocale::LongFormat); }
+    QString scaleText(double n) const {
+        return caption(ReportCaption::ScaleRatio).arg(scaleFigure(n), paperName_);
+    }
 
-    // A new page, its title and its number at the foot.
-    void startPage(const QString& title) {
+    void scheduleLayout() {
+        ScheduleLayout& l = schedule_;
+        l.columns = columns_;
+        const QFont cellFont = pixelFont(TablePx), headerFont = pixelFont(TablePx, true);
+        const QFontMetricsF fm(cellFont), bold(headerFont);
+        const double most = body_.width() / 2;
+        // Each column between its least width (its widest word, its cells up
+        // to MaxCellWidth) and the width that keeps its header to a line or two.
+        std::vector<double> least(std::size_t(model_.columnCount()), 0.0), wish = least;
+        for (int c : l.columns) {
+            const QString head = header(c);
+            double w = widestWord(bold, head);
+            for (int r = 0; r < model_.rowCount(); ++r) {
+                const QString text = cellText(r, c);
+                w = std::max({w, std::min(fm.horizontalAdvance(text), MaxCellWidth), widestWord(fm, text)});
+            }
+            least[std::size_t(c)] = std::min(w + 2 * CellPad, most);
+            wish[std::size_t(c)] = std::max(
+                least[std::size_t(c)], std::min(bold.horizontalAdvance(head), MaxHeaderWidth) + 2 * CellPad);
+        }
+        l.widths = wish;
+        const double room = body_.width() - l.widths[SiteModel::Name];
+        std::vector<int> others;
+        for (int c : l.columns)
+            if (c != SiteModel::Name) others.push_back(c);
+        // Columns in order into groups no wider than `limit` at their least.
+        const auto pack = [&](double limit) {
+            std::vector<std::vector<int>> groups;
+            double used = 0;
+            for (int c : others) {
+                const double w = least[std::size_t(c)];
+                if (groups.empty() || (used + w > limit && groups.back().size() > 1)) {
+                    groups.push_back({SiteModel::Name});
+                    used = 0;
+                }
+                groups.back().push_back(c);
+                used += w;
+            }
+            return groups;
+        };
+        // As few pages as the page's width allows, the columns shared out
+        // evenly between them: the narrowest limit that needs no more pages.
+        const std::size_t pages = pack(room).size();
+        double low = 0, high = room;
+        for (int c : others)
+            low = std::max(low, least[std::size_t(c)]);
+        for (int i = 0; i < 40 && high - low > 0.5; ++i) {
+            const double mid = (low + high) / 2;
+            (pack(mid).size() <= pages ? high : low) = mid;
+        }
+        l.groups = pack(high);
+        if (l.groups.empty()) l.groups.push_back({SiteModel::Name});
+        // Each page's columns widened to fill its width: towards the width
+        // their headers wish for, then evenly.
+        for (const std::vector<int>& group : l.groups) {
+            double spare = room, growth = 0;
+            for (std::size_t i = 1; i < group.size(); ++i) {
+                spare -= least[std::size_t(group[i])];
+                growth += wish[std::size_t(group[i])] - least[std::size_t(group[i])];
+            }
+            spare = std::max(spare, 0.0);
+            const double share = growth > 0 ? std::min(1.0, spare / growth) : 0.0;
+            spare -= share * growth;
+            for (std::size_t i = 1; i < group.size(); ++i) {
+                const auto c = std::size_t(group[i]);
+                l.widths[c] = least[c] + share * (wish[c] - least[c]) + spare / double(group.size() - 1);
+            }
+        }
+        for (int c : l.columns)
+            l.headerHeight = std::max(
+                l.headerHeight,
+                wrappedHeight(headerFont, header(c), l.widths[std::size_t(c)] - 2 * CellPad) + 2 * CellPad);
+        // Rows as tall as their longest wrapped cell, in runs that fill a page.
+        const double tall = body_.height() - l.headerHeight;
+        double filled = 0;
+        int first = 0;
+        for (int r = 0; r < model_.rowCount(); ++r) {
+            double h = fm.height();
+            for (int c : l.columns)
+                h = std::max(h,
+                             wrappedHeight(cellFont, cellText(r, c), l.widths[std::size_t(c)] - 2 * CellPad));
+            h = std::min(h + 2 * CellPad, tall); // a row taller than a page is cut at its foot
+            l.rowHeights.push_back(h);
+            if (filled + h > tall && r > first) {
+                l.runs.emplace_back(first, r);
+                first = r;
+                filled = 0;
+            }
+            filled += h;
+        }
+        l.runs.emplace_back(first, model_.rowCount());
+    }
+
+    // A new page with the site's details and the page's number at its foot.
+    void beginPage() {
         if (pageNumber_ > 0) device_.newPage();
         ++pageNumber_;
+        footer();
+    }
+
+    // A new page, its title at the head.
+    void startPage(const QString& title) {
+        beginPage();
         painter_.setPen(Qt::black);
         painter_.setFont(pixelFont(TitlePx, true));
         painter_.drawText(QRectF(page_.left(), page_.top(), page_.width(), TitlePx * 1.6),
                           Qt::AlignLeft | Qt::AlignVCenter, title);
-        painter_.setFont(pixelFont(BodyPx - 2));
-        painter_.drawText(QRectF(page_.left(), page_.bottom() - BodyPx * 1.5, page_.width(), BodyPx * 1.5),
-                          Qt::AlignRight | Qt::AlignBottom,
-                          caption(ReportCaption::PageNumber).arg(pageNumber_).arg(pageCount_));
-        painter_.drawText(
-            QRectF(page_.left(), page_.bottom() - BodyPx * 1.5, page_.width() * 0.7, BodyPx * 1.5),
-            Qt::AlignLeft | Qt::AlignBottom, siteName());
+    }
+
+    // The title block: the site and its address; the client and the author;
+    // the revision and the date; the page. Each cell holds what is given.
+    void footer() {
+        const QFont font = pixelFont(FooterPx), bold = pixelFont(FooterPx, true);
+        const QFontMetricsF fm(font);
+        const double line = fm.height() * 1.25;
+        const QRectF block(page_.left(), page_.bottom() - 2 * line, page_.width(), 2 * line);
+        painter_.setPen(QPen(Qt::gray, 0));
+        painter_.drawLine(QPointF(block.left(), block.top() - 4), QPointF(block.right(), block.top() - 4));
+        const Site::Details& d = site_.details;
+        const auto given = [](std::initializer_list<QString> lines) {
+            QStringList out;
+            for (const QString& l : lines)
+                if (!l.isEmpty()) out << l;
+            return out;
+        };
+        const auto labelled = [this](ReportCaption c, const QString& value) {
+            return value.isEmpty() ? QString() : caption(c).arg(oneLine(value));
+        };
+        struct Cell {
+            double share;
+            QStringList lines;
+            Qt::Alignment align;
+        };
+        const Cell cells[] = {
+            {0.42, given({siteName(), oneLine(d.address)}), Qt::AlignLeft},
+            {0.25,
+             given({labelled(ReportCaption::CoverClient, d.client),
+                    labelled(ReportCaption::CoverAuthor, d.author)}),
+             Qt::AlignLeft},
+            {0.18, given({labelled(ReportCaption::CoverRevision, d.revision), today()}), Qt::AlignLeft},
+            {0.15, {caption(ReportCaption::PageNumber).arg(pageNumber_).arg(pageCount_)}, Qt::AlignRight},
+        };
+        double x = block.left();
+        painter_.setPen(Qt::black);
+        for (const Cell& cell : cells) {
+            const double w = block.width() * cell.share;
+            for (int i = 0; i < cell.lines.size(); ++i) {
+                const bool title = &cell == &cells[0] && i == 0;
+                painter_.setFont(title ? bold : font);
+                const QFontMetricsF m(painter_.font());
+                painter_.drawText(QRectF(x, block.top() + i * line, w - 8, line),
+                                  cell.align | Qt::AlignVCenter,
+                                  m.elidedText(cell.lines[i], Qt::ElideRight, w - 8));
+            }
+            x += w;
+        }
+    }
+
+    static QString oneLine(const QString& text) {
+        QStringList parts;
+        for (const QString& part : text.split(QLatin1Char('\n')))
+            if (!part.trimmed().isEmpty()) parts << part.trimmed();
+        return parts.join(QStringLiteral(", "));
     }
 
     void cover() {
-        ++pageNumber_;
+        beginPage();
         painter_.setPen(Qt::black);
-        double y = page_.top() + page_.height() * 0.25;
+        double y = page_.top() + page_.height() * 0.2;
         const auto line = [&](const QString& text, const QFont& font, double gap) {
             painter_.setFont(font);
-            const QFontMetricsF fm(font);
-            painter_.drawText(QRectF(page_.left(), y, page_.width(), fm.height() * 3),
-                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
-            y += fm.boundingRect(page_, Qt::TextWordWrap, text).height() + gap;
+            const QRectF room(page_.left() + page_.width() * 0.1, y, page_.width() * 0.8, page_.bottom() - y);
+            const QRectF used =
+                painter_.boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+            painter_.drawText(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+            y += used.height() + gap;
         };
         line(caption(ReportCaption::ReportTitle), pixelFont(BodyPx + 4), 12);
         line(siteName(), pixelFont(TitlePx * 2, true), 30);
         const QFont body = pixelFont(BodyPx + 2);
-        line(caption(ReportCaption::CoverDate)
-                 .arg(localeOf(language_).toString(QDate::currentDate(), QLocale::LongFormat)),
-             body, 6);
+        const Site::Details& d = site_.details;
+        const std::pair<ReportCaption, QString> details[] = {{ReportCaption::CoverClient, d.client},
+                                                             {ReportCaption::CoverAddress, d.address},
+                                                             {ReportCaption::CoverAuthor, d.author},
+                                                             {ReportCaption::CoverRevision, d.revision}};
+        bool any = false;
+        for (const auto& [c, value] : details)
+            if (!value.trimmed().isEmpty()) {
+                line(caption(c).arg(value.trimmed()), body, 6);
+                any = true;
+            }
+        if (any) y += 18;
+        line(caption(ReportCaption::CoverDate).arg(today()), body, 6);
         if (!siteFilePath_.isEmpty())
             line(caption(ReportCaption::CoverFile).arg(QFileInfo(siteFilePath_).fileName()), body, 6);
         line(caption(ReportCaption::CoverCameras).arg(site_.cameras.size()), body, 6);
         line(caption(ReportCaption::CoverLevelSet).arg(site_.levelSet.name), body, 6);
     }
 
+    // The plan through `transform` (layout units per metre `s`) into `frame`:
+    // the drawing, the grid, the coverage, blind zones and walls cut to `clip`,
+    // the cameras to the frame, `selected` drawn as such.
+    void paintPlanIn(const QRectF& frame, const QRectF& clip, const QTransform& transform, double s,
+                     const std::vector<Site::Footprint>& footprints, const Site::Coverage& coverage,
+                     std::optional<int> selected, double dpi) {
+        const QTransform toMetres = transform.inverted();
+        const QRectF seen = toMetres.mapRect(clip);
+        painter_.save();
+        painter_.setClipRect(clip, Qt::IntersectClip);
+        if (withPlan_) {
+            // Only the part of the drawing in view, at no more than the
+            // resolution given on paper: the same plan, fewer and larger pixels.
+            Site::Plan plan = *site_.floor().plan;
+            const Site::PointM a = Site::pixelOfMetres(plan, {seen.left(), seen.bottom()});
+            const Site::PointM b = Site::pixelOfMetres(plan, {seen.right(), seen.top()});
+            const QRect part =
+                QRect(QPoint(int(std::floor(std::min(a.x, b.x))), int(std::floor(std::min(a.y, b.y)))),
+                      QPoint(int(std::ceil(std::max(a.x, b.x))), int(std::ceil(std::max(a.y, b.y)))))
+                    .intersected(planImage_.rect());
+            if (!part.isEmpty()) {
+                QImage image = planImage_.copy(part);
+                plan.originXPx -= part.x();
+                plan.originYPx -= part.y();
+                const double most = image.width() * plan.metresPerPixel * s / LayoutDpi * dpi;
+                if (image.width() > most * 1.05 && most >= 1) {
+                    const double k = image.width() / most;
+                    const QImage whole = image;
+                    image = whole.scaled(QSize(std::max(1, int(std::ceil(whole.width() / k))),
+                                               std::max(1, int(std::ceil(whole.height() / k)))),
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    const double kx = double(whole.width()) / image.width();
+                    const double ky = double(whole.height()) / image.height();
+                    plan.metresPerPixel *= kx;
+                    plan.originXPx /= kx;
+                    plan.originYPx /= ky;
+                }
+                painter_.save();
+                painter_.setTransform(PlanPainter::metresToPlanPixels(plan).inverted() * transform, true);
+                painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter_.drawImage(QPointF(0, 0), image);
+                painter_.restore();
+            }
+        } else {
+            PlanPainter::paintGrid(painter_, seen, transform);
+        }
+        // Only what reaches the frame: a camera's extract shows a corner of a
+        // large site, and its page need not carry the whole of it.
+        const QRectF near = toMetres.mapRect(frame);
+        const QRectF reach =
+            near.adjusted(-MarkReachPx / s, -MarkReachPx / s, MarkReachPx / s, MarkReachPx / s);
+        std::vector<Site::Wall> walls;
+        for (const Site::Wall& wall : site_.floor().walls) {
+            double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+            for (const Site::PointM& p : wall) {
+                left = std::min(left, p.x), right = std::max(right, p.x);
+                bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+            }
+            if (left <= reach.right() && right >= reach.left() && bottom <= reach.bottom() &&
+                top >= reach.top())
+                walls.push_back(wall);
+        }
+        PlanPainter::paintCoverage(painter_, coverage, site_.levelSet, transform);
+        PlanPainter::paintBlindZones(painter_, footprints, transform);
+        PlanPainter::paintWalls(painter_, walls, transform);
+        painter_.restore();
+        // The cameras numbered as the schedule lists them, their names kept
+        // on the drawing; a camera by its edge keeps its symbol whole.
+        std::vector<Site::Camera> cameras;
+        std::vector<int> numbers;
+        std::optional<int> marked;
+        for (std::size_t i = 0; i < site_.cameras.size(); ++i) {
+            const Site::Camera& c = site_.cameras[i];
+            const Site::PointM target = Site::targetOf(c);
+            if (!reach.contains(c.xM, c.yM) && !reach.contains(target.x, target.y) && selected != int(i))
+                continue;
+            if (selected == int(i)) marked = int(cameras.size());
+            cameras.push_back(c);
+            numbers.push_back(int(i) + 1);
+        }
+        painter_.save();
+        painter_.setClipRect(frame, Qt::IntersectClip);
+        PlanPainter::paintCameras(painter_, cameras, numbers, walls, transform,
+                                  PlanMarks::Style::forPaper(LayoutDpi / MmPerInch), marked, clip);
+        painter_.restore();
+    }
+
     void plan() {
         startPage(caption(ReportCaption::PlanTitle));
-        const Drawn drawn = drawnOf(site_, planImage_);
-        const QRectF plot = body_.adjusted(0, 0, -(LegendWidth + 16), 0);
-        const bool withPlan = hasPlan(site_, planImage_);
-        const Site::RectM extent =
-            withPlan ? planRect(*site_.floor().plan, planImage_) : bareExtent(site_, drawn);
+        // The side column as wide as the legend needs, within reason.
+        const double sideWidth =
+            std::clamp(PlanPainter::legendWidth(site_.levelSet, drawn_.coverage, language_), SideWidth,
+                       body_.width() / 3);
+        const QRectF plot = body_.adjusted(0, 0, -(sideWidth + Gap), 0);
+        const Site::RectM extent = withPlan_ ? planExtent_ : bareExtent(site_, drawn_);
         const double w = std::max(extent.right - extent.left, 1e-6),
                      h = std::max(extent.top - extent.bottom, 1e-6);
-        const double s = std::min(plot.width() / w, plot.height() / h);
+        const double n = paperScale(w, h, QSizeF(mmOf(plot.width()), mmOf(plot.height())), ReportScales);
+        const double s = unitsPerMetre(n);
         const double dx = plot.left() + (plot.width() - w * s) / 2,
                      dy = plot.top() + (plot.height() - h * s) / 2;
         const QTransform transform(s, 0, 0, -s, dx - extent.left * s, dy + extent.top * s);
-
-        // The drawing at no more than ReportPlanDpi on paper: the same plan,
-        // fewer and larger pixels.
-        Site::Document site = site_;
-        QImage image = planImage_;
-        if (withPlan) {
-            const double most = w * s / LayoutDpi * ReportPlanDpi;
-            if (image.width() > most * 1.05) {
-                const double k = image.width() / most;
-                image = planImage_.scaled(
-                    QSize(int(std::ceil(planImage_.width() / k)), int(std::ceil(planImage_.height() / k))),
-                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                const double kx = double(planImage_.width()) / image.width();
-                const double ky = double(planImage_.height()) / image.height();
-                site.floor().plan->metresPerPixel *= kx;
-                site.floor().plan->originXPx /= kx;
-                site.floor().plan->originYPx /= ky;
-            }
-        }
-        PlanPainter::Options options;
-        options.grid = !withPlan;
-        options.gridRectMetres =
-            QRectF(QPointF(extent.left, extent.bottom), QPointF(extent.right, extent.top));
-        painter_.save();
-        painter_.setClipRect(plot);
-        PlanPainter::paintPlan(painter_, site, image, drawn.footprints, drawn.coverage, transform, options);
-        painter_.restore();
+        // The drawing's frame: nothing of the site's coverage is drawn past it.
+        const QRectF frame = QRectF(dx, dy, w * s, h * s);
+        paintPlanIn(plot, frame.intersected(plot), transform, s, drawn_.footprints, drawn_.coverage,
+                    std::nullopt, ReportPlanDpi);
         painter_.setPen(QPen(Qt::gray, 0));
-        painter_.drawRect(QRectF(dx, dy, w * s, h * s));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(frame);
 
-        const QRectF side(plot.right() + 16, body_.top(), LegendWidth, body_.height());
-        const double used =
-            PlanPainter::paintLegend(painter_, side, site_.levelSet, drawn.coverage, language_);
-        painter_.setFont(pixelFont(BodyPx, true));
+        const QRectF side(plot.right() + Gap, body_.top(), sideWidth, body_.height());
+        painter_.setFont(pixelFont(BodyPx)); // the legend's rows take its family and weight
+        double y = side.top() +
+                   PlanPainter::paintLegend(painter_, side, site_.levelSet, drawn_.coverage, language_) + 16;
         painter_.setPen(Qt::black);
-        const double barTop = side.top() + used + 16;
-        painter_.drawText(QPointF(side.left(), barTop + BodyPx), caption(ReportCaption::ScaleBar));
-        PlanPainter::paintScaleBar(painter_, QRectF(side.left(), barTop + BodyPx + 6, side.width(), 30), s,
-                                   metric_);
-        if (!withPlan) {
+        painter_.setFont(pixelFont(BodyPx, true));
+        painter_.drawText(QPointF(side.left(), y + BodyPx), caption(ReportCaption::ScaleBar));
+        painter_.setFont(pixelFont(BodyPx));
+        painter_.drawText(QPointF(side.left(), y + BodyPx * 2.6), scaleText(n));
+        y += BodyPx * 3.4;
+        PlanPainter::paintScaleBar(painter_, QRectF(side.left(), y, side.width(), 30), s, metric_);
+        y += 30 + 16;
+        PlanPainter::paintNorthArrow(painter_, QRectF(side.left(), y, NorthPx, NorthPx),
+                                     site_.details.northDeg, transform, caption(ReportCaption::NorthMark));
+        y += NorthPx + 16;
+        if (!withPlan_) {
             painter_.setFont(pixelFont(BodyPx));
             painter_.setPen(Qt::black);
-            painter_.drawText(QRectF(side.left(), barTop + BodyPx + 46, side.width(), 60), Qt::TextWordWrap,
+            painter_.drawText(QRectF(side.left(), y, side.width(), 60), Qt::TextWordWrap,
                               caption(ReportCaption::NoPlanGrid));
         }
     }
@@ -277,83 +558,97 @@ private:
         const ScheduleLayout& l = schedule_;
         const QFont cellFont = pixelFont(TablePx);
         const QFont headerFont = pixelFont(TablePx, true);
-        const QFontMetricsF fm(cellFont);
         bool first = true;
-        for (int run = 0; run < l.rowRuns; ++run) {
+        for (const auto& [from, to] : l.runs) {
             for (const std::vector<int>& group : l.groups) {
                 startPage(caption(first ? ReportCaption::ScheduleTitle : ReportCaption::ScheduleContinued));
                 first = false;
                 double x = body_.left();
-                painter_.setPen(QPen(Qt::gray, 0));
+                double bottom = body_.top() + l.headerHeight;
                 for (int c : group) {
                     const double w = l.widths[std::size_t(c)];
                     const QRectF head(x, body_.top(), w, l.headerHeight);
                     painter_.fillRect(head, QColor(0xe8, 0xe8, 0xe8));
                     painter_.setPen(Qt::black);
                     painter_.setFont(headerFont);
-                    painter_.drawText(head.adjusted(CellPad, CellPad, -CellPad, -CellPad),
-                                      Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                                      model_.headerData(c, Qt::Horizontal).toString());
+                    painter_.drawText(head.adjusted(CellPad, CellPad, -CellPad, -CellPad), header(c),
+                                      wrapping(Qt::AlignLeft | Qt::AlignBottom));
                     painter_.setFont(cellFont);
                     double y = body_.top() + l.headerHeight;
-                    const int last = std::min(model_.rowCount(), (run + 1) * l.rowsPerPage);
-                    for (int r = run * l.rowsPerPage; r < last; ++r) {
-                        const QRectF cell(x, y, w, l.rowHeight);
+                    for (int r = from; r < to; ++r) {
+                        const double h = l.rowHeights[std::size_t(r)];
+                        const QRectF cell(x, y, w, h);
                         if (r % 2) painter_.fillRect(cell, QColor(0xf6, 0xf6, 0xf6));
                         const QVariant align = model_.index(r, c).data(Qt::TextAlignmentRole);
-                        const int flags =
-                            align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
-                        painter_.drawText(cell.adjusted(CellPad, 0, -CellPad, 0), flags,
-                                          fm.elidedText(cellText(r, c), Qt::ElideRight, w - 2 * CellPad));
-                        y += l.rowHeight;
+                        const Qt::Alignment horizontal =
+                            align.isValid() ? Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask
+                                            : Qt::AlignLeft;
+                        painter_.save();
+                        painter_.setClipRect(cell, Qt::IntersectClip);
+                        painter_.drawText(cell.adjusted(CellPad, CellPad, -CellPad, -CellPad), cellText(r, c),
+                                          wrapping(horizontal | Qt::AlignTop));
+                        painter_.restore();
+                        y += h;
                     }
+                    bottom = y;
                     painter_.setPen(QPen(Qt::gray, 0));
                     painter_.drawLine(QPointF(x, body_.top()), QPointF(x, y));
                     x += w;
                     painter_.drawLine(QPointF(x, body_.top()), QPointF(x, y));
-                    painter_.drawLine(QPointF(body_.left(), y), QPointF(x, y));
                 }
+                painter_.setPen(QPen(Qt::gray, 0));
                 painter_.drawLine(QPointF(body_.left(), body_.top()), QPointF(x, body_.top()));
                 painter_.drawLine(QPointF(body_.left(), body_.top() + l.headerHeight),
                                   QPointF(x, body_.top() + l.headerHeight));
+                painter_.drawLine(QPointF(body_.left(), bottom), QPointF(x, bottom));
             }
         }
     }
 
-    void camera(int row) {
-        const Site::Camera& c = site_.cameras[std::size_t(row)];
-        startPage(caption(ReportCaption::CameraTitle).arg(c.name));
-        // The figures, one schedule column to a line, on the left.
-        const QRectF figures(body_.left(), body_.top(), body_.width() * 0.38, body_.height());
+    // The figures, a line per column, the label and value each wrapped in
+    // their part of the box, in the largest type that lets them all fit.
+    void figures(const QRectF& box, int row) {
         painter_.setFont(pixelFont(BodyPx, true));
         painter_.setPen(Qt::black);
-        painter_.drawText(QPointF(figures.left(), figures.top() + BodyPx),
-                          caption(ReportCaption::FiguresTitle));
-        const int columns = model_.columnCount();
-        // Smaller type when many levels make the list long.
-        const double room = figures.height() - BodyPx * 2;
-        const int px = std::clamp(int(room / (columns * 1.35)), 7, BodyPx - 1);
-        const QFont font = pixelFont(px);
-        const QFontMetricsF fm(font);
-        painter_.setFont(font);
-        double y = figures.top() + BodyPx * 2;
-        const double split = figures.width() * 0.58;
-        for (int col = 1; col < columns; ++col) {
-            const QString header = model_.headerData(col, Qt::Horizontal).toString();
-            const QString value = cellText(row, col);
-            painter_.drawText(QPointF(figures.left(), y + fm.ascent()),
-                              fm.elidedText(header, Qt::ElideRight, split - 6));
-            painter_.drawText(QPointF(figures.left() + split, y + fm.ascent()),
-                              fm.elidedText(value, Qt::ElideRight, figures.width() - split));
-            y += fm.height() * 1.3;
+        painter_.drawText(QPointF(box.left(), box.top() + BodyPx), caption(ReportCaption::FiguresTitle));
+        const QRectF list = box.adjusted(0, BodyPx * 2, 0, 0);
+        const double split = list.width() * 0.55;
+        std::vector<std::pair<QString, QString>> lines;
+        for (int c : columns_)
+            if (c != SiteModel::Name) lines.emplace_back(header(c), cellText(row, c));
+        int px = BodyPx - 1;
+        std::vector<double> heights;
+        for (;; --px) {
+            const QFont font = pixelFont(px);
+            const double gap = QFontMetricsF(font).height() * 0.3;
+            heights.clear();
+            double total = 0;
+            for (const auto& [label, value] : lines) {
+                heights.push_back(std::max(wrappedHeight(font, label, split - 8),
+                                           wrappedHeight(font, value, list.width() - split)) +
+                                  gap);
+                total += heights.back();
+            }
+            if (total <= list.height() || px <= 6) break;
         }
+        painter_.setFont(pixelFont(px));
+        painter_.save();
+        painter_.setClipRect(list, Qt::IntersectClip);
+        double y = list.top();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            painter_.drawText(QRectF(list.left(), y, split - 8, heights[i]), lines[i].first, wrapping());
+            painter_.drawText(QRectF(list.left() + split, y, list.width() - split, heights[i]),
+                              lines[i].second, wrapping());
+            y += heights[i];
+        }
+        painter_.restore();
+    }
 
-        // The side view on the right, as the density window draws it.
-        const QRectF view(figures.right() + 16, body_.top(), body_.right() - figures.right() - 16,
-                          std::min(body_.height(), (body_.right() - figures.right()) * 0.55));
+    void sideView(const QRectF& box, const Site::Camera& c) {
         painter_.setFont(pixelFont(BodyPx, true));
-        painter_.drawText(QPointF(view.left(), view.top() + BodyPx), caption(ReportCaption::SideViewTitle));
-        const QRectF picture = view.adjusted(0, BodyPx * 2, 0, 0);
+        painter_.setPen(Qt::black);
+        painter_.drawText(QPointF(box.left(), box.top() + BodyPx), caption(ReportCaption::SideViewTitle));
+        const QRectF picture = box.adjusted(0, BodyPx * 2, 0, 0);
         if (Site::invalidField(c, site_.levelSet)) {
             painter_.setFont(pixelFont(BodyPx));
             painter_.drawText(picture, Qt::TextWordWrap, caption(ReportCaption::CameraRefused));
@@ -367,12 +662,71 @@ private:
         scene.heightsStretched = ToolCaptionText(ToolCaption::LblHeightsStretched, language_);
         scene.metric = metric_;
         painter_.save();
-        painter_.setClipRect(picture);
+        painter_.setClipRect(picture, Qt::IntersectClip);
         SidePainter::paint(painter_, scene, picture, pixelFont(BodyPx - 1));
         painter_.restore();
         painter_.setPen(QPen(Qt::gray, 0));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawRect(picture);
+    }
+
+    // The plan around the camera at a round scale: its target and view with
+    // some metres about them, its own coverage, the walls and its neighbours.
+    void extract(const QRectF& box, int row) {
+        const Site::Camera& c = site_.cameras[std::size_t(row)];
+        painter_.setFont(pixelFont(BodyPx, true));
+        painter_.setPen(Qt::black);
+        painter_.drawText(QPointF(box.left(), box.top() + BodyPx), caption(ReportCaption::PlanExtractTitle));
+        const QRectF frame = box.adjusted(0, BodyPx * 2, 0, 0);
+        const Site::Footprint& footprint = drawn_.footprints[std::size_t(row)];
+        const Site::PointM target = Site::targetOf(c);
+        // The camera and its target: a view that runs to the horizon would
+        // leave the camera a dot.
+        const double left = std::min(c.xM, target.x), right = std::max(c.xM, target.x);
+        const double bottom = std::min(c.yM, target.y), top = std::max(c.yM, target.y);
+        const double w = right - left + 2 * ExtractMarginM, h = top - bottom + 2 * ExtractMarginM;
+        const double n = paperScale(w, h, QSizeF(mmOf(frame.width()), mmOf(frame.height())), ExtractScales);
+        const double s = unitsPerMetre(n);
+        const QPointF centre((left + right) / 2, (bottom + top) / 2);
+        const QTransform transform(s, 0, 0, -s, frame.center().x() - centre.x() * s,
+                                   frame.center().y() + centre.y() * s);
+        // The camera's own coverage, as its footprint gives it, cut to the drawing.
+        Site::Coverage coverage;
+        if (footprint.valid) coverage.levels = footprint.levels;
+        QRectF clip = frame;
+        if (withPlan_) clip = clip.intersected(transform.mapRect(rectOf(planExtent_)));
+        painter_.fillRect(frame, Qt::white);
+        paintPlanIn(frame, clip, transform, s, {footprint}, coverage, row, ExtractPlanDpi);
+        painter_.setPen(QPen(Qt::gray, 0));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(frame);
+
+        // The scale and its bar in the lower left, the north in the upper right.
+        const QRectF panel(frame.left() + 6, frame.bottom() - 56, 170, 50);
+        painter_.fillRect(panel, QColor(255, 255, 255, 225));
+        painter_.setFont(pixelFont(BodyPx - 2));
+        painter_.setPen(Qt::black);
+        painter_.drawText(panel.adjusted(4, 2, -4, 0), Qt::AlignLeft | Qt::AlignTop, scaleText(n));
+        PlanPainter::paintScaleBar(
+            painter_, QRectF(panel.left() + 4, panel.top() + 16, panel.width() - 8, 30), s, metric_);
+        PlanPainter::paintNorthArrow(
+            painter_,
+            QRectF(frame.right() - ExtractNorthPx - 6, frame.top() + 6, ExtractNorthPx, ExtractNorthPx),
+            site_.details.northDeg, transform, caption(ReportCaption::NorthMark));
+    }
+
+    void camera(int row) {
+        const Site::Camera& c = site_.cameras[std::size_t(row)];
+        startPage(caption(ReportCaption::CameraTitle).arg(c.name));
+        const QRectF list(body_.left(), body_.top(), body_.width() * 0.36, body_.height());
+        figures(list, row);
+        // On the right, the side view as the density window draws it over
+        // the camera's place on the plan.
+        const QRectF right(list.right() + Gap, body_.top(), body_.right() - list.right() - Gap,
+                           body_.height());
+        const double half = (right.height() - Gap) / 2;
+        sideView(QRectF(right.left(), right.top(), right.width(), half), c);
+        extract(QRectF(right.left(), right.top() + half + Gap, right.width(), half), row);
     }
 
     const Site::Document& site_;
@@ -381,10 +735,16 @@ private:
     Language language_;
     bool metric_;
     QPagedPaintDevice& device_;
+    bool withPlan_;
+    Site::RectM planExtent_;
     QPainter painter_;
     SiteDocument document_;
     SiteModel model_{&document_};
+    std::vector<int> columns_;
+    Drawn drawn_;
     QRectF page_, body_;
+    double footerHeight_ = 0;
+    QString paperName_;
     ScheduleLayout schedule_;
     int pageCount_ = 0;
     int pageNumber_ = 0;
@@ -411,6 +771,18 @@ Drawn drawnOf(const Site::Document& site, const QImage& planImage) {
     d.coverage = Site::coverageOf(d.footprints, site.levelSet.levels.size(), extent);
     return d;
 }
+
+namespace {
+
+// The north arrow's place on an exported picture: its top right corner, at a
+// size that reads on a small plan and stays modest on a large one.
+QRectF northBox(QSize canvas) {
+    const double side = std::clamp(std::min(canvas.width(), canvas.height()) * 0.12, 40.0, 120.0);
+    const double margin = side / 4;
+    return QRectF(canvas.width() - margin - side, margin, side, side);
+}
+
+} // namespace
 
 Canvas canvasOf(const Site::Document& site, const QImage& planImage, const Drawn& drawn) {
     Canvas c;
@@ -441,6 +813,7 @@ bool exportPlanPng(const Site::Document& site, const QImage& planImage, const QS
         options.gridRectMetres = canvas.gridRectMetres;
         PlanPainter::paintPlan(painter, site, planImage, drawn.footprints, drawn.coverage, canvas.transform,
                                options);
+        PlanPainter::paintNorthArrow(painter, northBox(canvas.size), site.details.northDeg, canvas.transform);
     }
     return saveWith(path, error, [&image](QSaveFile& file) { return image.save(&file, "PNG"); });
 }
@@ -466,6 +839,7 @@ bool exportPlanSvg(const Site::Document& site, const QImage& planImage, const QS
         options.gridRectMetres = canvas.gridRectMetres;
         PlanPainter::paintPlan(painter, site, planImage, drawn.footprints, drawn.coverage, canvas.transform,
                                options);
+        PlanPainter::paintNorthArrow(painter, northBox(canvas.size), site.details.northDeg, canvas.transform);
         if (!painter.end()) return false;
         const QByteArray written = SvgText::writtenSafe(std::move(buffer.buffer()), site.name);
         return file.write(written) == written.size();

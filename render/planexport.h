@@ -16,8 +16,10 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <span>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -30,8 +32,24 @@ inline constexpr int BareMaxPx = 8000;
 // The plan is embedded in the report at no more than this many pixels per
 // inch of the page; a larger drawing is scaled down first.
 inline constexpr double ReportPlanDpi = 200.0;
+// A camera's extract of the plan, one to a page, at no more than this.
+inline constexpr double ExtractPlanDpi = 150.0;
 // The report's margins on every side, on any paper.
 inline constexpr double ReportMarginMm = 12.0;
+
+// The scales (the N of 1:N) a report prints the plan at, the first at which
+// it fits its page; a camera's plan extract may come nearer.
+inline constexpr double ReportScales[] = {50, 100, 200, 500, 1000, 2000, 5000};
+inline constexpr double ExtractScales[] = {20, 50, 100, 200, 500, 1000, 2000, 5000};
+// How much of the plan a camera's extract shows at least around the camera
+// and its target.
+inline constexpr double ExtractMarginM = 3.0;
+
+// The scale a part of the plan, widthM by heightM, is printed at in a box of
+// boxMm millimetres: the first of the ladder at which it fits; past the last,
+// the scale that fits rounded up to two significant figures, so that the
+// scale stated is still the scale drawn.
+double paperScale(double widthM, double heightM, QSizeF boxMm, std::span<const double> ladder);
 
 // What the site shows on the plan: each camera's footprint and the coverage.
 struct Drawn {
@@ -50,7 +68,8 @@ struct Canvas {
 };
 Canvas canvasOf(const Site::Document& site, const QImage& planImage, const Drawn& drawn);
 
-// The plan with the views, walls and cameras, without legend or scale bar.
+// The plan with the views, walls and cameras, and a north arrow in its top
+// right corner; without legend or scale bar.
 // On failure, `error` (when given) holds the system's reason.
 bool exportPlanPng(const Site::Document& site, const QImage& planImage, const QString& path,
                    QString* error = nullptr);
@@ -60,10 +79,15 @@ bool exportPlanSvg(const Site::Document& site, const QImage& planImage, const QS
 // A4, unless the locale measures in US units, where Letter is the paper at hand.
 QPageSize defaultReportPageSize();
 
-// The report, onto a PDF writer or a printer already set up: a cover; the
-// plan with the legend and a scale bar; the schedule; a page per camera with
-// its figures and side view. Landscape pages. Needs a QGuiApplication (for
-// its fonts), no widgets. Returns false when the device cannot be painted on.
+// The report, onto a PDF writer or a printer already set up: a cover with the
+// site's details; the plan at a round scale with the legend, the scale, its
+// scale bar and the north arrow; the schedule, its columns over as many pages
+// as the page's width needs; a page per camera with its figures, side view
+// and an extract of the plan around it. Every page but the cover carries a
+// title, and every page a footer with the site's details and its number.
+// Laid out for the device's page, landscape or portrait. Needs a
+// QGuiApplication (for its fonts), no widgets. Returns false when the device
+// cannot be painted on.
 bool writeReport(const Site::Document& site, const QImage& planImage, const QString& siteFilePath,
                  Language language, bool metric, QPagedPaintDevice& device);
 // The report as a PDF file on the default paper.

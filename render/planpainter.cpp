@@ -177,6 +177,16 @@ void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
                   const std::vector<Site::Wall>& walls, const QTransform& transform,
                   const PlanMarks::Style& style, std::optional<int> selected,
                   const std::optional<QRectF>& bounds, int firstNumber) {
+    std::vector<int> numbers(cameras.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = firstNumber + int(i);
+    paintCameras(painter, cameras, numbers, walls, transform, style, selected, bounds);
+}
+
+void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
+                  const std::vector<int>& numbers, const std::vector<Site::Wall>& walls,
+                  const QTransform& transform, const PlanMarks::Style& style, std::optional<int> selected,
+                  const std::optional<QRectF>& bounds) {
     std::vector<PlanMarks::Camera> marks;
     marks.reserve(cameras.size());
     for (const Site::Camera& c : cameras)
@@ -196,7 +206,7 @@ void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
         painter.drawLine(marks[i].at, marks[i].target);
     }
     for (std::size_t i = 0; i < marks.size(); ++i)
-        PlanMarks::paintHandle(painter, marks[i].target, QString::number(firstNumber + int(i)),
+        PlanMarks::paintHandle(painter, marks[i].target, QString::number(numbers[i]),
                                selected && *selected == int(i), style);
     for (std::size_t i = 0; i < marks.size(); ++i) {
         const bool on = selected && *selected == int(i);
@@ -205,8 +215,7 @@ void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
                                   PlanMarks::leaderStart(marks[i].at, placed[i].box, style));
         else
             PlanMarks::paintLabel(painter, placed[i].box, cameras[i].name, on, style);
-        PlanMarks::paintSymbol(painter, marks[i].at, marks[i].along, QString::number(firstNumber + int(i)),
-                               on, style);
+        PlanMarks::paintSymbol(painter, marks[i].at, marks[i].along, QString::number(numbers[i]), on, style);
     }
     painter.restore();
 }
@@ -240,7 +249,9 @@ void paintZoomedGrid(QPainter& painter, const QRectF& visibleRectMetres, const Q
 double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::LevelSet& set,
                    const Site::Coverage& coverage, Language language) {
     painter.save();
-    painter.setFont(labelFont(painter));
+    QFont regular = labelFont(painter);
+    regular.setBold(false);
+    painter.setFont(regular);
     const QFontMetricsF fm(painter.font());
     const double line = std::max(fm.height(), SwatchPx) + 4;
     double y = rect.top();
@@ -263,7 +274,7 @@ double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::Level
     painter.setPen(Qt::black);
     painter.drawText(QRectF(rect.left(), y, rect.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
                      ReportCaptionText(ReportCaption::LegendTitle, language));
-    painter.setFont(labelFont(painter));
+    painter.setFont(regular);
     y += line;
     double total = 0;
     for (int i = int(set.levels.size()) - 1; i >= 0; --i) {
@@ -298,6 +309,25 @@ double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::Level
     return y - rect.top();
 }
 
+double legendWidth(const LevelSets::LevelSet& set, const Site::Coverage& coverage, Language language) {
+    QFont font;
+    font.setPixelSize(int(LabelPx));
+    const QFontMetricsF fm(font);
+    const auto areaText = [](double m2) {
+        return NumberFormat::trimmed(m2, "##0.0") + QStringLiteral(" m²");
+    };
+    double total = 0, widest = 0;
+    for (int i = 0; i < int(set.levels.size()); ++i) {
+        const double area = std::size_t(i) < coverage.areaM2.size() ? coverage.areaM2[std::size_t(i)] : 0.0;
+        total += area;
+        widest = std::max(widest, fm.horizontalAdvance(LevelText(set, i, language)) +
+                                      fm.horizontalAdvance(areaText(area)));
+    }
+    widest = std::max(widest, fm.horizontalAdvance(ReportCaptionText(ReportCaption::LegendTotal, language)) +
+                                  fm.horizontalAdvance(areaText(total)));
+    return SwatchPx + 6 + widest + 8 + 1;
+}
+
 void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre, bool metric) {
     const double unitM = Units::toMetres(1.0, metric);
     const double perUnit = devicePerMetre * unitM;
@@ -318,6 +348,37 @@ void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre,
     const QString text = scaleBarLabel(length, metric);
     painter.drawText(QPointF(rect.left(), rect.top() + fm.ascent()), QStringLiteral("0"));
     painter.drawText(QPointF(rect.left() + w - fm.horizontalAdvance(text), rect.top() + fm.ascent()), text);
+    painter.restore();
+}
+
+void paintNorthArrow(QPainter& painter, const QRectF& box, double northDeg, const QTransform& transform,
+                     const QString& letter) {
+    const double a = northDeg * std::numbers::pi / 180.0;
+    QPointF d = transform.map(QPointF(std::cos(a), std::sin(a))) - transform.map(QPointF(0, 0));
+    const double length = std::hypot(d.x(), d.y());
+    d = length > 0 ? d / length : QPointF(0, -1);
+    const QPointF n(-d.y(), d.x());
+    const double r = std::min(box.width(), box.height()) / 2;
+    const QPointF c = box.center();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(CameraRgb), 1.0));
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawEllipse(c, r, r);
+    // Two halves, dark and light, as a compass needle is drawn.
+    const QPointF head = c + d * r * 0.45, tail = c - d * r * 0.6;
+    painter.setBrush(QColor(CameraRgb));
+    painter.drawPolygon(QPolygonF{head, c + n * r * 0.22, tail});
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF{head, c - n * r * 0.22, tail});
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, int(r * 0.42)));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(CameraRgb));
+    const QPointF at = c + d * r * 0.72;
+    const double side = r * 0.5;
+    painter.drawText(QRectF(at.x() - side, at.y() - side, 2 * side, 2 * side), Qt::AlignCenter, letter);
     painter.restore();
 }
 

@@ -63,6 +63,12 @@ void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
                   const std::vector<Site::Wall>& walls, const QTransform& transform,
                   const PlanMarks::Style& style, std::optional<int> selected = {},
                   const std::optional<QRectF>& bounds = {}, int firstNumber = 1);
+// The same for some cameras, each with the number given (as the site
+// numbers it, say); `selected` indexes `cameras`.
+void paintCameras(QPainter& painter, const std::vector<Site::Camera>& cameras,
+                  const std::vector<int>& numbers, const std::vector<Site::Wall>& walls,
+                  const QTransform& transform, const PlanMarks::Style& style,
+                  std::optional<int> selected = {}, const std::optional<QRectF>& bounds = {});
 // One camera alone, numbered 1.
 void paintCamera(QPainter& painter, const Site::Camera& camera, const QTransform& transform,
                  const QString& name, bool selected);
@@ -77,6 +83,8 @@ void paintZoomedGrid(QPainter& painter, const QRectF& visibleRectMetres, const Q
 // highest first, then the blind zone and the wall. Returns the height used.
 double paintLegend(QPainter& painter, const QRectF& rect, const LevelSets::LevelSet& set,
                    const Site::Coverage& coverage, Language language);
+// The width the legend needs for no row to be cut short.
+double legendWidth(const LevelSets::LevelSet& set, const Site::Coverage& coverage, Language language);
 // A bar of a round length in the units shown that fits in the rect, with its
 // figure; devicePerMetre is the plan's scale on the device.
 void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre, bool metric);
@@ -84,6 +92,13 @@ void paintScaleBar(QPainter& painter, const QRectF& rect, double devicePerMetre,
 // of ten) no longer than `most`, in the units shown; and its figure.
 double scaleBarLength(double most);
 QString scaleBarLabel(double length, bool metric);
+
+// A north arrow in the box, its head towards north on the device: northDeg
+// counter-clockwise from the plan's +x axis, taken through the transform
+// (whatever it turns or mirrors), the letter upright beyond its head, on a
+// pale disc so it reads over a drawing.
+void paintNorthArrow(QPainter& painter, const QRectF& box, double northDeg, const QTransform& transform,
+                     const QString& letter = QStringLiteral("N"));
 
 // The extent of what the site draws: cameras, targets, views and walls.
 std::optional<Site::RectM> drawnExtent(const Site::Document& site,

@@ -18,10 +18,13 @@
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 
+#include <numbers>
+#include <QPageSize>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <tuple>
 #include <variant>
 
 namespace {
@@ -96,6 +99,54 @@ int pageCount(const QString& pdf) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// A page of the PDF as a picture at the given resolution.
+QImage pageImage(const QString& pdf, int page, int dpi, const QString& stem) {
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
+    p.waitForFinished(60000);
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+// The grey of the drawing's frame, as pdftoppm smooths it.
+bool isFrameGrey(const QImage& page, int x, int y) {
+    const QColor c(page.pixel(x, y));
+    return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 12 &&
+           c.value() > 100 && c.value() < 236;
+}
+
+// The drawing's frame on the plan page: its longest grey line down (the
+// footer's rule runs longer across), then the longest across at its top.
+QRect frameOf(const QImage& page) {
+    int down = 0, column = 0;
+    QRect frame;
+    for (int x = 0; x < page.width(); ++x)
+        for (int y = 0, run = 0; y < page.height(); ++y)
+            if ((run = isFrameGrey(page, x, y) ? run + 1 : 0) > down) {
+                down = run;
+                column = x;
+                frame.setTop(y - run + 1);
+                frame.setBottom(y);
+            }
+    int across = 0;
+    for (int y = frame.top() - 1; y <= frame.top() + 1; ++y)
+        for (int x = 0, run = 0; x < page.width(); ++x)
+            if ((run = isFrameGrey(page, x, y) ? run + 1 : 0) > across && x - run + 1 <= column &&
+                x >= column - 1) {
+                across = run;
+                frame.setLeft(x - run + 1);
+                frame.setRight(x);
+            }
+    return frame;
+}
+
+// A level's colour over the page, not the greys and blacks of lines and text.
+bool isColoured(QRgb rgb) {
+    const QColor c(rgb);
+    return c.hsvSaturation() > 40 && c.value() > 80;
+}
+
 QString squeezed(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s+")));
 }
@@ -130,6 +181,7 @@ DarkRun longestDarkRun(const QImage& image) {
 } // namespace
 
 Q_DECLARE_METATYPE(Site::Wall)
+Q_DECLARE_METATYPE(LevelSets::LevelSet)
 
 class TestPlanExport : public UiTest {
     Q_OBJECT
@@ -167,6 +219,13 @@ private slots:
     void reportPages_data();
     void reportPages();
     void reportPlanKeepsItsShape();
+    void reportPlanStaysInItsFrame();
+    void reportColumnsFollowTheLevelSet_data();
+    void reportColumnsFollowTheLevelSet();
+    void paperScale_data();
+    void paperScale();
+    void northArrowPointsNorth_data();
+    void northArrowPointsNorth();
     void refused_data();
     void refused();
     void bareCanvas_data();
@@ -228,6 +287,12 @@ void TestPlanExport::pngIsThePlanWithWhatIsSeen() {
     QVERIFY((png.pixel(pixelAt(16.0, 13.0)) & 0xffffff) != 0xffffffu);
     // Behind the camera nothing is seen.
     QCOMPARE(png.pixel(pixelAt(0.5, 2.0)) & 0xffffff, 0xffffffu);
+    // The north arrow in the top right corner, dark over the white plan.
+    int dark = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = PlanWidth - 60; x < PlanWidth; ++x)
+            dark += qGray(png.pixel(x, y)) < 100;
+    QVERIFY2(dark > 40, qPrintable(QString::number(dark)));
 }
 
 void TestPlanExport::svgHoldsThePlanAndVectors() {
@@ -258,6 +323,10 @@ void TestPlanExport::reportPages() {
     WriteSettingsFile("[STARTUP]\nLanguage=" + language.toUtf8() + "\nMetric=True\n");
     // Enough cameras that the schedule runs over more than one page of rows.
     Site::Document doc = planSite(QStringLiteral("plan.png"));
+    doc.details.client = QStringLiteral("Northgate Logistics");
+    doc.details.address = QStringLiteral("Unit 4, Riverside Park\nLeeds LS10 1AB");
+    doc.details.author = QStringLiteral("J. Smith");
+    doc.details.revision = QStringLiteral("C");
     for (int i = 2; i <= 45; ++i) {
         Site::Camera c = lobby();
         c.name = QStringLiteral("Post %1").arg(i);
@@ -273,7 +342,15 @@ void TestPlanExport::reportPages() {
 
     const int pages = pageCount(out);
     QVERIFY(pages > 2 + int(doc.cameras.size()));
-    QVERIFY(pageText(out, 1).contains(doc.name));
+    // The cover names the site and gives its details whole, the address line by line.
+    const QString cover = pageText(out, 1);
+    QVERIFY(cover.contains(doc.name));
+    for (const QString& detail :
+         {ReportCaptionText(ReportCaption::CoverClient, lang).arg(doc.details.client),
+          ReportCaptionText(ReportCaption::CoverAuthor, lang).arg(doc.details.author),
+          ReportCaptionText(ReportCaption::CoverRevision, lang).arg(doc.details.revision),
+          QStringLiteral("Unit 4, Riverside Park"), QStringLiteral("Leeds LS10 1AB")})
+        QVERIFY2(cover.contains(detail), qPrintable(detail + QStringLiteral(" not on the cover")));
 
     SiteDocument document;
     document.setSite(doc);
@@ -302,11 +379,18 @@ void TestPlanExport::reportPages() {
     // Every camera has its row, the last part-page's too.
     for (const Site::Camera& c : doc.cameras)
         QVERIFY2(holdsName(schedule, c.name), qPrintable(QStringLiteral("no row for ") + c.name));
-    // Every page but the cover is numbered out of the pages the file holds.
-    for (int p = 2; p <= pages; ++p) {
-        const QString footer = ReportCaptionText(ReportCaption::PageNumber, lang).arg(p).arg(pages);
-        QVERIFY2(texts[std::size_t(p)].contains(footer),
-                 qPrintable(QStringLiteral("page %1 has no \"%2\"").arg(p).arg(footer)));
+    // Every page is numbered out of the pages the file holds, and its footer
+    // names the client, the address on one line, the author and the revision.
+    texts[1] = cover;
+    for (int p = 1; p <= pages; ++p) {
+        for (const QString& footer :
+             {ReportCaptionText(ReportCaption::PageNumber, lang).arg(p).arg(pages),
+              ReportCaptionText(ReportCaption::CoverClient, lang).arg(doc.details.client),
+              ReportCaptionText(ReportCaption::CoverAuthor, lang).arg(doc.details.author),
+              ReportCaptionText(ReportCaption::CoverRevision, lang).arg(doc.details.revision),
+              QStringLiteral("Unit 4, Riverside Park, Leeds LS10 1AB")})
+            QVERIFY2(texts[std::size_t(p)].contains(footer),
+                     qPrintable(QStringLiteral("page %1 has no \"%2\"").arg(p).arg(footer)));
     }
     // One page per camera, named at its head, in order after the schedule.
     for (std::size_t i = 0; i < doc.cameras.size(); ++i) {
@@ -317,38 +401,193 @@ void TestPlanExport::reportPages() {
     }
 }
 
-// The report's plan page frames the drawing as it is, 20 m across by 15 m:
-// the frame's grey lines, read off the page drawn at 72 dpi, are 4 by 3.
+// The report's plan page draws the fixture's 20 m by 15 m at 1:100, the
+// first scale at which it fits beside the legend on A4 (200 by 150 mm; not
+// at 1:50), and says so: its frame, read off the page drawn at 72 dpi, is
+// 200 mm across, 566.9 px, and 150 mm down.
 void TestPlanExport::reportPlanKeepsItsShape() {
+    QCOMPARE(PlanExport::defaultReportPageSize().id(), QPageSize::A4); // as the program's locale gives it
     WriteSettingsFile("[STARTUP]\nLanguage=English\nMetric=True\n");
     const QString site = writeSite(planSite(QStringLiteral("plan.png")));
     const QString out = path(QStringLiteral("shape.pdf"));
     const Run r = run({QStringLiteral("--export-report"), site, out});
     QVERIFY2(r.status == CliExit::Success, qPrintable(r.err));
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-             QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-singlefile"),
-             out, path(QStringLiteral("shape"))});
-    QVERIFY(p.waitForFinished(60000));
-    const QImage page(path(QStringLiteral("shape.png")));
+    const QString stated = ReportCaptionText(ReportCaption::ScaleRatio, Language::English).arg(100).arg("A4");
+    QVERIFY2(pageText(out, 2).contains(stated), qPrintable(pageText(out, 2)));
+    const QImage page = pageImage(out, 2, 72, path(QStringLiteral("shape")));
     QVERIFY(!page.isNull());
-    const auto grey = [&page](int x, int y) {
-        const QColor c(page.pixel(x, y));
-        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 12 &&
-               c.value() > 100 && c.value() < 236;
-    };
-    // The longest grey run across any row, and down any column.
-    int across = 0, down = 0;
+    const QRect frame = frameOf(page);
+    const double mm = 72 / 25.4;
+    QVERIFY2(std::abs(frame.width() - 200 * mm) <= 2 && std::abs(frame.height() - 150 * mm) <= 2,
+             qPrintable(QStringLiteral("frame of %1 by %2 px").arg(frame.width()).arg(frame.height())));
+}
+
+// Views that run off the drawing on every side are drawn up to its frame
+// and no further: no level's colour on the page outside it, but for the
+// legend's swatches well to its right.
+void TestPlanExport::reportPlanStaysInItsFrame() {
+    WriteSettingsFile("[STARTUP]\nLanguage=English\nMetric=True\n");
+    Site::Document doc = planSite(QStringLiteral("plan.png"));
+    doc.floor().walls.clear();
+    doc.cameras.clear();
+    for (auto [x, y, pan] :
+         {std::tuple{5.0, 7.5, 180.0}, {15.0, 7.5, 0.0}, {10.0, 10.0, 90.0}, {10.0, 5.0, 270.0}}) {
+        Site::Camera c = lobby();
+        c.name = QStringLiteral("Looking %1").arg(pan);
+        c.xM = x;
+        c.yM = y;
+        c.panDeg = pan;
+        doc.cameras.push_back(c);
+    }
+    const QString site = writeSite(doc);
+    const QString out = path(QStringLiteral("frame.pdf"));
+    const Run r = run({QStringLiteral("--export-report"), site, out});
+    QVERIFY2(r.status == CliExit::Success, qPrintable(r.err));
+    const QImage page = pageImage(out, 2, 72, path(QStringLiteral("frame")));
+    QVERIFY(!page.isNull());
+    const QRect frame = frameOf(page);
+    QVERIFY2(frame.width() > page.width() / 3, qPrintable(QString::number(frame.width())));
+    int inside = 0, outside = 0;
+    QPoint first;
     for (int y = 0; y < page.height(); ++y)
-        for (int x = 0, run = 0; x < page.width(); ++x)
-            across = std::max(across, run = grey(x, y) ? run + 1 : 0);
-    for (int x = 0; x < page.width(); ++x)
-        for (int y = 0, run = 0; y < page.height(); ++y)
-            down = std::max(down, run = grey(x, y) ? run + 1 : 0);
-    QVERIFY2(down > page.height() / 3, qPrintable(QString::number(down)));
-    QVERIFY2(std::abs(double(across) / down - 4.0 / 3.0) < 0.03,
-             qPrintable(QStringLiteral("frame of %1 by %2 px").arg(across).arg(down)));
+        for (int x = 0; x < page.width(); ++x) {
+            if (!isColoured(page.pixel(x, y))) continue;
+            if (frame.adjusted(1, 1, -1, -1).contains(x, y)) {
+                ++inside;
+            } else if (!frame.adjusted(-2, -2, 2, 2).contains(x, y) && x < frame.right() + 12) {
+                if (!outside++) first = QPoint(x, y);
+            }
+        }
+    QVERIFY2(inside > 5000, qPrintable(QString::number(inside)));
+    QVERIFY2(outside == 0,
+             qPrintable(QStringLiteral("%1 coloured pixels outside the frame %2,%3 %4x%5, the first at %6,%7")
+                            .arg(outside)
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(first.x())
+                            .arg(first.y())));
+}
+
+void TestPlanExport::reportColumnsFollowTheLevelSet_data() {
+    QTest::addColumn<LevelSets::LevelSet>("set");
+    QTest::addColumn<bool>("stretch"); // the 2015 ladder's Identify along the ground
+    QTest::newRow("EN 62676-4:2015") << LevelSets::en2015() << true;
+    QTest::newRow("IEC 62676-4:2025") << LevelSets::iec2025() << false;
+    LevelSets::LevelSet own;
+    own.name = QStringLiteral("Client A");
+    own.levels = {{QStringLiteral("Look over the whole of the yard"), 30, 0x123456},
+                  {QStringLiteral("See the face of whoever comes in"), 300, 0x654321}};
+    QTest::newRow("own set, long level names") << own << false;
+}
+
+// The schedule and each camera's figures hold a column per level of the
+// site's set and no column of another set, every label whole.
+void TestPlanExport::reportColumnsFollowTheLevelSet() {
+    QFETCH(LevelSets::LevelSet, set);
+    QFETCH(bool, stretch);
+    WriteSettingsFile("[STARTUP]\nLanguage=English\nMetric=True\n");
+    Site::Document doc = planSite(QStringLiteral("plan.png"));
+    doc.levelSet = set;
+    const QString site = writeSite(doc);
+    const QString out = path(QStringLiteral("columns.pdf"));
+    const Run r = run({QStringLiteral("--export-report"), site, out});
+    QVERIFY2(r.status == CliExit::Success, qPrintable(r.err));
+
+    SiteDocument document;
+    document.setSite(doc);
+    SiteModel model(&document);
+    model.setLanguage(Language::English);
+    const int pages = pageCount(out);
+    const QString camera = pageText(out, pages); // the one camera's page, last
+    QString schedule;
+    for (int p = 3; p < pages; ++p)
+        schedule += pageText(out, p);
+    QVERIFY(schedule.contains(ReportCaptionText(ReportCaption::ScheduleTitle, Language::English)));
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString header = model.headerData(c, Qt::Horizontal).toString();
+        const bool shown = c != model.stretchColumn() || stretch;
+        QVERIFY2(squeezed(schedule).contains(squeezed(header)) == shown, qPrintable(header));
+        if (c != SiteModel::Name)
+            QVERIFY2(squeezed(camera).contains(squeezed(header)) == shown, qPrintable(header));
+    }
+    for (int level = 0; level < int(set.levels.size()); ++level)
+        QVERIFY2(squeezed(camera).contains(
+                     squeezed(model.headerData(model.reachColumn(level), Qt::Horizontal).toString())),
+                 qPrintable(set.levels[std::size_t(level)].name));
+    if (!stretch) QVERIFY(!(schedule + camera).contains(QLatin1String(LevelSets::En2015Name)));
+    QVERIFY2(!camera.contains(QChar(0x2026)), qPrintable(camera)); // nothing cut short
+}
+
+void TestPlanExport::paperScale_data() {
+    QTest::addColumn<double>("widthM");
+    QTest::addColumn<double>("heightM");
+    QTest::addColumn<QSizeF>("boxMm");
+    QTest::addColumn<double>("scale");
+    // 20 m at 1:100 is 200 mm.
+    QTest::newRow("fits at 1:100 exactly") << 20.0 << 15.0 << QSizeF(200, 150) << 100.0;
+    QTest::newRow("a millimetre short: 1:200") << 20.0 << 15.0 << QSizeF(199, 150) << 200.0;
+    QTest::newRow("held by its height") << 20.0 << 15.0 << QSizeF(400, 149) << 200.0;
+    QTest::newRow("small: 1:50, the largest") << 2.0 << 1.0 << QSizeF(200, 150) << 50.0;
+    QTest::newRow("1:5000, the last") << 1000.0 << 100.0 << QSizeF(200, 150) << 5000.0;
+    // Past the ladder: 1468.4 needed per mm, rounded up to 7400, not down.
+    QTest::newRow("past 1:5000, rounded up") << 1468.4 << 10.0 << QSizeF(200, 150) << 7400.0;
+    QTest::newRow("past it, already round") << 4000.0 << 10.0 << QSizeF(200, 150) << 20000.0;
+}
+
+// The scale the report prints a part of the plan at, for the plan page's ladder.
+void TestPlanExport::paperScale() {
+    QFETCH(double, widthM);
+    QFETCH(double, heightM);
+    QFETCH(QSizeF, boxMm);
+    QFETCH(double, scale);
+    QCOMPARE(PlanExport::paperScale(widthM, heightM, boxMm, PlanExport::ReportScales), scale);
+}
+
+void TestPlanExport::northArrowPointsNorth_data() {
+    QTest::addColumn<double>("northDeg");
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<double>("screenDeg");    // where the letter must stand, counter-clockwise from right
+    const QTransform plan(1, 0, 0, -1, 0, 0); // y up the plan, down the picture
+    QTest::newRow("up the plan") << 90.0 << plan << 90.0;
+    QTest::newRow("along x") << 0.0 << plan << 0.0;
+    QTest::newRow("down, by a negative angle") << -90.0 << plan << -90.0;
+    QTest::newRow("a third of a turn") << 120.0 << plan << 120.0;
+    // A plan turned a quarter to the left on the device: its up is to the left.
+    QTest::newRow("turned plan") << 90.0 << (plan * QTransform().rotate(-90)) << 180.0;
+}
+
+// The letter at the arrow's head stands towards north as the device shows it.
+void TestPlanExport::northArrowPointsNorth() {
+    QFETCH(double, northDeg);
+    QFETCH(QTransform, transform);
+    QFETCH(double, screenDeg);
+    const QRectF box(20, 20, 80, 80);
+    const auto draw = [&](const QString& letter) {
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PlanPainter::paintNorthArrow(painter, box, northDeg, transform, letter);
+        return image;
+    };
+    const QImage with = draw(QStringLiteral("N")), without = draw(QString());
+    double sx = 0, sy = 0;
+    int count = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++count;
+            }
+    QVERIFY(count > 20);
+    const QPointF letter = QPointF(sx / count, sy / count) - box.center();
+    const double seen = std::atan2(-letter.y(), letter.x()) * 180 / std::numbers::pi;
+    const double off = std::remainder(seen - screenDeg, 360.0);
+    QVERIFY2(std::abs(off) < 6, qPrintable(QStringLiteral("letter at %1°").arg(seen)));
+    QVERIFY2(QLineF(QPointF(), letter).length() > box.width() * 0.25,
+             qPrintable(QString::number(letter.x())));
 }
 
 void TestPlanExport::refused_data() {
