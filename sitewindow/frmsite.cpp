@@ -3,6 +3,7 @@
 #include "core/numberformat.h"
 #include "core/units.h"
 #include "i18n/plancaptions.h"
+#include "i18n/reportcaptions.h"
 #include "i18n/toolcaptions.h"
 #include "plan/planimage.h"
 #include "render/planexport.h"
@@ -11,6 +12,7 @@
 #include "site/sitemodel.h"
 #include "siteedit/sitecommands.h"
 #include "sitewindow/coveragelegend.h"
+#include "sitewindow/dlgsitedetails.h"
 #include "sitewindow/plandialogs.h"
 #include "sitewindow/plandrawings.h"
 #include "sitewindow/planprint.h"
@@ -168,6 +170,7 @@ void FrmSite::createConnections() {
     connect(MnuSitePrint, &QAction::triggered, this, [this] {
         PlanPrint::printReport(model_->site(), view_->planImage(), files_->path(), language_, metric_, this);
     });
+    connect(MnuSiteDetails, &QAction::triggered, this, &FrmSite::editDetails);
     connect(MnuSiteClose, &QAction::triggered, this, &FrmSite::close);
     connect(MnuSiteAddCamera, &QAction::triggered, this, [this] {
         const auto camera = cameraSource_ ? cameraSource_() : std::nullopt;
@@ -479,6 +482,13 @@ void FrmSite::setDocument(Site::Document site, const QString& path) {
     updateTitle();
     fitColumns();
     selectRow(0);
+}
+
+void FrmSite::editDetails() {
+    const auto details = DlgSiteDetails::ask(this, model_->site().details, language_);
+    if (!details || *details == model_->site().details) return;
+    undo_->push(new SetDetailsCommand(*document_, *details,
+                                      ReportCaptionText(ReportCaption::DlgSiteDetails, language_)));
 }
 
 void FrmSite::newSite() {

@@ -116,6 +116,7 @@ private:
     bool save();
     bool saveAs();
     void importChosenPlan();
+    void editDetails();
     void askScale(Site::PointM fromPx, Site::PointM toPx);
     void syncPlanImage(bool tell);
     bool takePlan(const QString& absolute, const PlanImage::Loaded& loaded);
@@ -178,6 +179,7 @@ private:
     QAction* MnuSiteSave = nullptr;
     QAction* MnuSiteSaveAs = nullptr;
     QAction* MnuSiteExportCsv = nullptr;
+    QAction* MnuSiteDetails = nullptr;
     QAction* MnuSiteClose = nullptr;
     QAction* MnuSiteUndo = nullptr;
     QAction* MnuSiteRedo = nullptr;

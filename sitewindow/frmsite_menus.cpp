@@ -2,6 +2,7 @@
 #include "sitewindow/frmsite.h"
 
 #include "i18n/plancaptions.h"
+#include "i18n/reportcaptions.h"
 #include "i18n/toolcaptions.h"
 #include "sitewindow/coveragelegend.h"
 #include "sitewindow/sitefiles.h"
@@ -26,6 +27,7 @@ void FrmSite::createActions() {
     MnuSiteOpen = action("MnuSiteOpen", QKeySequence::Open);
     MnuSiteSave = action("MnuSiteSave", QKeySequence::Save);
     MnuSiteSaveAs = action("MnuSiteSaveAs", QKeySequence::SaveAs);
+    MnuSiteDetails = action("MnuSiteDetails");
     MnuSiteExportCsv = action("MnuSiteExportCsv");
     MnuSiteExportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     MnuSiteExportPlan = action("MnuSiteExportPlan");
@@ -74,6 +76,8 @@ void FrmSite::createMenus() {
     MnuSiteFile->addMenu(MnuSiteRecent);
     MnuSiteFile->addSeparator();
     MnuSiteFile->addActions({MnuSiteSave, MnuSiteSaveAs});
+    MnuSiteFile->addSeparator();
+    MnuSiteFile->addAction(MnuSiteDetails);
     MnuSiteFile->addSeparator();
     MnuSiteFile->addActions({MnuSiteExportCsv, MnuSiteExportPlan, MnuSiteExportReport});
     MnuSiteFile->addSeparator();
@@ -131,6 +135,7 @@ void FrmSite::setCaptions() {
     MnuSiteExportPlan->setText(plan(PlanCaption::MnuSiteExportPlan));
     MnuSiteExportReport->setText(plan(PlanCaption::MnuSiteExportReport));
     MnuSitePrint->setText(plan(PlanCaption::MnuSitePrint));
+    MnuSiteDetails->setText(ReportCaptionText(ReportCaption::MnuSiteDetails, language_));
     MnuPlan->setTitle(plan(PlanCaption::MnuPlan));
     MnuPlanImport->setText(plan(PlanCaption::MnuPlanImport));
     MnuPlanScale->setText(plan(PlanCaption::MnuPlanScale));

@@ -9,6 +9,7 @@
 #include "output/chmfile.h"
 #include "output/helpwindow.h"
 #include "output/htmlhelp.h"
+#include "site/sitedocument.h"
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 #include "sitewindow/frmsite.h"
@@ -23,8 +24,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -123,6 +126,7 @@ private slots:
     void captionsFollowTheLanguage_data();
     void captionsFollowTheLanguage();
     void everyEditUndoes();
+    void siteDetailsAreOneStep();
     void aSiteKeepsItsOwnLevelSet();
     void unsavedChangesAreAskedAbout();
     void aBadFileKeepsTheOpenSite();
@@ -368,6 +372,57 @@ void TestSiteWindow::everyEditUndoes() {
     QVERIFY(s->isWindowModified());
     undo->undo();
     QVERIFY(!s->isWindowModified());
+}
+
+// The Site details dialog: a north no file may hold is refused in it and the
+// dialog stays; what it is left with is one step, undone and redone whole,
+// and a dialog cancelled or left as it was is none.
+void TestSiteWindow::siteDetailsAreOneStep() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    QSignalSpy told(s->document(), &SiteDocument::detailsChanged);
+    watchdog.expect(true);
+    bool refused = false;
+    answerNextDialogWith([&refused](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("DlgSiteDetails"));
+        type(dialog, "TxtSiteClient", QStringLiteral("Northgate Logistics"));
+        in<QPlainTextEdit>(dialog, "TxtSiteAddress")->setPlainText(QStringLiteral("Unit 4\nLeeds"));
+        type(dialog, "TxtSiteAuthor", QStringLiteral("J. Smith"));
+        type(dialog, "TxtSiteRevision", QStringLiteral("B"));
+        type(dialog, "TxtSiteNorth", QStringLiteral("400"));
+        in<QPushButton>(dialog, "BtnSiteDetailsOk")->click();
+        refused = dialog->isVisible() && in<QLabel>(dialog, "LblSiteDetailsProblem")->isVisible() &&
+                  in<QLabel>(dialog, "LblSiteDetailsProblem")->text().contains(QStringLiteral("360"));
+        type(dialog, "TxtSiteNorth", QStringLiteral("-45.5"));
+        in<QPushButton>(dialog, "BtnSiteDetailsOk")->click();
+    });
+    w.menu("MnuSiteDetails");
+    QVERIFY(refused);
+    Site::Details wanted;
+    wanted.client = QStringLiteral("Northgate Logistics");
+    wanted.address = QStringLiteral("Unit 4\nLeeds");
+    wanted.author = QStringLiteral("J. Smith");
+    wanted.revision = QStringLiteral("B");
+    wanted.northDeg = -45.5;
+    QCOMPARE(s->document()->site().details, wanted);
+    QCOMPARE(told.count(), 1);
+    QVERIFY(s->isWindowModified());
+    QUndoStack* undo = s->undoStack();
+    QCOMPARE(undo->count(), 1);
+    undo->undo();
+    QCOMPARE(s->document()->site().details, Site::Details{});
+    QVERIFY(!s->isWindowModified());
+    undo->redo();
+    QCOMPARE(s->document()->site().details, wanted);
+
+    answerNextDialog("BtnSiteDetailsCancel");
+    w.menu("MnuSiteDetails");
+    answerNextDialog("BtnSiteDetailsOk");
+    w.menu("MnuSiteDetails");
+    QCOMPARE(undo->count(), 1);
+    QCOMPARE(s->document()->site().details, wanted);
+    watchdog.expect(false);
+    undo->setClean();
 }
 
 void TestSiteWindow::aSiteKeepsItsOwnLevelSet() {
