@@ -44,7 +44,6 @@ constexpr double SideWidth = 200.0;     // the plan page's column of legend, sca
 constexpr double Gap = 16.0;
 constexpr double NorthPx = 64.0;
 constexpr double ExtractNorthPx = 40.0;
-constexpr double MarkReachPx = 60.0; // a camera's symbol and name, round its place
 
 Site::RectM planRect(const Site::Plan& plan, const QImage& image) {
     const Site::PointM a = Site::metresOfPixel(plan, 0, image.height());
@@ -470,8 +469,6 @@ private:
         // Only what reaches the frame: a camera's extract shows a corner of a
         // large site, and its page need not carry the whole of it.
         const QRectF near = toMetres.mapRect(frame);
-        const QRectF reach =
-            near.adjusted(-MarkReachPx / s, -MarkReachPx / s, MarkReachPx / s, MarkReachPx / s);
         std::vector<Site::Wall> walls;
         for (const Site::Wall& wall : site_.floor().walls) {
             double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
@@ -479,8 +476,7 @@ private:
                 left = std::min(left, p.x), right = std::max(right, p.x);
                 bottom = std::min(bottom, p.y), top = std::max(top, p.y);
             }
-            if (left <= reach.right() && right >= reach.left() && bottom <= reach.bottom() &&
-                top >= reach.top())
+            if (left <= near.right() && right >= near.left() && bottom <= near.bottom() && top >= near.top())
                 walls.push_back(wall);
         }
         PlanPainter::paintCoverage(painter_, coverage, site_.levelSet, transform);
@@ -488,23 +484,24 @@ private:
         PlanPainter::paintWalls(painter_, walls, transform);
         painter_.restore();
         // The cameras numbered as the schedule lists them, their names kept
-        // on the drawing; a camera by its edge keeps its symbol whole.
+        // on the drawing; those whose symbol the frame shows, so that no name
+        // stands without its camera.
+        const PlanMarks::Style style = PlanMarks::Style::forPaper(LayoutDpi / MmPerInch);
+        const double m = style.symbolReach() / s;
+        const QRectF shown = near.adjusted(-m, -m, m, m);
         std::vector<Site::Camera> cameras;
         std::vector<int> numbers;
         std::optional<int> marked;
         for (std::size_t i = 0; i < site_.cameras.size(); ++i) {
             const Site::Camera& c = site_.cameras[i];
-            const Site::PointM target = Site::targetOf(c);
-            if (!reach.contains(c.xM, c.yM) && !reach.contains(target.x, target.y) && selected != int(i))
-                continue;
+            if (!shown.contains(c.xM, c.yM) && selected != int(i)) continue;
             if (selected == int(i)) marked = int(cameras.size());
             cameras.push_back(c);
             numbers.push_back(int(i) + 1);
         }
         painter_.save();
         painter_.setClipRect(frame, Qt::IntersectClip);
-        PlanPainter::paintCameras(painter_, cameras, numbers, walls, transform,
-                                  PlanMarks::Style::forPaper(LayoutDpi / MmPerInch), marked, clip);
+        PlanPainter::paintCameras(painter_, cameras, numbers, walls, transform, style, marked, clip);
         painter_.restore();
     }
 
