@@ -15,7 +15,7 @@ constexpr ReportCaptionRow Rows[ReportCaptionCount] = {
     {ReportCaption::CoverCameras, {u8"Cameras: %1", u8"Caméras : %1", u8"Cámaras: %1", u8"Telecamere: %1", u8"Kameras: %1", u8"Câmaras: %1"}},
     {ReportCaption::CoverLevelSet, {u8"Level set: %1", u8"Jeu de niveaux : %1", u8"Conjunto de niveles: %1", u8"Insieme di livelli: %1", u8"Stufensatz: %1", u8"Conjunto de níveis: %1"}},
     {ReportCaption::PlanTitle, {u8"Plan", u8"Plan", u8"Plano", u8"Planimetria", u8"Plan", u8"Planta"}},
-    {ReportCaption::NoPlanGrid, {u8"No plan: the grid is 1 m", u8"Sans plan : la grille est de 1 m", u8"Sin plano: la cuadrícula es de 1 m", u8"Senza planimetria: la griglia è di 1 m", u8"Ohne Plan: das Raster beträgt 1 m", u8"Sem planta: a grelha é de 1 m"}},
+    {ReportCaption::NoPlanGrid, {u8"No plan: the grid is %1 m", u8"Sans plan : la grille est de %1 m", u8"Sin plano: la cuadrícula es de %1 m", u8"Senza planimetria: la griglia è di %1 m", u8"Ohne Plan: das Raster beträgt %1 m", u8"Sem planta: a grelha é de %1 m"}},
     {ReportCaption::LegendTitle, {u8"Coverage", u8"Couverture", u8"Cobertura", u8"Copertura", u8"Abdeckung", u8"Cobertura"}},
     {ReportCaption::LegendBlindZone, {u8"Blind zone", u8"Zone aveugle", u8"Zona ciega", u8"Zona cieca", u8"Toter Bereich", u8"Zona cega"}},
     {ReportCaption::LegendWall, {u8"Wall", u8"Mur", u8"Muro", u8"Muro", u8"Wand", u8"Parede"}},

@@ -72,6 +72,17 @@ QFont pixelFont(int px, bool bold = false) {
     return font;
 }
 
+// Grid lines no nearer than this on paper, in layout units (2 mm).
+constexpr double GridMinUnits = 2.0 / MmPerInch * LayoutDpi;
+
+// The grid's step in metres at `s` layout units a metre: 1, 10, 100…
+double gridStep(double s) {
+    double step = PlanPainter::GridStepM;
+    while (step * s < GridMinUnits && step < 1e6)
+        step *= 10;
+    return step;
+}
+
 double mmOf(double units) {
     return units / LayoutDpi * MmPerInch;
 }
@@ -464,7 +475,11 @@ private:
                 painter_.restore();
             }
         } else {
-            PlanPainter::paintGrid(painter_, seen, transform);
+            // The grid's metre, or ten or a hundred of them, so that its
+            // lines stay apart at a small scale.
+            const double step = gridStep(s);
+            const QTransform steps = QTransform::fromScale(step, step) * transform;
+            PlanPainter::paintGrid(painter_, QRectF(seen.topLeft() / step, seen.bottomRight() / step), steps);
         }
         // Only what reaches the frame: a camera's extract shows a corner of a
         // large site, and its page need not carry the whole of it.
@@ -547,7 +562,7 @@ private:
             painter_.setFont(pixelFont(BodyPx));
             painter_.setPen(Qt::black);
             painter_.drawText(QRectF(side.left(), y, side.width(), 60), Qt::TextWordWrap,
-                              caption(ReportCaption::NoPlanGrid));
+                              caption(ReportCaption::NoPlanGrid).arg(gridStep(s)));
         }
     }
 
