@@ -19,8 +19,10 @@
 #include "site/sitemodel.h"
 
 #include <numbers>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -222,6 +224,8 @@ private slots:
     void reportPlanStaysInItsFrame();
     void reportColumnsFollowTheLevelSet_data();
     void reportColumnsFollowTheLevelSet();
+    void reportFollowsThePage_data();
+    void reportFollowsThePage();
     void paperScale_data();
     void paperScale();
     void northArrowPointsNorth_data();
@@ -518,6 +522,50 @@ void TestPlanExport::reportColumnsFollowTheLevelSet() {
                  qPrintable(set.levels[std::size_t(level)].name));
     if (!stretch) QVERIFY(!(schedule + camera).contains(QLatin1String(LevelSets::En2015Name)));
     QVERIFY2(!camera.contains(QChar(0x2026)), qPrintable(camera)); // nothing cut short
+}
+
+void TestPlanExport::reportFollowsThePage_data() {
+    QTest::addColumn<QPageSize>("paper");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("A4 across") << QPageSize(QPageSize::A4) << QPageLayout::Landscape;
+    QTest::newRow("A4 upright") << QPageSize(QPageSize::A4) << QPageLayout::Portrait;
+    QTest::newRow("Letter upright") << QPageSize(QPageSize::Letter) << QPageLayout::Portrait;
+}
+
+// A printer may give any paper either way up: the report is laid out for the
+// page it gets, its scale stated for that paper, no column or label lost.
+void TestPlanExport::reportFollowsThePage() {
+    QFETCH(QPageSize, paper);
+    QFETCH(QPageLayout::Orientation, orientation);
+    QImage plan(PlanWidth, PlanHeight, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    const Site::Document site = planSite(QStringLiteral("plan.png"));
+    const QString out = path(QStringLiteral("page.pdf"));
+    {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QPdfWriter pdf(&file);
+        pdf.setResolution(96);
+        pdf.setPageLayout(
+            QPageLayout(paper, orientation, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+        QVERIFY(PlanExport::writeReport(site, plan, QString(), Language::English, true, pdf));
+    }
+    SiteDocument document;
+    document.setSite(site);
+    SiteModel model(&document);
+    const int pages = pageCount(out);
+    QVERIFY(pages >= 4);
+    QVERIFY2(pageText(out, 2).contains(QStringLiteral(" on ") + paper.name()), qPrintable(pageText(out, 2)));
+    QString schedule;
+    for (int p = 3; p < pages; ++p)
+        schedule += pageText(out, p);
+    const QString camera = pageText(out, pages);
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString header = model.headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(squeezed(schedule).contains(squeezed(header)), qPrintable(header));
+        if (c != SiteModel::Name) QVERIFY2(squeezed(camera).contains(squeezed(header)), qPrintable(header));
+    }
+    QVERIFY(!(schedule + camera).contains(QChar(0x2026)));
 }
 
 void TestPlanExport::paperScale_data() {
