@@ -14,6 +14,7 @@ enum class PlanCaption {
     MnuPlanWall,
     MnuPlanFit,
     MnuPlanRemove,
+    TlbPlan,
     MnuSiteExportPlan,
     MnuSiteExportReport,
     MnuSitePrint,

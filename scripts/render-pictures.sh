@@ -176,6 +176,19 @@ svg camera 62 36
 gif "$tmp/camera.png" camera '#000000'
 hi camera 124 72 camera '#000000'
 
+# The plan's tools: 24 x 24 toolbar pictures in full colour with their alpha,
+# cut from one sheet so they share their light and lines.
+svg plantools 96 24
+svg plantools 192 48 plantools@2x
+i=0
+for tool in planimport planscale planwall planfit; do
+    "$im" "$tmp/plantools.png" -crop "24x24+$((i * 24))+0" +repage "$tmp/$tool.png"
+    png "$tmp/$tool.png" "$tool"
+    "$im" "$tmp/plantools@2x.png" -crop "48x48+$((i * 48))+0" +repage "$tmp/$tool@2x.png"
+    png "$tmp/$tool@2x.png" "$tool@2x"
+    i=$((i + 1))
+done
+
 svg info 32 32
 "$im" "$tmp/info.png" "${clean[@]}" "$tmp/info.ico"
 png "$tmp/info.ico" info

@@ -94,6 +94,19 @@ inline PointM pixelOfMetres(const Plan& plan, PointM m) {
     return {plan.originXPx + m.x / plan.metresPerPixel, plan.originYPx - m.y / plan.metresPerPixel};
 }
 
+// Where the site window's plan looked as the site was saved: the point at
+// the view's centre, and the zoom in the window's pixels (device-independent)
+// per metre, within the zoom the view allows.
+struct PlanView {
+    static constexpr double MinPxPerM = 0.02;
+    static constexpr double MaxPxPerM = 2000;
+    double centreXM = 0;
+    double centreYM = 0;
+    double pxPerM = 20;
+
+    bool operator==(const PlanView&) const = default;
+};
+
 // One storey of the site: its drawing and its walls.
 struct Floor {
     std::optional<Plan> plan; // none: the cameras stand on a bare grid
@@ -121,6 +134,8 @@ struct Document {
     std::vector<Camera> cameras;
     // Never empty; a site has a single floor for now.
     std::vector<Floor> floors{Floor{}};
+    // As the file held it; the window keeps its own while the site is open.
+    std::optional<PlanView> view;
     QJsonObject extra;
 
     Floor& floor() { return floors.front(); }

@@ -19,8 +19,9 @@ namespace {
 using Kind = Error::Kind;
 
 // The keys this version knows; every other key is carried along as it came.
-constexpr const char* SiteKeys[] = {"format",   "version",  "name",     "client",  "address", "author",
-                                    "revision", "northDeg", "levelSet", "cameras", "plan",    "walls"};
+constexpr const char* SiteKeys[] = {"format", "version",  "name",     "client",   "address",
+                                    "author", "revision", "northDeg", "levelSet", "cameras",
+                                    "plan",   "walls",    "view"};
 // The site's details: each text optional, left out of the file when empty.
 constexpr std::pair<const char*, QString Site::Details::*> DetailKeys[] = {
     {"client", &Site::Details::client},
@@ -353,6 +354,19 @@ std::optional<Site::Plan> readPlan(const QJsonObject& object, Error& error) {
     return plan;
 }
 
+// Where the window's plan looked: its centre within the plan's bounds, its
+// zoom within the view's.
+std::optional<Site::PlanView> readView(const QJsonObject& object, Error& error) {
+    Reader in(object, error, "view.");
+    Site::PlanView view;
+    if (const auto x = in.number("centreXM", -MaxPlanM, MaxPlanM)) view.centreXM = *x;
+    if (const auto y = in.number("centreYM", -MaxPlanM, MaxPlanM)) view.centreYM = *y;
+    if (const auto zoom = in.number("pxPerM", Site::PlanView::MinPxPerM, Site::PlanView::MaxPxPerM))
+        view.pxPerM = *zoom;
+    if (in.failed()) return std::nullopt;
+    return view;
+}
+
 // The walls, their counts checked before any corner is read.
 bool readWalls(const QJsonValue& value, std::vector<Site::Wall>& walls, Error& error) {
     const QJsonObject none;
@@ -493,6 +507,15 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
     if (root.contains(QLatin1String("walls")) &&
         !readWalls(root.value(QLatin1String("walls")), site.floor().walls, error))
         return error;
+    if (root.contains(QLatin1String("view"))) {
+        const QJsonValue view = root.value(QLatin1String("view"));
+        if (!view.isObject()) {
+            in.fail(Kind::WrongType, "view", QStringLiteral("object"));
+            return error;
+        }
+        site.view = readView(view.toObject(), error);
+        if (!site.view) return error;
+    }
     site.extra = unknownKeys(root, SiteKeys);
     return site;
 }
@@ -601,6 +624,16 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
     } else {
         root.remove(QLatin1String("walls"));
     }
+    // A view a reader would refuse is left out: the file opens, fitted.
+    const auto within = [](double x, double low, double high) { return x >= low && x <= high; };
+    if (const auto& view = site.view;
+        view && within(view->centreXM, -MaxPlanM, MaxPlanM) && within(view->centreYM, -MaxPlanM, MaxPlanM) &&
+        within(view->pxPerM, Site::PlanView::MinPxPerM, Site::PlanView::MaxPxPerM))
+        root.insert(QLatin1String("view"), QJsonObject{{QLatin1String("centreXM"), view->centreXM},
+                                                       {QLatin1String("centreYM"), view->centreYM},
+                                                       {QLatin1String("pxPerM"), view->pxPerM}});
+    else
+        root.remove(QLatin1String("view"));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -21,6 +21,7 @@
 #include "sitewindow/sitedelegate.h"
 #include "sitewindow/sitefiles.h"
 #include "sitewindow/viewplan.h"
+#include "winsys/application.h"
 #include "winsys/inputgate.h"
 #include "winsys/levelsetlibrary.h"
 #include "winsys/named.h"
@@ -50,12 +51,16 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -113,11 +118,16 @@ void FrmSite::createUi() {
     TblCameras->horizontalHeader()->setResizeContentsPrecision(50);
 
     panel_ = new PnlCamera(language_, metric_, this);
+    // The panel scrolls rather than holding the schedule and the plan to its width.
+    ScrSitePanel = named(new QScrollArea(this), "ScrSitePanel");
+    ScrSitePanel->setWidget(panel_);
+    ScrSitePanel->setWidgetResizable(true);
+    ScrSitePanel->setFrameShape(QFrame::NoFrame);
 
     SplSite = named(new QSplitter(Qt::Vertical, this), "SplSite");
     SplSite->setChildrenCollapsible(false);
     SplSite->addWidget(TblCameras);
-    SplSite->addWidget(panel_);
+    SplSite->addWidget(ScrSitePanel);
     SplSite->setStretchFactor(0, 1);
     SplSite->setStretchFactor(1, 0);
 
@@ -125,35 +135,47 @@ void FrmSite::createUi() {
     LblSiteLevelSet = named(new QLabel(this), "LblSiteLevelSet");
     CboSiteLevelSet = named(new QComboBox(this), "CboSiteLevelSet");
     LblSiteLevelSet->setBuddy(CboSiteLevelSet);
-    auto* central = new QWidget(this);
-    auto* column = new QVBoxLayout(central);
+    auto* schedulePane = new QWidget(this);
+    auto* column = new QVBoxLayout(schedulePane);
+    column->setContentsMargins(0, 0, 0, 0);
     auto* setRow = new QHBoxLayout;
     setRow->addWidget(LblSiteLevelSet);
     setRow->addWidget(CboSiteLevelSet);
     setRow->addStretch(1);
     column->addLayout(setRow);
+    column->addWidget(SplSite, 1);
 
-    // The plan beside the schedule, with its legend under it.
+    // The plan beside the schedule, its tools over it and its legend under it.
     view_ = new ViewPlan(document_, undo_, language_, metric_, this);
     reading_ = new PlanReading(this);
-    LblPlanPrompt = named(new QLabel(this), "LblPlanPrompt");
-    LblPlanPrompt->setWordWrap(true);
-    LblPlanPrompt->hide();
+    TlbPlan = named(new QToolBar(this), "TlbPlan");
+    TlbPlan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    TlbPlan->setFloatable(false);
+    TlbPlan->setMovable(false);
     GrpCoverage = new CoverageLegend(this);
     auto* planPane = new QWidget(this);
     auto* planColumn = new QVBoxLayout(planPane);
     planColumn->setContentsMargins(0, 0, 0, 0);
-    planColumn->addWidget(LblPlanPrompt);
+    planColumn->addWidget(TlbPlan);
     planColumn->addWidget(view_, 1);
     planColumn->addWidget(GrpCoverage);
     SplSitePlan = named(new QSplitter(Qt::Horizontal, this), "SplSitePlan");
     SplSitePlan->setChildrenCollapsible(false);
-    SplSitePlan->addWidget(SplSite);
+    SplSitePlan->addWidget(schedulePane);
     SplSitePlan->addWidget(planPane);
     SplSitePlan->setStretchFactor(0, 1);
     SplSitePlan->setStretchFactor(1, 1);
-    column->addWidget(SplSitePlan, 1);
+    auto* central = new QWidget(this);
+    auto* whole = new QVBoxLayout(central);
+    whole->addWidget(SplSitePlan, 1);
     setCentralWidget(central);
+    // The tools' hints in the status bar, always there so that a hint
+    // coming or going changes no height and moves nothing.
+    LblPlanPrompt = named(new QLabel(this), "LblPlanPrompt");
+    // A long hint is cut at the window's edge rather than widening the window.
+    LblPlanPrompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LblPlanPrompt->setContentsMargins(6, 0, 6, 0);
+    statusBar()->addWidget(LblPlanPrompt, 1);
     refreshLevelSets();
 }
 
@@ -279,6 +301,7 @@ void FrmSite::createConnections() {
         view_->setFocus();
     });
     connect(MnuPlanFit, &QAction::triggered, view_, &ViewPlan::fitPlan);
+    connect(MnuSitePanel, &QAction::toggled, ScrSitePanel, &QWidget::setVisible);
     connect(MnuPlanRemove, &QAction::triggered, this, [this] {
         if (!model_->site().floor().plan) return;
         undo_->push(
@@ -378,20 +401,42 @@ bool FrmSite::isModified() const {
 void FrmSite::showWindow() {
     if (!placed_) {
         placed_ = true;
-        if (storedGeometry_.isEmpty() || !restoreGeometry(storedGeometry_)) {
+        // Where the user left it, brought whole onto the screen it opens on.
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QMargins frame = owner && owner->isVisible()
+                                   ? QMargins(owner->geometry().left() - owner->frameGeometry().left(),
+                                              owner->geometry().top() - owner->frameGeometry().top(),
+                                              owner->frameGeometry().right() - owner->geometry().right(),
+                                              owner->frameGeometry().bottom() - owner->geometry().bottom())
+                                   : QMargins();
+        if (!RestoreGeometryOnScreen(this, storedGeometry_, frame)) {
             // A size that suits the schedule on a small screen, centred on it.
-            const QRect screen =
-                (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+            const QRect screen = (owner ? owner->screen() : this->screen())->availableGeometry();
             resize(std::min(1400, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
             move(screen.center() - rect().center());
         }
-        // The schedule and the plan share the width until the user moves the split.
+    }
+    const bool first = !isVisible() && !splitsSettled_;
+    show();
+    if (first) {
+        splitsSettled_ = true;
+        // The plan takes at least half the window until the user moves the split.
         if (!planSplitRestored_) {
-            const int half = width() / 2;
-            SplSitePlan->setSizes({half, width() - half});
+            const int all = SplSitePlan->width() - SplSitePlan->handleWidth();
+            const int plan = std::min((width() + 1) / 2, all);
+            SplSitePlan->setSizes({all - plan, plan});
+        }
+        // The panel as tall as it asks, leaving the schedule a few rows at the least.
+        if (!siteSplitRestored_) {
+            const int all = SplSite->height() - SplSite->handleWidth();
+            const int rows = TblCameras->horizontalHeader()->height() +
+                             5 * TblCameras->verticalHeader()->defaultSectionSize();
+            const int panel = std::clamp(panel_->sizeHint().height() +
+                                             ScrSitePanel->horizontalScrollBar()->sizeHint().height(),
+                                         0, std::max(0, all - rows));
+            SplSite->setSizes({all - panel, panel});
         }
     }
-    show();
     raise();
     activateWindow();
 }
@@ -474,11 +519,16 @@ void FrmSite::deleteSelected() {
 void FrmSite::setDocument(Site::Document site, const QString& path) {
     undo_->clear();
     drawings_.forget();
-    fitWhenRead_ = true;
+    // The view the file was saved with, or the drawing fitted once read.
+    const std::optional<Site::PlanView> place = std::exchange(site.view, std::nullopt);
+    fitWhenRead_ = !place;
     // First, so the plan is found beside the file as the model takes the site.
     files_->setPath(path);
     document_->setSite(std::move(site));
-    view_->fitPlan();
+    if (place)
+        view_->showPlace(*place);
+    else
+        view_->fitPlan();
     updateTitle();
     fitColumns();
     selectRow(0);
@@ -518,7 +568,10 @@ bool FrmSite::saveTo(const QString& path) {
     document_->setName(model_->site().name.isEmpty()
                            ? QFileInfo(path).completeBaseName().left(Site::MaxNameChars)
                            : model_->site().name);
-    if (!files_->write(model_->site(), path)) return false;
+    // Where the plan looks goes with the file; moving the view alone asks for no save.
+    Site::Document site = model_->site();
+    site.view = view_->place();
+    if (!files_->write(site, path)) return false;
     updateTitle();
     return true;
 }
@@ -596,12 +649,13 @@ void FrmSite::loadSettings() {
     files_->loadSettings();
     storedGeometry_ = QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Geometry)).trimmed().toLatin1(),
                                              QByteArray::AbortOnBase64DecodingErrors);
-    SplSite->restoreState(
+    siteSplitRestored_ = SplSite->restoreState(
         QByteArray::fromBase64(stored(QLatin1String(SiteKeys::Splitter)).trimmed().toLatin1(),
                                QByteArray::AbortOnBase64DecodingErrors));
     planSplitRestored_ = SplSitePlan->restoreState(
         QByteArray::fromBase64(stored(QLatin1String(SiteKeys::PlanSplitter)).trimmed().toLatin1(),
                                QByteArray::AbortOnBase64DecodingErrors));
+    MnuSitePanel->setChecked(SettingToBool(stored(QLatin1String(SiteKeys::Panel))).value_or(true));
 }
 
 SettingsSection FrmSite::settingsSection() const {
@@ -614,5 +668,6 @@ SettingsSection FrmSite::settingsSection() const {
         {QLatin1String(SiteKeys::Splitter), QString::fromLatin1(SplSite->saveState().toBase64())});
     section.values.append(
         {QLatin1String(SiteKeys::PlanSplitter), QString::fromLatin1(SplSitePlan->saveState().toBase64())});
+    section.values.append({QLatin1String(SiteKeys::Panel), BoolWord(MnuSitePanel->isChecked())});
     return section;
 }

@@ -23,8 +23,10 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QSortFilterProxyModel;
+class QScrollArea;
 class QSplitter;
 class QTableView;
+class QToolBar;
 class QUndoStack;
 class PnlCamera;
 class PlanReading;
@@ -135,6 +137,8 @@ private:
     QByteArray storedGeometry_;
     bool placed_ = false;
     bool planSplitRestored_ = false;
+    bool siteSplitRestored_ = false;
+    bool splitsSettled_ = false; // the splits given their first sizes
     std::function<std::optional<Site::Camera>()> cameraSource_;
     std::vector<LevelSets::LevelSet> offeredSets_; // the level set list's entries, in order
     std::vector<int> keptRows_;                    // the selection, across a change of the model's columns
@@ -151,8 +155,12 @@ private:
 
     QSplitter* SplSite = nullptr;
     QSplitter* SplSitePlan = nullptr;
+    QScrollArea* ScrSitePanel = nullptr;
     ViewPlan* view_ = nullptr;
+    QToolBar* TlbPlan = nullptr;
     QLabel* LblPlanPrompt = nullptr;
+    QMenu* MnuSiteView = nullptr;
+    QAction* MnuSitePanel = nullptr;
     CoverageLegend* GrpCoverage = nullptr;
     QMenu* MnuPlan = nullptr;
     QAction* MnuPlanImport = nullptr;

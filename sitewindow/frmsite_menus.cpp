@@ -11,11 +11,27 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTableView>
+#include <QToolBar>
 #include <QUndoStack>
+
+namespace {
+
+// A tool's picture, from its @2x rendering too, so it is sharp at any scale.
+QIcon planIcon(const QString& name) {
+    QIcon icon;
+    for (const QString& file : {name + QStringLiteral(".png"), name + QStringLiteral("@2x.png")})
+        if (const QPixmap picture(QStringLiteral(":/pictures/") + file); !picture.isNull())
+            icon.addPixmap(picture);
+    return icon;
+}
+
+} // namespace
 
 void FrmSite::createActions() {
     auto action = [this](const char* name, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
@@ -35,13 +51,24 @@ void FrmSite::createActions() {
     MnuSitePrint = action("MnuSitePrint", QKeySequence::Print);
     MnuSiteClose = action("MnuSiteClose", QKeySequence::Close);
     MnuPlanImport = action("MnuPlanImport");
+    // The tools' keys take Ctrl, as a plain key starts typing into the schedule:
+    // M to measure a length for the scale, L to draw lines of wall.
+    MnuPlanImport->setIcon(planIcon(QStringLiteral("planimport")));
     MnuPlanScale = action("MnuPlanScale");
     MnuPlanScale->setCheckable(true);
+    MnuPlanScale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    MnuPlanScale->setIcon(planIcon(QStringLiteral("planscale")));
     MnuPlanWall = action("MnuPlanWall");
     MnuPlanWall->setCheckable(true);
+    MnuPlanWall->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    MnuPlanWall->setIcon(planIcon(QStringLiteral("planwall")));
     MnuPlanFit = action("MnuPlanFit");
     MnuPlanFit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    MnuPlanFit->setIcon(planIcon(QStringLiteral("planfit")));
     MnuPlanRemove = action("MnuPlanRemove");
+    MnuSitePanel = action("MnuSitePanel");
+    MnuSitePanel->setCheckable(true);
+    MnuSitePanel->setChecked(true);
     MnuSiteUndo = undo_->createUndoAction(this);
     MnuSiteUndo->setObjectName(QStringLiteral("MnuSiteUndo"));
     MnuSiteUndo->setShortcuts(QKeySequence::Undo);
@@ -57,6 +84,16 @@ void FrmSite::createActions() {
     MnuSiteDelete->setShortcutContext(Qt::WidgetShortcut);
     TblCameras->addAction(MnuSiteDelete);
     view_->addAction(MnuSiteDelete);
+    TlbPlan->addAction(MnuPlanImport);
+    TlbPlan->addSeparator();
+    TlbPlan->addActions({MnuPlanScale, MnuPlanWall});
+    TlbPlan->addSeparator();
+    TlbPlan->addAction(MnuPlanFit);
+    for (QAction* tool : TlbPlan->actions())
+        if (!tool->isSeparator())
+            TlbPlan->widgetForAction(tool)->setObjectName(
+                tool->objectName().replace(0, 3, QStringLiteral("Btn")));
+    TlbPlan->updateGeometry();
     MnuSiteHelpTopic = action("MnuSiteHelpTopic", QKeySequence::HelpContents);
     connect(MnuSiteHelpTopic, &QAction::triggered, this,
             [this] { emit helpRequested(QStringLiteral("site.htm")); });
@@ -88,6 +125,8 @@ void FrmSite::createMenus() {
     MnuSiteEdit->addActions({MnuSiteUndo, MnuSiteRedo});
     MnuSiteEdit->addSeparator();
     MnuSiteEdit->addActions({MnuSiteAddCamera, MnuSiteDuplicate, MnuSiteDelete});
+    MnuSiteView = menu("MnuSiteView");
+    MnuSiteView->addAction(MnuSitePanel);
     MnuPlan = menu("MnuPlan");
     MnuPlan->addActions({MnuPlanImport, MnuPlanScale, MnuPlanWall});
     MnuPlan->addSeparator();
@@ -142,6 +181,16 @@ void FrmSite::setCaptions() {
     MnuPlanWall->setText(plan(PlanCaption::MnuPlanWall));
     MnuPlanFit->setText(plan(PlanCaption::MnuPlanFit));
     MnuPlanRemove->setText(plan(PlanCaption::MnuPlanRemove));
+    // The tools' buttons name their keys, which their captions cannot show.
+    for (QAction* tool : {MnuPlanImport, MnuPlanScale, MnuPlanWall, MnuPlanFit}) {
+        const QString key = tool->shortcut().toString(QKeySequence::NativeText);
+        tool->setToolTip(key.isEmpty() ? tool->iconText()
+                                       : tool->iconText() + QStringLiteral(" (") + key + QLatin1Char(')'));
+    }
+    TlbPlan->setWindowTitle(plan(PlanCaption::TlbPlan));
+    TlbPlan->setAccessibleName(TlbPlan->windowTitle());
+    MnuSiteView->setTitle(caption(SiteCaption::MnuSiteView));
+    MnuSitePanel->setText(caption(SiteCaption::MnuSitePanel));
     GrpCoverage->setTitle(plan(PlanCaption::LegendTitle));
     planModeChanged();
     updateLegend();

@@ -138,7 +138,8 @@ bool FrmSite::takePlan(const QString& absolute, const PlanImage::Loaded& loaded)
     showDrawing(view_, drawing, absolute);
     undo_->push(new SetPlanCommand(*document_, plan,
                                    AccessibleText(PlanCaptionText(PlanCaption::MnuPlanImport, language_))));
-    if (!before) view_->fitPlan();
+    // A new drawing is shown whole, whatever the view looked at before.
+    view_->fitPlan();
     return true;
 }
 
@@ -164,13 +165,13 @@ void FrmSite::planModeChanged() {
     const ViewPlan::Mode mode = view_->mode();
     MnuPlanScale->setChecked(mode == ViewPlan::Mode::SetScale);
     MnuPlanWall->setChecked(mode == ViewPlan::Mode::DrawWall);
-    if (mode == ViewPlan::Mode::Select) {
-        LblPlanPrompt->hide();
-        return;
-    }
-    LblPlanPrompt->setText(PlanCaptionText(
-        mode == ViewPlan::Mode::SetScale ? PlanCaption::PromptScale : PlanCaption::PromptWall, language_));
-    LblPlanPrompt->show();
+    QString hint;
+    if (mode == ViewPlan::Mode::SetScale)
+        hint = PlanCaptionText(PlanCaption::PromptScale, language_);
+    else if (mode == ViewPlan::Mode::DrawWall)
+        hint = PlanCaptionText(PlanCaption::PromptWall, language_);
+    LblPlanPrompt->setText(hint);
+    LblPlanPrompt->setToolTip(hint);
 }
 
 void FrmSite::updateLegend() {

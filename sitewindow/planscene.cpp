@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <QGraphicsPathItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
@@ -455,10 +456,14 @@ void PlanScene::deleteSelectedWalls() {
 void PlanScene::setMode(Mode mode) {
     if (mode == mode_) return;
     mode_ = mode;
+    dropSketch();
+    emit modeChanged(mode);
+}
+
+void PlanScene::dropSketch() {
     sketchPoints_.clear();
     delete sketch_;
     sketch_ = nullptr;
-    emit modeChanged(mode);
 }
 
 bool PlanScene::canAddWall(std::size_t corners) const {
@@ -472,13 +477,52 @@ bool PlanScene::canAddWall(std::size_t corners) const {
 }
 
 void PlanScene::finishWall() {
-    if (sketchPoints_.size() >= 2 && canAddWall(sketchPoints_.size())) {
+    // The tool stays: the next click starts the next wall.
+    std::vector<Site::PointM> corners = std::exchange(sketchPoints_, {});
+    dropSketch();
+    if (corners.size() >= 2 && canAddWall(corners.size())) {
         std::vector<Site::Wall> walls = model_->site().floor().walls;
-        walls.push_back(sketchPoints_);
+        walls.push_back(std::move(corners));
         undo_->push(new SetWallsCommand(
             *model_, std::move(walls), AccessibleText(PlanCaptionText(PlanCaption::MnuPlanWall, language_))));
     }
-    setMode(Mode::Select);
+    if (!canAddWall()) setMode(Mode::Select);
+}
+
+Site::PointM PlanScene::cornerAt(QPointF scenePos, Qt::KeyboardModifiers modifiers) const {
+    const Site::PointM at = metresOf(scenePos);
+    if (mode_ == Mode::DrawWall) {
+        // The nearest end of a wall, or the first corner of this one to close it.
+        // SnapPx itself counts as within reach, whatever the rounding of metres.
+        const double reach = SnapPx * (1 + 1e-9) / std::max(pixelsPerMetre_, 1e-9);
+        std::optional<Site::PointM> nearest;
+        double best = reach;
+        auto consider = [&](const Site::PointM& end) {
+            const double d = std::hypot(end.x - at.x, end.y - at.y);
+            if (d <= best) {
+                best = d;
+                nearest = end;
+            }
+        };
+        for (const Site::Wall& wall : model_->site().floor().walls)
+            if (!wall.empty()) {
+                consider(wall.front());
+                consider(wall.back());
+            }
+        if (sketchPoints_.size() >= 2) consider(sketchPoints_.front());
+        if (nearest) return *nearest;
+    }
+    if (!(modifiers & Qt::ShiftModifier) || sketchPoints_.empty()) return at;
+    // Along the nearest of the eight directions, as far as the pointer reaches along it.
+    const Site::PointM from = sketchPoints_.back();
+    const double dx = at.x - from.x, dy = at.y - from.y;
+    const double step = std::numbers::pi / 4;
+    const double angle = std::round(std::atan2(dy, dx) / step) * step;
+    const double along = dx * std::cos(angle) + dy * std::sin(angle);
+    // Exact along the axes, where cos and sin leave a trace.
+    const double ux = std::abs(std::cos(angle)) < 1e-12 ? 0 : std::cos(angle);
+    const double uy = std::abs(std::sin(angle)) < 1e-12 ? 0 : std::sin(angle);
+    return {from.x + along * ux, from.y + along * uy};
 }
 
 void PlanScene::keyPressEvent(QKeyEvent* event) {
@@ -488,6 +532,15 @@ void PlanScene::keyPressEvent(QKeyEvent* event) {
     }
     if (mode_ == Mode::DrawWall && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         finishWall();
+        return;
+    }
+    // Backspace takes back the last corner placed.
+    if (mode_ != Mode::Select && event->key() == Qt::Key_Backspace && !sketchPoints_.empty()) {
+        sketchPoints_.pop_back();
+        if (sketchPoints_.empty())
+            dropSketch();
+        else
+            sketchTo(sketchPoints_.back());
         return;
     }
     if (mode_ == Mode::Select && !selectedCameras().empty()) {
@@ -519,7 +572,12 @@ void PlanScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         return;
     }
     event->accept();
-    const Site::PointM at = metresOf(event->scenePos());
+    const Site::PointM at = cornerAt(event->scenePos(), event->modifiers());
+    // The second press of a double-click, where the corner already is, adds none.
+    if (!sketchPoints_.empty()) {
+        const Site::PointM last = sketchPoints_.back();
+        if (std::hypot(at.x - last.x, at.y - last.y) * pixelsPerMetre_ < 0.5) return;
+    }
     if (mode_ == Mode::DrawWall && !canAddWall(sketchPoints_.size() + 1)) return;
     sketchPoints_.push_back(at);
     if (!sketch_) {
@@ -539,7 +597,7 @@ void PlanScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
             emit scaleMeasured(Site::pixelOfMetres(*plan, a), Site::pixelOfMetres(*plan, b));
         return;
     }
-    sketchTo(event->scenePos());
+    sketchTo(at);
 }
 
 void PlanScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
@@ -547,12 +605,12 @@ void PlanScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsScene::mouseMoveEvent(event);
         return;
     }
-    sketchTo(event->scenePos());
+    sketchTo(cornerAt(event->scenePos(), event->modifiers()));
 }
 
-void PlanScene::sketchTo(QPointF scenePos) {
+void PlanScene::sketchTo(Site::PointM next) {
     QPainterPath path = wallPath(sketchPoints_);
-    path.lineTo(scenePos);
+    path.lineTo(sceneOf(next));
     sketch_->setPath(path);
 }
 

@@ -38,6 +38,9 @@ public:
     enum class Mode { Select, SetScale, DrawWall };
     // Arrow keys move a camera this far.
     static constexpr double NudgeM = 0.1;
+    // A wall's corner placed this near (in the view's pixels) to a wall's end
+    // lands on it.
+    static constexpr double SnapPx = 8;
 
     PlanScene(SiteDocument* document, QUndoStack* undo, Language language, QObject* parent = nullptr);
     ~PlanScene() override;
@@ -111,10 +114,15 @@ private:
     void showCoverage();
     void updateSceneRect(bool force = false);
     void finishWall();
+    // Where a click or the pointer at `scenePos` puts the next corner: on a
+    // wall's end within reach, else along 0°, 45° or 90° from the last
+    // corner while Shift is held.
+    Site::PointM cornerAt(QPointF scenePos, Qt::KeyboardModifiers modifiers) const;
+    void dropSketch();
     void nudge(double dx, double dy, bool repeat);
     void selectionFromScene();
     void select(const std::vector<CameraId>& ids);
-    void sketchTo(QPointF scenePos);
+    void sketchTo(Site::PointM next);
 
     SiteDocument* model_;
     QUndoStack* undo_;

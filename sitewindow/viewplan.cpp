@@ -7,13 +7,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
 
-constexpr double MinPixelsPerMetre = 0.02;
-constexpr double MaxPixelsPerMetre = 2000;
+constexpr double MinPixelsPerMetre = Site::PlanView::MinPxPerM;
+constexpr double MaxPixelsPerMetre = Site::PlanView::MaxPxPerM;
+// An item dragged within this many pixels of the view's edge scrolls it, by
+// up to EdgeStepPx every EdgeTickMs: slow enough to stop where wanted.
+constexpr int EdgePx = 24;
+constexpr int EdgeStepPx = 10;
+constexpr int EdgeTickMs = 30;
+
+// How far past an edge zone the pointer is, as a step: 0 inside, growing to
+// EdgeStepPx at the edge and beyond.
+int edgeStep(int pos, int length) {
+    const int into = pos < EdgePx ? pos - EdgePx : pos > length - EdgePx ? pos - (length - EdgePx) : 0;
+    return std::clamp(into * EdgeStepPx / EdgePx, -EdgeStepPx, EdgeStepPx);
+}
 
 } // namespace
 
@@ -23,8 +39,14 @@ ViewPlan::ViewPlan(SiteDocument* document, QUndoStack* undo, Language language, 
     setObjectName(QStringLiteral("ViewPlan"));
     setScene(scene_);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    setTransformationAnchor(AnchorUnderMouse);
-    setResizeAnchor(AnchorViewCenter);
+    // The view places itself (lookAt): Qt's anchors would move it through a
+    // scroll range that is not yet the new one.
+    setTransformationAnchor(NoAnchor);
+    setResizeAnchor(NoAnchor);
+    // The range always holds a viewport's room around what is shown, so the
+    // bars are always there: one coming and going would resize the view.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setDragMode(ScrollHandDrag);
     setFocusPolicy(Qt::StrongFocus);
     setViewportUpdateMode(SmartViewportUpdate);
@@ -36,6 +58,10 @@ ViewPlan::ViewPlan(SiteDocument* document, QUndoStack* undo, Language language, 
     // A start that shows some 40 m across.
     setTransform(QTransform::fromScale(20, 20));
     zoomChanged();
+    edgeScroll_ = new QTimer(this);
+    edgeScroll_->setInterval(EdgeTickMs);
+    connect(edgeScroll_, &QTimer::timeout, this, &ViewPlan::edgeScrollStep);
+    connect(scene_, &QGraphicsScene::sceneRectChanged, this, [this] { updateRange(); });
 
     connect(document, &SiteDocument::planChanged, this, [this] {
         resetCachedContent();
@@ -101,10 +127,12 @@ void ViewPlan::setPlanImage(const QImage& image, const QString& svgPath) {
 
 void ViewPlan::setSelectedCameras(const std::vector<CameraId>& ids) {
     if (ids == scene_->selectedCameras()) return;
-    // Scrolled to before the window hears of it.
+    // Brought into view before the window hears of it; one in view stays where it is.
     scene_->setSelectedCameras(ids, false);
-    if (ids.size() == 1)
-        if (const QGraphicsItem* item = scene_->cameraItem(ids.front())) ensureVisible(item, 40, 40);
+    if (ids.size() == 1 && pending_ == Pending::None)
+        if (const QGraphicsItem* item = scene_->cameraItem(ids.front())) {
+            if (!shownRect().contains(item->pos())) lookAt(item->pos(), pixelsPerMetre());
+        }
     emit camerasSelected(scene_->selectedCameras());
 }
 
@@ -117,31 +145,138 @@ void ViewPlan::zoomChanged() {
     scene_->setZoom(pixelsPerMetre(), devicePixelRatioF());
 }
 
-void ViewPlan::zoomBy(double factor) {
+void ViewPlan::zoomBy(double factor, QPointF atViewport) {
     const double now = pixelsPerMetre();
     const double to = std::clamp(now * factor, MinPixelsPerMetre, MaxPixelsPerMetre);
     if (to == now) return;
-    scale(to / now, to / now);
+    // The point under the pointer stays under it.
+    const QPointF under = shownRect().topLeft() + atViewport / now;
+    const QPointF middle = QRectF(viewport()->rect()).center();
+    lookAt(under + (middle - atViewport) / to, to);
+}
+
+QRectF ViewPlan::shownRect() const {
+    // The transform is a plain scale and the range always wider than the
+    // viewport: a bar's value is the scene's edge in view, in pixels.
+    const double scale = pixelsPerMetre();
+    return {horizontalScrollBar()->value() / scale, verticalScrollBar()->value() / scale,
+            viewport()->width() / scale, viewport()->height() / scale};
+}
+
+void ViewPlan::updateRange(const QRectF& shown) {
+    const double scale = pixelsPerMetre();
+    const QSizeF room(viewport()->width() / scale, viewport()->height() / scale);
+    QRectF range = scene_->sceneRect() | (shown.isNull() ? shownRect() : shown);
+    range.adjust(-room.width(), -room.height(), room.width(), room.height());
+    if (range == sceneRect()) return;
+    // The bars keep their values, which the new range holds: the same part
+    // of the plan stays in view, to the pixel.
+    const QScopedValueRollback keep(looking_, true);
+    const int h = horizontalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
+    setSceneRect(range);
+    horizontalScrollBar()->setValue(h);
+    verticalScrollBar()->setValue(v);
+}
+
+void ViewPlan::lookAt(QPointF centre, double pixelsPerMetre) {
+    const double scale = std::clamp(pixelsPerMetre, MinPixelsPerMetre, MaxPixelsPerMetre);
+    {
+        const QScopedValueRollback keep(looking_, true);
+        if (scale != this->pixelsPerMetre()) setTransform(QTransform::fromScale(scale, scale));
+        const QSizeF size(viewport()->width() / scale, viewport()->height() / scale);
+        const QRectF shown(centre - QPointF(size.width(), size.height()) / 2, size);
+        updateRange(shown);
+        horizontalScrollBar()->setValue(int(std::lround(shown.left() * scale)));
+        verticalScrollBar()->setValue(int(std::lround(shown.top() * scale)));
+    }
+    centre_ = centre;
     zoomChanged();
+}
+
+Site::PlanView ViewPlan::place() const {
+    const QPointF centre = pending_ == Pending::Place
+                               ? PlanItems::sceneOf({pendingPlace_.centreXM, pendingPlace_.centreYM})
+                               : centre_;
+    const Site::PointM m = PlanItems::metresOf(centre);
+    return {m.x, m.y, pending_ == Pending::Place ? pendingPlace_.pxPerM : pixelsPerMetre()};
+}
+
+void ViewPlan::showPlace(const Site::PlanView& place) {
+    if (!(place.pxPerM >= MinPixelsPerMetre && place.pxPerM <= MaxPixelsPerMetre) ||
+        !std::isfinite(place.centreXM) || !std::isfinite(place.centreYM)) {
+        fitPlan();
+        return;
+    }
+    if (!isVisible()) {
+        pending_ = Pending::Place;
+        pendingPlace_ = place;
+        return;
+    }
+    pending_ = Pending::None;
+    lookAt(PlanItems::sceneOf({place.centreXM, place.centreYM}), place.pxPerM);
 }
 
 void ViewPlan::showEvent(QShowEvent* event) {
     QGraphicsView::showEvent(event);
-    if (fitPending_) fitPlan();
+    if (pending_ == Pending::Fit)
+        fitPlan();
+    else if (pending_ == Pending::Place)
+        showPlace(pendingPlace_);
+}
+
+void ViewPlan::resizeEvent(QResizeEvent* event) {
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QGraphicsView::resizeEvent(event);
+    stayOnScreen(scrolled);
+}
+
+void ViewPlan::moveEvent(QMoveEvent* event) {
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QGraphicsView::moveEvent(event);
+    stayOnScreen(scrolled);
+}
+
+void ViewPlan::stayOnScreen(QPoint scrolled) {
+    // The panes around the view change (a split dragged, the legend grown):
+    // the plan stays where it lies in the window, and the view's edges move over it.
+    const QPoint at = viewport()->mapTo(window(), QPoint());
+    const QPoint by = placedAt_ ? at - *placedAt_ : QPoint();
+    placedAt_ = at;
+    if (pending_ != Pending::None) return;
+    // In whole pixels, as the bars count: no rounding can creep in.
+    const double scale = pixelsPerMetre();
+    const QPoint to = scrolled + by;
+    {
+        const QScopedValueRollback keep(looking_, true);
+        updateRange(QRectF(QPointF(to) / scale, QSizeF(viewport()->size()) / scale));
+        horizontalScrollBar()->setValue(to.x());
+        verticalScrollBar()->setValue(to.y());
+    }
+    centre_ = shownRect().center();
+}
+
+void ViewPlan::scrollContentsBy(int dx, int dy) {
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (looking_) return;
+    centre_ = shownRect().center();
 }
 
 void ViewPlan::fitPlan() {
     // Hidden, the view has no size to fit: it fits when shown.
-    fitPending_ = !isVisible();
-    if (fitPending_) return;
+    if (!isVisible()) {
+        pending_ = Pending::Fit;
+        return;
+    }
+    pending_ = Pending::None;
     QRectF rect = scene_->planRect();
     if (rect.isEmpty()) rect = scene_->drawnRect().adjusted(-2, -2, 2, 2);
     if (rect.width() < 1e-3 && rect.height() < 1e-3) rect = QRectF(-20, -20, 40, 40);
-    fitInView(rect, Qt::KeepAspectRatio);
-    const double now = pixelsPerMetre();
-    const double clamped = std::clamp(now, MinPixelsPerMetre, MaxPixelsPerMetre);
-    if (clamped != now) scale(clamped / now, clamped / now);
-    zoomChanged();
+    // The whole rect inside the viewport, with a few pixels to spare.
+    const QSizeF inside = QSizeF(viewport()->size()) - QSizeF(8, 8);
+    const double scale = std::min(inside.width() / std::max(rect.width(), 1e-9),
+                                  inside.height() / std::max(rect.height(), 1e-9));
+    lookAt(rect.center(), scale);
 }
 
 QPoint ViewPlan::viewportPointOf(Site::PointM metres) const {
@@ -152,14 +287,45 @@ Site::PointM ViewPlan::metresAt(QPoint viewportPoint) const {
     return PlanItems::metresOf(mapToScene(viewportPoint));
 }
 
+void ViewPlan::mouseMoveEvent(QMouseEvent* event) {
+    QGraphicsView::mouseMoveEvent(event);
+    // Only an item held by the pointer takes the view along: a drag of empty
+    // space pans it, and the pointer leaving the view does nothing.
+    const bool holding = (event->buttons() & Qt::LeftButton) && scene_->mouseGrabberItem();
+    const QPoint at = event->position().toPoint();
+    edgeStep_ = holding
+                    ? QPoint(edgeStep(at.x(), viewport()->width()), edgeStep(at.y(), viewport()->height()))
+                    : QPoint();
+    if (edgeStep_.isNull())
+        edgeScroll_->stop();
+    else if (!edgeScroll_->isActive())
+        edgeScroll_->start();
+}
+
+void ViewPlan::mouseReleaseEvent(QMouseEvent* event) {
+    edgeScroll_->stop();
+    edgeStep_ = QPoint();
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void ViewPlan::edgeScrollStep() {
+    if (edgeStep_.isNull() || !scene_->mouseGrabberItem()) {
+        edgeScroll_->stop();
+        return;
+    }
+    // Scrolling replays the pointer's last move to the item, which so stays under it.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + edgeStep_.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + edgeStep_.y());
+}
+
 void ViewPlan::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) {
         QGraphicsView::wheelEvent(event);
         return;
     }
-    // One notch of a wheel (120) zooms by a fifth.
-    zoomBy(std::pow(1.2, delta / 120.0));
+    // One notch of a wheel (120) zooms by a fifth, around the pointer.
+    zoomBy(std::pow(1.2, delta / 120.0), event->position());
     event->accept();
 }
 void ViewPlan::drawBackground(QPainter* painter, const QRectF& rect) {

@@ -10,8 +10,11 @@
 
 #include <cmath>
 #include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QUndoStack>
@@ -59,6 +62,8 @@ struct PlanSite : SiteWindow {
         site->showWindow();
         site->openFile(path);
         view = site->planView();
+        // The window laid out as a user first sees it.
+        QCoreApplication::processEvents();
         view->fitPlan();
         return site;
     }
@@ -75,6 +80,22 @@ struct PlanSite : SiteWindow {
 
 bool near(double a, double b, double tolerance = 1e-9) {
     return std::abs(a - b) <= tolerance;
+}
+
+bool near(Site::PointM a, Site::PointM b, double tolerance = 1e-6) {
+    return near(a.x, b.x, tolerance) && near(a.y, b.y, tolerance);
+}
+
+Site::PointM operator+(Site::PointM a, Site::PointM b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+Site::PointM operator-(Site::PointM a, Site::PointM b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+QString shown(Site::PointM p) {
+    return QStringLiteral("(%1, %2)").arg(p.x, 0, 'g', 12).arg(p.y, 0, 'g', 12);
 }
 
 } // namespace
@@ -100,11 +121,28 @@ private slots:
     void theSelectionIsOneWithTheSchedule();
     void aMissingDrawingStillOpensTheSite();
     void aDraggedViewShowsAsAWholePaintDoes();
+    void aDragMovesWhatIsUnderThePressByTheTravel_data();
+    void aDragMovesWhatIsUnderThePressByTheTravel();
+    void theViewStaysWhereTheUserLeftIt_data();
+    void theViewStaysWhereTheUserLeftIt();
+    void aCameraChosenOutsideTheViewIsBroughtIntoIt();
+    void anItemDraggedToTheEdgeScrollsTheViewUnderThePointer();
+    void theWallToolDrawsWallAfterWall();
+    void shiftHoldsAStretchsAngle_data();
+    void shiftHoldsAStretchsAngle();
+    void aCornerJoinsAWallsEndWithinReach_data();
+    void aCornerJoinsAWallsEndWithinReach();
+    void theToolsKeysReachThePlanFromTheSchedule_data();
+    void theToolsKeysReachThePlanFromTheSchedule();
+    void theViewIsKeptWithTheSite();
+    void anImportedDrawingIsShownWhole();
 };
 
 void TestPlanView::theDrawingLiesInTheSitesMetres() {
     PlanSite w;
     w.open();
+    // The spot in the middle of the view, clear of the scale bar however small the view.
+    w.view->showPlace({Spot.x() * 0.05, (PlanHeight - Spot.y()) * 0.05, w.view->pixelsPerMetre()});
     const QImage shown = w.view->viewport()->grab().toImage();
     auto colour = [&](Site::PointM m) {
         const QPoint p = w.at(m) * shown.devicePixelRatio();
@@ -142,7 +180,8 @@ void TestPlanView::twoClicksAndALengthSetTheScale() {
     QSignalSpy measured(w.view, &ViewPlan::scaleMeasured);
     w.menu("MnuPlanScale");
     QCOMPARE(w.view->mode(), ViewPlan::Mode::SetScale);
-    QVERIFY(w.site->findChild<QLabel*>(QStringLiteral("LblPlanPrompt"))->isVisible());
+    auto* hint = w.site->findChild<QLabel*>(QStringLiteral("LblPlanPrompt"));
+    QVERIFY(hint->isVisible() && !hint->text().isEmpty());
     watchdog.expect(true);
     // A length of nothing is refused in the dialog, which stays up for another.
     bool refused = false;
@@ -161,6 +200,7 @@ void TestPlanView::twoClicksAndALengthSetTheScale() {
     QVERIFY(refused);
     QCOMPARE(measured.count(), 1);
     QCOMPARE(w.view->mode(), ViewPlan::Mode::Select);
+    QVERIFY(hint->text().isEmpty());
     const auto from = measured.at(0).at(0).value<Site::PointM>();
     const auto to = measured.at(0).at(1).value<Site::PointM>();
     // The two pixels now lie the length typed apart.
@@ -207,6 +247,7 @@ void TestPlanView::wallsChangeWhileOneIsSelected() {
         QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(a));
         QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(b));
         QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at(b));
+        QTest::keyClick(w.view, Qt::Key_Escape);
     };
     auto pick = [&w](Site::PointM on) {
         QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(on));
@@ -364,15 +405,15 @@ void TestPlanView::draggingMovesAndAimsACamera() {
     QVERIFY(w.cell(0, SiteModel::PosX) != QStringLiteral("4"));
     QCOMPARE(w.undo().count(), 1);
 
-    // The handle, dragged: the pan points at the pointer, the target stands there.
+    // The handle, dragged: the target moves as far as the pointer, and the pan points at it.
     const double padBefore = *w.model().figures(0).pxPerMetre;
     const Site::Camera placed = w.camera(0);
-    const double pan = placed.panDeg * M_PI / 180;
-    from = w.at(
-        {placed.xM + placed.targetGroundM * std::cos(pan), placed.yM + placed.targetGroundM * std::sin(pan)});
+    const Site::PointM target = Site::targetOf(placed);
+    from = w.at(target);
     to = w.at({placed.xM + 3, placed.yM - 4});
     w.drag(from, to);
-    const Site::PointM aimed = w.view->metresAt(to);
+    const Site::PointM aimed{target.x + w.view->metresAt(to).x - w.view->metresAt(from).x,
+                             target.y + w.view->metresAt(to).y - w.view->metresAt(from).y};
     const double dx = aimed.x - placed.xM, dy = aimed.y - placed.yM;
     QVERIFY(near(w.camera(0).panDeg, std::atan2(dy, dx) * 180 / M_PI, 1e-6));
     QVERIFY(near(w.camera(0).targetGroundM, std::hypot(dx, dy), 1e-6));
@@ -424,6 +465,9 @@ void TestPlanView::wallsAreDrawnMovedAndDeleted() {
         clicked.push_back(w.view->metresAt(w.at(c)));
     }
     QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at(corners.back()));
+    // The tool stays on for the next wall until Esc.
+    QCOMPARE(w.view->mode(), ViewPlan::Mode::DrawWall);
+    QTest::keyClick(w.view, Qt::Key_Escape);
     QCOMPARE(w.view->mode(), ViewPlan::Mode::Select);
     QCOMPARE(w.model().site().floor().walls.size(), std::size_t(1));
     QCOMPARE(w.model().site().floor().walls.front(), clicked);
@@ -554,6 +598,334 @@ void TestPlanView::aDraggedViewShowsAsAWholePaintDoes() {
                 ++differing;
         }
     QCOMPARE(differing, 0);
+}
+
+void TestPlanView::aDragMovesWhatIsUnderThePressByTheTravel_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QPoint>("offset"); // where the press falls, from the thing's own point
+    QTest::newRow("a camera, off its centre") << "camera" << QPoint(3, -2);
+    QTest::newRow("a camera's target, off its diamond's centre") << "target" << QPoint(-2, 2);
+    QTest::newRow("a wall, beside its line") << "wall" << QPoint(0, 3);
+    QTest::newRow("empty space: the view pans") << "empty" << QPoint();
+}
+
+// Nothing selected beforehand: what lies under the press moves by the
+// pointer's travel, in metres, and nothing else moves, the view included.
+void TestPlanView::aDragMovesWhatIsUnderThePressByTheTravel() {
+    QFETCH(QString, what);
+    QFETCH(QPoint, offset);
+    PlanSite w;
+    w.open();
+    const Site::Wall wall{{2, 5.5}, {9, 5.5}};
+    w.site->document()->setWalls({wall});
+    w.view->setSelectedCameras({});
+    const Site::Camera north = w.camera(0), south = w.camera(1);
+    Site::PointM at{17, 1};
+    if (what == QLatin1String("camera"))
+        at = {north.xM, north.yM};
+    else if (what == QLatin1String("target"))
+        at = Site::targetOf(north);
+    else if (what == QLatin1String("wall"))
+        at = {7, 5.5};
+    const QPoint from = w.at(at) + offset;
+    const QPoint to = from + QPoint(37, -23);
+    const Site::PointM travel = w.view->metresAt(to) - w.view->metresAt(from);
+    const Site::PlanView view = w.view->place();
+    const Site::PointM pressed = w.view->metresAt(from);
+    w.drag(from, to);
+    if (what == QLatin1String("empty")) {
+        // The plan's point under the press is under the pointer now.
+        QVERIFY2(near(w.view->metresAt(to), pressed, 1e-9), qPrintable(shown(w.view->metresAt(to))));
+        QCOMPARE(w.view->pixelsPerMetre(), view.pxPerM);
+        QCOMPARE(w.undo().count(), 0);
+        return;
+    }
+    QCOMPARE(w.view->place(), view);
+    QCOMPARE(w.undo().count(), 1);
+    if (what == QLatin1String("camera")) {
+        const Site::PointM moved{w.camera(0).xM, w.camera(0).yM};
+        QVERIFY2(near(moved, Site::PointM{north.xM, north.yM} + travel), qPrintable(shown(moved)));
+        QCOMPARE(w.camera(0).panDeg, north.panDeg);
+    } else if (what == QLatin1String("target")) {
+        QVERIFY2(near(Site::targetOf(w.camera(0)), Site::targetOf(north) + travel),
+                 qPrintable(shown(Site::targetOf(w.camera(0)))));
+        QCOMPARE(w.camera(0).xM, north.xM);
+        QCOMPARE(w.camera(0).yM, north.yM);
+    } else {
+        const Site::Wall& moved = w.model().site().floor().walls.front();
+        for (std::size_t i = 0; i < wall.size(); ++i)
+            QVERIFY2(near(moved[i], wall[i] + travel), qPrintable(shown(moved[i])));
+        QCOMPARE(w.camera(0), north);
+    }
+    QCOMPARE(w.camera(1), south);
+}
+
+void TestPlanView::theViewStaysWhereTheUserLeftIt_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("a camera added") << "add";
+    QTest::newRow("a camera in view chosen in the schedule") << "choose";
+    QTest::newRow("a camera edited in the schedule") << "edit";
+    QTest::newRow("a move undone") << "undo";
+    QTest::newRow("zoomed out, a camera moved past the scene's edge") << "grow";
+}
+
+void TestPlanView::theViewStaysWhereTheUserLeftIt() {
+    QFETCH(QString, action);
+    PlanSite w;
+    w.open();
+    if (action == QLatin1String("grow")) {
+        // So far out that the whole scene is narrower than the view.
+        w.view->showPlace({10, 7.5, 0.3});
+        QVERIFY(w.view->scene()->sceneRect().width() * 0.3 < w.view->viewport()->width());
+    }
+    if (action == QLatin1String("undo"))
+        w.view->moveCamera(w.site->document()->idAt(1), {13, 4}, w.view->newGesture());
+    const Site::PlanView before = w.view->place();
+    const QPoint mark = w.at({10, 7.5});
+    auto* table = in<QTableView>(w.site, "TblCameras");
+    if (action == QLatin1String("add")) {
+        w.menu("MnuSiteAddCamera");
+        QCOMPARE(w.model().rowCount(), 3);
+    } else if (action == QLatin1String("choose")) {
+        table->selectRow(1);
+        QCOMPARE(w.view->selectedCameras(), std::vector<CameraId>{w.site->document()->idAt(1)});
+    } else if (action == QLatin1String("edit")) {
+        QVERIFY(w.model().setData(w.model().index(1, SiteModel::PosX), QStringLiteral("30"), Qt::EditRole));
+        QCOMPARE(w.undo().count(), 1);
+    } else if (action == QLatin1String("undo")) {
+        w.undo().undo();
+        QCOMPARE(w.camera(1).xM, 12.0);
+    } else {
+        w.view->moveCamera(w.site->document()->idAt(1), {900, -700}, w.view->newGesture());
+        QCOMPARE(w.camera(1).xM, 900.0);
+    }
+    QCOMPARE(w.at({10, 7.5}), mark);
+    QCOMPARE(w.view->place(), before);
+}
+
+void TestPlanView::aCameraChosenOutsideTheViewIsBroughtIntoIt() {
+    PlanSite w;
+    w.open();
+    auto* table = in<QTableView>(w.site, "TblCameras");
+    // Close in on the north camera: the south one lies far outside the view.
+    w.view->showPlace({4, 10, 150});
+    const QRect viewport = w.view->viewport()->rect();
+    QVERIFY(!viewport.contains(w.at({w.camera(1).xM, w.camera(1).yM})));
+    table->selectRow(1);
+    QVERIFY(viewport.contains(w.at({w.camera(1).xM, w.camera(1).yM})));
+    QCOMPARE(w.view->pixelsPerMetre(), 150.0);
+}
+
+// Dragged against the right edge, a camera takes the view along, step by
+// step, and stays under the pointer; let go, the view stops.
+void TestPlanView::anItemDraggedToTheEdgeScrollsTheViewUnderThePointer() {
+    PlanSite w;
+    w.open();
+    const Site::Camera south = w.camera(1);
+    const QPoint from = w.at({south.xM, south.yM}) + QPoint(2, 1);
+    const Site::PointM grab = w.view->metresAt(from) - Site::PointM{south.xM, south.yM};
+    QScrollBar* across = w.view->horizontalScrollBar();
+    const int down = w.view->verticalScrollBar()->value();
+    const int start = across->value();
+    const QPoint edge(w.view->viewport()->width() - 3, from.y());
+    QTest::mousePress(w.view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.view->viewport(), from + QPoint(10, 0));
+    QTest::mouseMove(w.view->viewport(), edge);
+    QTRY_VERIFY(across->value() >= start + 60);
+    QTest::mouseRelease(w.view->viewport(), Qt::LeftButton, {}, edge);
+    const Site::PointM under = w.view->metresAt(edge) - grab;
+    QVERIFY2(near(Site::PointM{w.camera(1).xM, w.camera(1).yM}, under),
+             qPrintable(shown({w.camera(1).xM, w.camera(1).yM}) + " under " + shown(under)));
+    QCOMPARE(w.view->verticalScrollBar()->value(), down);
+    // Let go, the plan stays where it is in the window, whatever the panes around it do.
+    const QPoint inWindow = w.view->viewport()->mapTo(w.site, edge);
+    const Site::PointM stopped = w.view->metresAt(edge);
+    QTest::qWait(150);
+    QVERIFY(near(w.view->metresAt(w.view->viewport()->mapFrom(w.site, inWindow)), stopped, 1e-9));
+    QCOMPARE(w.undo().count(), 1);
+}
+
+// The tool stays on: Enter ends one wall, a double-click the next, and each
+// click after starts another, until Esc.
+void TestPlanView::theWallToolDrawsWallAfterWall() {
+    PlanSite w;
+    w.open();
+    auto* tool = w.site->findChild<QAction*>(QStringLiteral("MnuPlanWall"));
+    const Site::PlanView view = w.view->place();
+    const QPoint corner = w.at({1, 1});
+    w.menu("MnuPlanWall");
+    QCoreApplication::processEvents(); // the window laid out anew, had anything moved
+    // The hint shows in the status bar; the plan stays where it was.
+    QVERIFY(!w.site->findChild<QLabel*>(QStringLiteral("LblPlanPrompt"))->text().isEmpty());
+    QCOMPARE(w.at({1, 1}), corner);
+    QCOMPARE(w.view->place(), view);
+    const std::vector<std::vector<Site::PointM>> drawn{
+        {{1, 1}, {6, 1}}, {{1, 5}, {6, 5}, {6, 9}}, {{9, 1}, {9, 12}}};
+    std::vector<Site::Wall> clicked;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        clicked.emplace_back();
+        for (const Site::PointM& corner : drawn[i]) {
+            QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at(corner));
+            clicked.back().push_back(w.view->metresAt(w.at(corner)));
+        }
+        if (i == 1)
+            QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, w.at(drawn[i].back()));
+        else
+            QTest::keyClick(w.view, Qt::Key_Return);
+        QCOMPARE(w.model().site().floor().walls.size(), i + 1);
+        QCOMPARE(w.model().site().floor().walls.back(), clicked.back());
+        QCOMPARE(w.view->mode(), ViewPlan::Mode::DrawWall);
+        QVERIFY(tool->isChecked());
+    }
+    QCOMPARE(w.undo().count(), 3);
+    QTest::keyClick(w.view, Qt::Key_Escape);
+    QCOMPARE(w.view->mode(), ViewPlan::Mode::Select);
+    QVERIFY(!tool->isChecked());
+    QCOMPARE(w.model().site().floor().walls, clicked);
+}
+
+void TestPlanView::shiftHoldsAStretchsAngle_data() {
+    QTest::addColumn<QPoint>("pointer"); // from the first corner, in pixels (down the screen)
+    QTest::addColumn<double>("angle");   // the stretch held, counter-clockwise on the plan
+    QTest::newRow("nearly level") << QPoint(70, -8) << 0.0;
+    QTest::newRow("nearly at 45°") << QPoint(50, -42) << 45.0;
+    QTest::newRow("nearly upright") << QPoint(6, -75) << 90.0;
+    QTest::newRow("down and left") << QPoint(-55, 47) << -135.0;
+}
+
+// Held by Shift, a stretch runs at the angle nearest the pointer's, as far
+// as the pointer reaches along it.
+void TestPlanView::shiftHoldsAStretchsAngle() {
+    QFETCH(QPoint, pointer);
+    QFETCH(double, angle);
+    PlanSite w;
+    w.open();
+    w.menu("MnuPlanWall");
+    const QPoint first = w.at({7, 7});
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseMove(w.view->viewport(), first + pointer);
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, Qt::ShiftModifier, first + pointer);
+    QTest::keyClick(w.view, Qt::Key_Return);
+    QCOMPARE(w.model().site().floor().walls.size(), std::size_t(1));
+    const Site::Wall& wall = w.model().site().floor().walls.front();
+    QCOMPARE(wall.size(), std::size_t(2));
+    const Site::PointM a = wall[0], b = wall[1];
+    QVERIFY(near(a, w.view->metresAt(first), 1e-12));
+    const Site::PointM to = w.view->metresAt(first + pointer) - a;
+    const double radians = angle * M_PI / 180;
+    const double along = to.x * std::cos(radians) + to.y * std::sin(radians);
+    QVERIFY2(near(b, a + Site::PointM{along * std::cos(radians), along * std::sin(radians)}, 1e-9),
+             qPrintable(shown(b)));
+    // Level and upright stretches are exactly so.
+    if (angle == 0) QCOMPARE(b.y, a.y);
+    if (angle == 90) QCOMPARE(b.x, a.x);
+}
+
+void TestPlanView::aCornerJoinsAWallsEndWithinReach_data() {
+    QTest::addColumn<QPoint>("offset"); // the click, from the wall's end
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("8 px right") << QPoint(8, 0) << true;
+    QTest::newRow("8 px up") << QPoint(0, -8) << true;
+    QTest::newRow("9 px right") << QPoint(9, 0) << false;
+    QTest::newRow("8.5 px on the diagonal") << QPoint(6, 6) << false;
+}
+
+void TestPlanView::aCornerJoinsAWallsEndWithinReach() {
+    QFETCH(QPoint, offset);
+    QFETCH(bool, joins);
+    PlanSite w;
+    w.open();
+    // The wall's end on a pixel, so the click's distance from it is exact.
+    const QPoint end = w.at({10, 8});
+    const Site::PointM endM = w.view->metresAt(end);
+    w.site->document()->setWalls({{{3, 8}, endM}});
+    w.menu("MnuPlanWall");
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, end + offset);
+    QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.at({16, 2}));
+    QTest::keyClick(w.view, Qt::Key_Return);
+    QCOMPARE(w.model().site().floor().walls.size(), std::size_t(2));
+    const Site::PointM corner = w.model().site().floor().walls.back().front();
+    const Site::PointM expected = joins ? endM : w.view->metresAt(end + offset);
+    QVERIFY2(corner == expected, qPrintable(shown(corner)));
+}
+
+void TestPlanView::theToolsKeysReachThePlanFromTheSchedule_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("Ctrl+L draws walls") << int(Qt::Key_L) << int(ViewPlan::Mode::DrawWall);
+    QTest::newRow("Ctrl+M sets the scale") << int(Qt::Key_M) << int(ViewPlan::Mode::SetScale);
+}
+
+// The schedule starts editing on any plain key; the tools' keys are not
+// typed into it, and leave the plan ready for the tool.
+void TestPlanView::theToolsKeysReachThePlanFromTheSchedule() {
+    QFETCH(int, key);
+    QFETCH(int, mode);
+    PlanSite w;
+    w.open();
+    QVERIFY(QTest::qWaitForWindowActive(w.site));
+    auto* table = in<QTableView>(w.site, "TblCameras");
+    table->setFocus();
+    table->setCurrentIndex(w.model().index(0, SiteModel::Name));
+    QTest::keyClick(table, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(int(w.view->mode()), mode);
+    QVERIFY(table->findChildren<QLineEdit*>().isEmpty()); // no cell editor opened
+    QVERIFY(w.view->hasFocus());
+    QCOMPARE(w.camera(0).name, QStringLiteral("North"));
+}
+
+// Where the plan looks goes into the file and comes back with it; moving
+// the view asks for no save; a file without it opens fitted.
+void TestPlanView::theViewIsKeptWithTheSite() {
+    PlanSite w;
+    w.open();
+    const QString plain = w.dir.filePath(QStringLiteral("site.pellora"));
+    // Opened anew, the 20 x 15 m drawing fills the view one way, centred.
+    w.view->showPlace({-300, 200, 1});
+    QVERIFY(w.site->openFile(plain));
+    const QSizeF inside = QSizeF(w.view->viewport()->size()) - QSizeF(8, 8);
+    const double fitted = std::min(inside.width() / 20, inside.height() / 15);
+    QCOMPARE(w.view->place().pxPerM, fitted);
+    QVERIFY(near(Site::PointM{w.view->place().centreXM, w.view->place().centreYM}, {10, 7.5}, 1e-9));
+
+    const Site::PlanView looked{6.25, 4.5, 40};
+    w.view->showPlace(looked);
+    QVERIFY(!w.site->isModified());
+    const QString kept = w.dir.filePath(QStringLiteral("kept.pellora"));
+    QVERIFY(w.site->saveTo(kept));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject view =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("view")).toObject();
+    QCOMPARE(view.value(QStringLiteral("centreXM")).toDouble(), looked.centreXM);
+    QCOMPARE(view.value(QStringLiteral("centreYM")).toDouble(), looked.centreYM);
+    QCOMPARE(view.value(QStringLiteral("pxPerM")).toDouble(), looked.pxPerM);
+
+    QVERIFY(w.site->openFile(plain));
+    QCOMPARE(w.view->place().pxPerM, fitted);
+    QVERIFY(w.site->openFile(kept));
+    QCOMPARE(w.view->place(), looked);
+}
+
+// Over a site that had one, a new drawing shows whole, wherever the view looked.
+void TestPlanView::anImportedDrawingIsShownWhole() {
+    PlanSite w;
+    w.open();
+    w.view->showPlace({-50, 80, 300});
+    QImage other(200, 100, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    const QString second = w.dir.filePath(QStringLiteral("second.png"));
+    QVERIFY(other.save(second));
+    QVERIFY(w.site->importPlan(second));
+    // Imported where the old drawing was, at its scale: 10 x 5 m from the origin.
+    const auto extent = w.view->planExtent();
+    QVERIFY(extent);
+    const QRect viewport = w.view->viewport()->rect();
+    QVERIFY(viewport.contains(w.at({extent->left, extent->bottom})));
+    QVERIFY(viewport.contains(w.at({extent->right, extent->top})));
+    const QSizeF inside = QSizeF(viewport.size()) - QSizeF(8, 8);
+    QCOMPARE(w.view->pixelsPerMetre(), std::min(inside.width() / (extent->right - extent->left),
+                                                inside.height() / (extent->top - extent->bottom)));
 }
 
 PELLORA_UI_TEST_MAIN(TestPlanView)

@@ -174,6 +174,7 @@ private slots:
     void planAndWallsRoundTrip_data();
     void planAndWallsRoundTrip();
     void detailsAtTheirDefaultsAreNotWritten();
+    void theViewRoundTrips();
     void planImageFollowsSaveAs();
     void wallCountsCheckedBeforeCorners();
     void exampleFileReads();
@@ -388,6 +389,22 @@ void TestSiteFile::detailsAtTheirDefaultsAreNotWritten() {
     const auto reread = SiteFile::readSite(SiteFile::siteJson(site), "nan");
     QCOMPARE(kindOf(reread), -1);
     QCOMPARE(std::get<Site::Document>(reread).details.northDeg, 90.0);
+}
+
+// Where the plan looked comes back exactly; a site without it writes no key
+// and reads none, and one a reader would refuse is not written.
+void TestSiteFile::theViewRoundTrips() {
+    Site::Document site = twoCameras();
+    const QJsonObject bare = QJsonDocument::fromJson(SiteFile::siteJson(site)).object();
+    QVERIFY(!bare.contains("view"));
+    QVERIFY(!std::get<Site::Document>(SiteFile::readSite(SiteFile::siteJson(site), "s")).view);
+    site.view = Site::PlanView{-SiteFile::MaxPlanM, 1.0 / 3, Site::PlanView::MinPxPerM};
+    const auto read = SiteFile::readSite(SiteFile::siteJson(site), "s");
+    QCOMPARE(kindOf(read), -1);
+    QCOMPARE(std::get<Site::Document>(read).view, site.view);
+    QVERIFY(std::get<Site::Document>(read) == site);
+    site.view->pxPerM = Site::PlanView::MaxPxPerM * 2;
+    QVERIFY(!QJsonDocument::fromJson(SiteFile::siteJson(site)).object().contains("view"));
 }
 
 void TestSiteFile::planImageFollowsSaveAs() {
@@ -832,6 +849,20 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
     wallRow("corner off the plan",
             siteWith(R"({"walls": [[[0, 0], [1, 1]], [[0, 0], [3, 4], [1000000.5, 0]]]})"), Kind::OutOfRange,
             2, 3, "1000000.5 lies outside -1000000 to 1000000");
+    // Where the window's plan looked.
+    row("view a list", siteWith(R"({"view": [1, 2, 30]})"), Kind::WrongType, 0, "view", "must be an object");
+    row("view without its zoom", siteWith(R"({"view": {"centreXM": 1, "centreYM": 2}})"), Kind::MissingField,
+        0, "view.pxPerM", "missing");
+    row("view zoomed in past the view's limit",
+        siteWith(R"({"view": {"centreXM": 1, "centreYM": 2, "pxPerM": 2001}})"), Kind::OutOfRange, 0,
+        "view.pxPerM", "2001 lies outside 0.02 to 2000");
+    row("view zoomed out to nothing", siteWith(R"({"view": {"centreXM": 1, "centreYM": 2, "pxPerM": 0}})"),
+        Kind::OutOfRange, 0, "view.pxPerM", "0 lies outside 0.02 to 2000");
+    row("view's centre off the plan",
+        siteWith(R"({"view": {"centreXM": -1000000.5, "centreYM": 2, "pxPerM": 20}})"), Kind::OutOfRange, 0,
+        "view.centreXM", "-1000000.5 lies outside -1000000 to 1000000");
+    row("view's centre as text", siteWith(R"({"view": {"centreXM": 1, "centreYM": "2", "pxPerM": 20}})"),
+        Kind::WrongType, 0, "view.centreYM", "must be a number");
 }
 
 void TestSiteFile::badFileIsRefusedWithItsPlace() {

@@ -13,6 +13,7 @@
 #include "site/sitefile.h"
 #include "site/sitemodel.h"
 #include "sitewindow/frmsite.h"
+#include "sitewindow/viewplan.h"
 #include "tools/frmdensity.h"
 #include "ui/toolwindows.h"
 
@@ -27,7 +28,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -145,6 +148,9 @@ private slots:
     void columnsShowWhatTheyHold();
     void noCameraShowsNoValues();
     void aDataSheetAngleIsOneEdit();
+    void theWindowComesBackWithinItsScreen();
+    void thePlanTakesHalfTheWindowAtFirst();
+    void theCameraPanelFoldsAwayAndStaysSo();
     // Last: once the main window has closed, no nested event loop runs in this process.
     void closingTheMainWindowSettlesTheSite();
 };
@@ -907,6 +913,69 @@ void TestSiteWindow::anUnreadableRecoveryIsKeptAside() {
     QVERIFY(back.open(QIODevice::ReadOnly));
     QCOMPARE(back.readAll(), QByteArray("{ cut short by a crash"));
     QFile::remove(kept.front().absoluteFilePath());
+}
+
+// Left on a larger screen, or at a smaller scale, the window comes back
+// whole on the screen it opens on, as large as that screen allows.
+void TestSiteWindow::theWindowComesBackWithinItsScreen() {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget larger;
+    larger.setGeometry(room.center().x(), room.center().y(), room.width() + 300, room.height() + 200);
+    WriteSettingsFile("[STARTUP]\nLanguage=English\n[SITE]\nGeometry=" + larger.saveGeometry().toBase64() +
+                      "\n");
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    s->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    const QRect frame = s->frameGeometry();
+    QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(room.width())
+                                                  .arg(room.height())));
+    QCOMPARE(frame.size(), room.size());
+}
+
+// The plan gets half the window or more at first, and the schedule's side
+// holds it to no width: the split can give the plan nearly all of it.
+void TestSiteWindow::thePlanTakesHalfTheWindowAtFirst() {
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    s->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    s->addCamera(Site::Camera{}); // the panel full
+    const QWidget* plan = s->planView()->parentWidget();
+    QVERIFY2(2 * plan->width() >= s->width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(plan->width()).arg(s->width())));
+    auto* split = in<QSplitter>(s, "SplSitePlan");
+    QVERIFY(split->widget(0)->minimumSizeHint().width() < s->width() / 4);
+    split->setSizes({0, split->width()});
+    QVERIFY(plan->width() > s->width() * 3 / 4);
+}
+
+void TestSiteWindow::theCameraPanelFoldsAwayAndStaysSo() {
+    {
+        SiteWindow w;
+        FrmSite* s = w.openSite();
+        s->showWindow();
+        auto* panel = in<QWidget>(s, "ScrSitePanel");
+        QVERIFY(panel->isVisible());
+        const int rows = in<QTableView>(s, "TblCameras")->height();
+        w.menu("MnuSitePanel");
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!s->findChild<QAction*>(QStringLiteral("MnuSitePanel"))->isChecked());
+        QTRY_VERIFY(in<QTableView>(s, "TblCameras")->height() > rows);
+        QVERIFY(SaveSettingSections("Pellora", {s->settingsSection()}));
+    }
+    SiteWindow again;
+    FrmSite* s = again.openSite();
+    s->showWindow();
+    QVERIFY(!in<QWidget>(s, "ScrSitePanel")->isVisible());
+    QVERIFY(!s->findChild<QAction*>(QStringLiteral("MnuSitePanel"))->isChecked());
+    again.menu("MnuSitePanel");
+    QVERIFY(in<QWidget>(s, "ScrSitePanel")->isVisible());
 }
 
 PELLORA_UI_TEST_MAIN(TestSiteWindow)

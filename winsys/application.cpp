@@ -2,9 +2,11 @@
 
 #include "winsys/accessibility.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -66,6 +68,23 @@ void CentreOnScreen(QWidget* window) {
     window->adjustSize();
     if (const QScreen* screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+bool RestoreGeometryOnScreen(QWidget* window, const QByteArray& geometry, const QMargins& frame) {
+    if (geometry.isEmpty() || !window->restoreGeometry(geometry)) return false;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return true;
+    const QRect outer = window->geometry().marginsAdded(frame);
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen) screen = window->screen();
+    if (!screen) return true;
+    const QRect room = screen->availableGeometry().marginsRemoved(frame);
+    // Never below the window's own minimum, which a screen too small for it cannot help.
+    const int width = std::max(std::min(window->width(), room.width()), window->minimumWidth());
+    const int height = std::max(std::min(window->height(), room.height()), window->minimumHeight());
+    const int x = std::max(std::min(window->x(), room.right() + 1 - width), room.left());
+    const int y = std::max(std::min(window->y(), room.bottom() + 1 - height), room.top());
+    window->setGeometry(x, y, width, height);
+    return true;
 }
 
 void Yield() {

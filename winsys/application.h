@@ -31,3 +31,10 @@ void Yield();
 
 // Places a window in the middle of its screen.
 void CentreOnScreen(QWidget* window);
+
+// Gives a window the place and size saved with saveGeometry, then brings it
+// whole onto the screen it lands on, shrunk to fit when need be: one saved
+// on a larger screen, or at a smaller scale, would reach past its edges.
+// `frame` is the window manager's frame around it, as near as it is known
+// before the window shows. False when there is nothing to restore.
+bool RestoreGeometryOnScreen(QWidget* window, const QByteArray& geometry, const QMargins& frame = {});

@@ -50,6 +50,7 @@ inline constexpr char Folder[] = "Folder";
 inline constexpr char Geometry[] = "Geometry";
 inline constexpr char Splitter[] = "Splitter";
 inline constexpr char PlanSplitter[] = "PlanSplitter"; // the schedule beside the plan
+inline constexpr char Panel[] = "Panel";               // "True": the camera panel shows under the schedule
 } // namespace SiteKeys
 
 // The user's own observation level sets (winsys/levelsetlibrary.h), at most
