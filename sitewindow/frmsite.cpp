@@ -403,12 +403,8 @@ void FrmSite::showWindow() {
         placed_ = true;
         // Where the user left it, brought whole onto the screen it opens on.
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        const QMargins frame = owner && owner->isVisible()
-                                   ? QMargins(owner->geometry().left() - owner->frameGeometry().left(),
-                                              owner->geometry().top() - owner->frameGeometry().top(),
-                                              owner->frameGeometry().right() - owner->geometry().right(),
-                                              owner->frameGeometry().bottom() - owner->geometry().bottom())
-                                   : QMargins();
+        // The frame is not known before the window shows: taken to be its owner's.
+        const QMargins frame = owner && owner->isVisible() ? FrameMargins(owner) : QMargins();
         if (!RestoreGeometryOnScreen(this, storedGeometry_, frame)) {
             // A size that suits the schedule on a small screen, centred on it.
             const QRect screen = (owner ? owner->screen() : this->screen())->availableGeometry();

@@ -5,6 +5,7 @@
 #include "tools/camerainputs.h"
 #include "tools/mountingcontrols.h"
 #include "tools/toolformat.h"
+#include "winsys/application.h"
 #include "winsys/figuretable.h"
 #include "winsys/inputgate.h"
 #include "winsys/levelsetlibrary.h"
@@ -311,8 +312,9 @@ void FrmDensity::applyLanguage() {
 void FrmDensity::showWindow() {
     if (!placed_) {
         placed_ = true;
-        // Where the user left it, if that still lies on a screen; else beside the owner.
-        if (storedGeometry_.isEmpty() || !restoreGeometry(storedGeometry_)) placeBesideOwner();
+        // Where the user left it, brought whole onto its screen; else beside the owner.
+        const QMargins frame = owner_ && owner_->isVisible() ? FrameMargins(owner_) : QMargins();
+        if (!RestoreGeometryOnScreen(this, storedGeometry_, frame)) placeBesideOwner();
     }
     show();
     raise();
@@ -326,9 +328,7 @@ void FrmDensity::placeBesideOwner() {
     }
     const QRect main = owner_->frameGeometry();
     // The window manager's frame, taken to be the same as the owner's.
-    const QMargins frame(owner_->geometry().left() - main.left(), owner_->geometry().top() - main.top(),
-                         main.right() - owner_->geometry().right(),
-                         main.bottom() - owner_->geometry().bottom());
+    const QMargins frame = FrameMargins(owner_);
     const QScreen* screen = owner_->screen();
     if (!screen) {
         move(main.right() + 1 + BesideGap, main.top());

@@ -87,6 +87,13 @@ bool RestoreGeometryOnScreen(QWidget* window, const QByteArray& geometry, const 
     return true;
 }
 
+QMargins FrameMargins(const QWidget* window) {
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 void Yield() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

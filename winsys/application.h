@@ -38,3 +38,5 @@ void CentreOnScreen(QWidget* window);
 // `frame` is the window manager's frame around it, as near as it is known
 // before the window shows. False when there is nothing to restore.
 bool RestoreGeometryOnScreen(QWidget* window, const QByteArray& geometry, const QMargins& frame = {});
+// The window manager's frame around a window shown, from its frame geometry.
+QMargins FrameMargins(const QWidget* window);
