@@ -194,12 +194,13 @@ void ViewPlan::lookAt(QPointF centre, double pixelsPerMetre) {
     zoomChanged();
 }
 
-Site::PlanView ViewPlan::place() const {
+std::optional<Site::PlanView> ViewPlan::place() const {
+    if (pending_ == Pending::Fit) return std::nullopt;
     const QPointF centre = pending_ == Pending::Place
                                ? PlanItems::sceneOf({pendingPlace_.centreXM, pendingPlace_.centreYM})
                                : centre_;
     const Site::PointM m = PlanItems::metresOf(centre);
-    return {m.x, m.y, pending_ == Pending::Place ? pendingPlace_.pxPerM : pixelsPerMetre()};
+    return Site::PlanView{m.x, m.y, pending_ == Pending::Place ? pendingPlace_.pxPerM : pixelsPerMetre()};
 }
 
 void ViewPlan::showPlace(const Site::PlanView& place) {

@@ -70,8 +70,9 @@ public:
     // The drawing (or, without one, what the site draws) whole in the view;
     // a view not shown yet fits when it is.
     void fitPlan();
-    // Where the view looks: the plan's point at its centre and its zoom.
-    Site::PlanView place() const;
+    // Where the view looks: the plan's point at its centre and its zoom;
+    // none while a fit waits for the view to be shown.
+    std::optional<Site::PlanView> place() const;
     // Looks there (once shown, for a view not shown yet); a zoom out of
     // bounds fits the plan instead.
     void showPlace(const Site::PlanView& place);

@@ -630,13 +630,13 @@ void TestPlanView::aDragMovesWhatIsUnderThePressByTheTravel() {
     const QPoint from = w.at(at) + offset;
     const QPoint to = from + QPoint(37, -23);
     const Site::PointM travel = w.view->metresAt(to) - w.view->metresAt(from);
-    const Site::PlanView view = w.view->place();
+    const std::optional<Site::PlanView> view = w.view->place();
     const Site::PointM pressed = w.view->metresAt(from);
     w.drag(from, to);
     if (what == QLatin1String("empty")) {
         // The plan's point under the press is under the pointer now.
         QVERIFY2(near(w.view->metresAt(to), pressed, 1e-9), qPrintable(shown(w.view->metresAt(to))));
-        QCOMPARE(w.view->pixelsPerMetre(), view.pxPerM);
+        QCOMPARE(w.view->pixelsPerMetre(), view->pxPerM);
         QCOMPARE(w.undo().count(), 0);
         return;
     }
@@ -680,7 +680,7 @@ void TestPlanView::theViewStaysWhereTheUserLeftIt() {
     }
     if (action == QLatin1String("undo"))
         w.view->moveCamera(w.site->document()->idAt(1), {13, 4}, w.view->newGesture());
-    const Site::PlanView before = w.view->place();
+    const std::optional<Site::PlanView> before = w.view->place();
     const QPoint mark = w.at({10, 7.5});
     auto* table = in<QTableView>(w.site, "TblCameras");
     if (action == QLatin1String("add")) {
@@ -751,7 +751,7 @@ void TestPlanView::theWallToolDrawsWallAfterWall() {
     PlanSite w;
     w.open();
     auto* tool = w.site->findChild<QAction*>(QStringLiteral("MnuPlanWall"));
-    const Site::PlanView view = w.view->place();
+    const std::optional<Site::PlanView> view = w.view->place();
     const QPoint corner = w.at({1, 1});
     w.menu("MnuPlanWall");
     QCoreApplication::processEvents(); // the window laid out anew, had anything moved
@@ -885,8 +885,8 @@ void TestPlanView::theViewIsKeptWithTheSite() {
     QVERIFY(w.site->openFile(plain));
     const QSizeF inside = QSizeF(w.view->viewport()->size()) - QSizeF(8, 8);
     const double fitted = std::min(inside.width() / 20, inside.height() / 15);
-    QCOMPARE(w.view->place().pxPerM, fitted);
-    QVERIFY(near(Site::PointM{w.view->place().centreXM, w.view->place().centreYM}, {10, 7.5}, 1e-9));
+    QCOMPARE(w.view->place()->pxPerM, fitted);
+    QVERIFY(near(Site::PointM{w.view->place()->centreXM, w.view->place()->centreYM}, {10, 7.5}, 1e-9));
 
     const Site::PlanView looked{6.25, 4.5, 40};
     w.view->showPlace(looked);
@@ -902,9 +902,9 @@ void TestPlanView::theViewIsKeptWithTheSite() {
     QCOMPARE(view.value(QStringLiteral("pxPerM")).toDouble(), looked.pxPerM);
 
     QVERIFY(w.site->openFile(plain));
-    QCOMPARE(w.view->place().pxPerM, fitted);
+    QCOMPARE(w.view->place()->pxPerM, fitted);
     QVERIFY(w.site->openFile(kept));
-    QCOMPARE(w.view->place(), looked);
+    QCOMPARE(w.view->place(), std::optional(looked));
 }
 
 // Over a site that had one, a new drawing shows whole, wherever the view looked.
