@@ -88,6 +88,16 @@ bool crosses(const QLineF& line, const QRectF& r) {
     });
 }
 
+// A number centred on a mark, shrunk when long to fit `room` across.
+void paintNumber(QPainter& painter, QPointF at, double r, double room, const QString& number, QFont font,
+                 const QColor& ink) {
+    const double wide = QFontMetricsF(font).horizontalAdvance(number);
+    if (wide > room) font.setPixelSize(std::max(1, int(font.pixelSize() * room / wide)));
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter, number);
+}
+
 QRectF squareAround(QPointF c, double half) {
     return {c.x() - half, c.y() - half, 2 * half, 2 * half};
 }
@@ -164,14 +174,7 @@ void paintSymbol(QPainter& painter, QPointF at, QPointF along, const QString& nu
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(at, r + std::max(2.0, r / 4), r + std::max(2.0, r / 4));
     }
-    QFont font = numberFont(style);
-    // A long number shrinks to fit the disc.
-    const double room = 2 * r * 0.82;
-    const double wide = QFontMetricsF(font).horizontalAdvance(number);
-    if (wide > room) font.setPixelSize(std::max(1, int(font.pixelSize() * room / wide)));
-    painter.setFont(font);
-    painter.setPen(ink);
-    painter.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter, number);
+    paintNumber(painter, at, r, 2 * r * 0.82, number, numberFont(style), ink);
     painter.restore();
 }
 
@@ -186,12 +189,7 @@ void paintHandle(QPainter& painter, QPointF at, const QString& number, bool sele
         QPolygonF({at + QPointF(0, -r), at + QPointF(r, 0), at + QPointF(0, r), at + QPointF(-r, 0)}));
     QFont font = numberFont(style);
     font.setPixelSize(std::max(1, int(font.pixelSize() * 0.85)));
-    const double room = r * 1.1;
-    const double wide = QFontMetricsF(font).horizontalAdvance(number);
-    if (wide > room) font.setPixelSize(std::max(1, int(font.pixelSize() * room / wide)));
-    painter.setFont(font);
-    painter.setPen(ink);
-    painter.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter, number);
+    paintNumber(painter, at, r, r * 1.1, number, font, ink);
     painter.restore();
 }
 
