@@ -48,7 +48,8 @@ EXPECTED = {
             "Height of the field of view": r"^\d*\.\dM$",
         },
         "preview": "Monitor preview: person, 100 % of the screen height",
-        "tool": {"item": "Pixel density\u2026", "window": "Pixel density"},
+        "tool": {"item": "Pixel density\u2026", "window": "Pixel density",
+                 "optional": ["Data-sheet horizontal angle (\u00b0)"]},
     },
     "Italiano": {
         "inputs": inputs(
@@ -66,7 +67,8 @@ EXPECTED = {
             "Altezza del campo visivo": r"^\d*\.\dM$",
         },
         "preview": "Anteprima del monitor: persona, 100 % dell'altezza dello schermo",
-        "tool": {"item": "Densit\u00e0 di pixel\u2026", "window": "Densit\u00e0 di pixel"},
+        "tool": {"item": "Densit\u00e0 di pixel\u2026", "window": "Densit\u00e0 di pixel",
+                 "optional": ["Angolo da scheda tecnica (\u00b0)"]},
     },
 }
 
@@ -209,7 +211,8 @@ def check(language, nodes):
 
 def check_tool(language, nodes):
     """The tool window: there, named as in the language in force, every text
-    named and holding its figure, every list labelled by its caption."""
+    named and holding its figure (a box that may be left empty, named), every
+    list labelled by its caption."""
     if not nodes:
         return ["the tool window %r did not open" % EXPECTED[language]["tool"]["window"]]
     failures = []
@@ -217,8 +220,9 @@ def check_tool(language, nodes):
     combos = [n for n in nodes if n["role"] == "combo box"]
     if not texts or not combos:
         failures.append("tool window: no texts or no lists found")
+    optional = EXPECTED[language]["tool"]["optional"]
     for n in texts:
-        if not n["name"].strip() or not (n["text"] or "").strip():
+        if not n["name"].strip() or (n["name"] not in optional and not (n["text"] or "").strip()):
             failures.append("tool window: text %r holding %r" % (n["name"], n["text"]))
     for n in combos:
         if not any(label.strip() for label in n["labelled_by"]):

@@ -67,6 +67,8 @@ CameraInputs::CameraInputs(QWidget* parent, QFormLayout* form) : QObject(parent)
     // The data sheet's angle shares the lens's row, so the windows keep their least height.
     auto* lens = new QHBoxLayout;
     lens->addWidget(TxtDensityFocal, 1);
+    // Its caption may break in two, so the window still fits beside the main one.
+    LblDataSheetHfov->setWordWrap(true);
     lens->addWidget(LblDataSheetHfov);
     lens->addWidget(TxtDataSheetHfov);
     // An angle has at most five characters ("179.5"); the lens's box takes the rest.

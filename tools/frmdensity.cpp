@@ -312,9 +312,8 @@ void FrmDensity::applyLanguage() {
 void FrmDensity::showWindow() {
     if (!placed_) {
         placed_ = true;
-        // Where the user left it, brought whole onto its screen; else beside the owner.
-        const QMargins frame = owner_ && owner_->isVisible() ? FrameMargins(owner_) : QMargins();
-        if (!RestoreGeometryOnScreen(this, storedGeometry_, frame)) placeBesideOwner();
+        // Where the user left it, if that still lies on a screen; else beside the owner.
+        if (storedGeometry_.isEmpty() || !restoreGeometry(storedGeometry_)) placeBesideOwner();
     }
     show();
     raise();
@@ -338,22 +337,24 @@ void FrmDensity::placeBesideOwner() {
     const int outer = frame.left() + frame.right();
     const int rightRoom = room.right() - main.right() - BesideGap - outer;
     const int leftRoom = main.left() - room.left() - BesideGap - outer;
+    // The narrowest the layout allows, which may pass the width set as least.
+    const int least = std::max(minimumWidth(), minimumSizeHint().width());
     // Not adjustSize(): it holds a window to two thirds of the screen.
-    const int wanted = std::max(sizeHint().width(), minimumWidth());
+    const int wanted = std::max(sizeHint().width(), least);
     int w = wanted;
     int x;
-    if (rightRoom >= wanted || (rightRoom >= leftRoom && rightRoom >= minimumWidth())) {
+    if (rightRoom >= wanted || (rightRoom >= leftRoom && rightRoom >= least)) {
         w = std::min(wanted, rightRoom);
         x = main.right() + 1 + BesideGap + frame.left();
-    } else if (leftRoom >= minimumWidth()) {
+    } else if (leftRoom >= least) {
         w = std::min(wanted, leftRoom);
         x = main.left() - BesideGap - frame.right() - w;
     } else if (rightRoom >= leftRoom) {
         // No room beside it: at its narrowest against the screen's edge, covering as little as it can.
-        w = std::min(minimumWidth(), room.width() - outer);
+        w = std::min(least, room.width() - outer);
         x = room.right() - frame.right() - w;
     } else {
-        w = std::min(minimumWidth(), room.width() - outer);
+        w = std::min(least, room.width() - outer);
         x = room.left() + frame.left();
     }
     const int h = std::clamp(sizeHint().height(), minimumHeight(),
