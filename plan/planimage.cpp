@@ -289,6 +289,22 @@ void Reading::ended() {
     emit finished(l);
 }
 
+// A reading waited out on a loop of its own, for callers with no window to keep answering.
+template <typename Start> Loaded waitFor(Start&& start) {
+    Loaded result;
+    bool done = false;
+    Reading reading;
+    QEventLoop loop;
+    QObject::connect(&reading, &Reading::finished, &loop, [&](const Loaded& loaded) {
+        result = loaded;
+        done = true;
+        loop.quit();
+    });
+    start(reading);
+    if (!done) loop.exec();
+    return result;
+}
+
 Loaded load(const Request& request) {
     if (!QCoreApplication::instance()) {
         Loaded l = probe(request.path);
@@ -298,18 +314,7 @@ Loaded load(const Request& request) {
             return l;
         }
     }
-    Loaded result;
-    bool done = false;
-    Reading reading;
-    QEventLoop loop;
-    QObject::connect(&reading, &Reading::finished, &loop, [&](const Loaded& loaded) {
-        result = loaded;
-        done = true;
-        loop.quit();
-    });
-    reading.start(request);
-    if (!done) loop.exec();
-    return result;
+    return waitFor([&](Reading& reading) { reading.start(request); });
 }
 
 Loaded load(const QString& path, int pdfPage, double pdfDpi) {
@@ -318,22 +323,11 @@ Loaded load(const QString& path, int pdfPage, double pdfDpi) {
 
 int pdfPageCount(const QString& path, QString* error, Language language) {
     Loaded result;
-    bool done = false;
     if (!QCoreApplication::instance()) {
         result.fault = PlanFault::ReaderFailed;
         result.kind = Kind::Pdf;
-        done = true;
-    }
-    Reading reading;
-    QEventLoop loop;
-    QObject::connect(&reading, &Reading::finished, &loop, [&](const Loaded& loaded) {
-        result = loaded;
-        done = true;
-        loop.quit();
-    });
-    if (!done) {
-        reading.startPdfPages(path);
-        if (!done) loop.exec();
+    } else {
+        result = waitFor([&](Reading& reading) { reading.startPdfPages(path); });
     }
     if (result.fault == PlanFault::None) return result.pdfPages;
     if (error) *error = faultMessage(result, path, language);
