@@ -188,9 +188,15 @@ Cleaned clean(const QByteArray& bytes, qint64 limit) {
                                       ns.namespaceUri().toString());
             }
             bool hrefWritten = false;
+            // The xlink prefix is bound here whatever the drawing bound it to,
+            // so its attributes are written under that prefix, and an
+            // attribute the drawing gave a prefix "xlink" of its own is left
+            // out: either way two could become one and the result unreadable.
+            QStringList xlinkWritten;
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 const QStringView name = attribute.name();
                 const QStringView value = attribute.value();
+                const bool inXlink = attribute.namespaceUri() == XlinkNamespace;
                 bool keep = true;
                 if (name == QLatin1String("href")) {
                     const QString kept = keptReference(element, value);
@@ -200,6 +206,13 @@ Cleaned clean(const QByteArray& bytes, qint64 limit) {
                         continue;
                     }
                     keep = false;
+                } else if (inXlink || attribute.prefix() == QLatin1String("xlink")) {
+                    keep = inXlink && !xlinkWritten.contains(name) && urlsAreLocal(value);
+                    if (keep) {
+                        xlinkWritten.append(name.toString());
+                        writer.writeAttribute(QLatin1String("xlink:") + name.toString(), value.toString());
+                        continue;
+                    }
                 } else if (attribute.qualifiedName() == QLatin1String("xml:base")) {
                     keep = false;
                 } else if (name == QLatin1String("style")) {

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -562,6 +563,11 @@ void TestPlanImage::svgCleaned_data() {
         << QByteArray("<script>alert(1)</script><foreignObject><div>x</div></foreignObject>"
                       "<?xml-stylesheet href='x.css'?><!-- a note --><g xml:base='http://x/'/>")
         << QStringList{"<g/>"} << QStringList{"alert", "div", "x.css", "note", "http://x/"};
+    // Written under the one xlink prefix, two attributes could become one.
+    QTest::newRow("xlink's prefix bound elsewhere")
+        << QByteArray(R"(<rect xmlns:xlink="urn:other" xlink:title="mine" )"
+                      R"(xmlns:x="http://www.w3.org/1999/xlink" x:title="theirs"/>)")
+        << QStringList{R"(xlink:title="theirs")"} << QStringList{"mine"};
     QTest::newRow("text and its entities")
         << QByteArray("<text>A &amp; B &lt; C &#233;</text>")
         << QStringList{"<text>A &amp; B &lt; C \u00e9</text>"} << QStringList{};
@@ -584,6 +590,10 @@ void TestPlanImage::svgCleaned() {
     for (const QString& d : dropped)
         QVERIFY2(!text.contains(d, Qt::CaseInsensitive), qPrintable(d + " in " + text));
     QCOMPARE(cleaned.dropped > 0, !dropped.isEmpty());
+    QXmlStreamReader again(cleaned.text);
+    while (!again.atEnd())
+        again.readNext();
+    QVERIFY2(!again.hasError(), qPrintable(again.errorString() + " in " + text));
 }
 
 void TestPlanImage::svgzUnpackedWithinLimit_data() {
