@@ -104,6 +104,20 @@ constexpr SiteCaptionRow Rows[SiteCaptionCount] = {
     {SiteCaption::DlgExportReport, {u8"Export Report", u8"Exporter le rapport", u8"Exportar informe", u8"Esporta rapporto", u8"Bericht exportieren", u8"Exportar relatório"}},
     {SiteCaption::ColDataSheetHfov, {u8"Data-sheet angle (°)", u8"Angle fiche technique (°)", u8"Ángulo hoja de datos (°)", u8"Angolo da scheda (°)", u8"Öffnungswinkel Datenblatt (°)", u8"Ângulo da ficha técnica (°)"}},
     {SiteCaption::ColFocalUsed, {u8"Focal length used (mm)", u8"Focale utilisée (mm)", u8"Focal usada (mm)", u8"Focale usata (mm)", u8"Verwendete Brennweite (mm)", u8"Focal usada (mm)"}},
+    {SiteCaption::ColFps, {u8"Frame rate (fps)", u8"Cadence (i/s)", u8"Fotogramas por segundo", u8"Fotogrammi al secondo", u8"Bildrate (B/s)", u8"Imagens por segundo"}},
+    {SiteCaption::ColCodec, {u8"Codec", u8"Codec", u8"Códec", u8"Codec", u8"Codec", u8"Codec"}},
+    {SiteCaption::ColSmartCodec, {u8"Smart codec", u8"Codec intelligent", u8"Códec inteligente", u8"Codec intelligente", u8"Smart-Codec", u8"Codec inteligente"}},
+    {SiteCaption::ColScene, {u8"Scene", u8"Scène", u8"Escena", u8"Scena", u8"Szene", u8"Cena"}},
+    {SiteCaption::ColHoursPerDay, {u8"Hours a day", u8"Heures par jour", u8"Horas al día", u8"Ore al giorno", u8"Stunden am Tag", u8"Horas por dia"}},
+    {SiteCaption::ColRecordedPercent, {u8"Recorded (%)", u8"Enregistré (%)", u8"Grabado (%)", u8"Registrato (%)", u8"Aufgezeichnet (%)", u8"Gravado (%)"}},
+    {SiteCaption::ColRetentionDays, {u8"Retention (days)", u8"Conservation (jours)", u8"Retención (días)", u8"Conservazione (giorni)", u8"Aufbewahrung (Tage)", u8"Retenção (dias)"}},
+    {SiteCaption::ColMeasuredMbps, {u8"Measured bitrate (Mb/s)", u8"Débit mesuré (Mb/s)", u8"Tasa medida (Mb/s)", u8"Bitrate misurato (Mb/s)", u8"Gemessene Bitrate (Mb/s)", u8"Débito medido (Mb/s)"}},
+    {SiteCaption::SceneSimple, {u8"Simple", u8"Simple", u8"Sencilla", u8"Semplice", u8"Einfach", u8"Simples"}},
+    {SiteCaption::SceneTypical, {u8"Typical", u8"Typique", u8"Típica", u8"Tipica", u8"Typisch", u8"Típica"}},
+    {SiteCaption::SceneComplex, {u8"Complex", u8"Complexe", u8"Compleja", u8"Complessa", u8"Komplex", u8"Complexa"}},
+    {SiteCaption::ColMbps, {u8"Bitrate (Mb/s)", u8"Débit (Mb/s)", u8"Tasa de bits (Mb/s)", u8"Bitrate (Mb/s)", u8"Bitrate (Mb/s)", u8"Débito (Mb/s)"}},
+    {SiteCaption::ColGbPerDay, {u8"GB a day", u8"Go par jour", u8"GB al día", u8"GB al giorno", u8"GB pro Tag", u8"GB por dia"}},
+    {SiteCaption::ColStorageKept, {u8"Storage kept (TB)", u8"Stockage conservé (To)", u8"Almacenamiento retenido (TB)", u8"Archivio conservato (TB)", u8"Gespeichert (TB)", u8"Armazenamento retido (TB)"}},
 };
 // clang-format on
 

@@ -104,6 +104,20 @@ enum class SiteCaption {
     DlgExportReport,
     ColDataSheetHfov,
     ColFocalUsed,
+    ColFps,
+    ColCodec,
+    ColSmartCodec,
+    ColScene,
+    ColHoursPerDay,
+    ColRecordedPercent,
+    ColRetentionDays,
+    ColMeasuredMbps,
+    SceneSimple,
+    SceneTypical,
+    SceneComplex,
+    ColMbps,
+    ColGbPerDay,
+    ColStorageKept,
     // New captions join above this line and in the table, in the same order.
     Count
 };

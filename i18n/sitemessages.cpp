@@ -52,6 +52,7 @@ constexpr SiteMessageRow Rows[SiteMessageCount] = {
     {SiteMessage::WallTooLong, {u8"%1 corners, more than the %2 a wall may have", u8"%1 sommets, plus que les %2 qu'un mur peut avoir", u8"%1 vértices, más de los %2 que admite un muro", u8"%1 vertici, più dei %2 ammessi in un muro", u8"%1 Eckpunkte, mehr als die %2, die eine Wand haben kann", u8"%1 vértices, mais do que os %2 que uma parede admite"}},
     {SiteMessage::TooManyWallPoints, {u8"%1 corners in all walls, more than the %2 a site may hold", u8"%1 sommets dans l'ensemble des murs, plus que les %2 qu'un site peut contenir", u8"%1 vértices en todos los muros, más de los %2 que admite un sitio", u8"%1 vertici in tutti i muri, più dei %2 ammessi in un sito", u8"%1 Eckpunkte in allen Wänden, mehr als die %2, die ein Standort fassen kann", u8"%1 vértices em todas as paredes, mais do que os %2 que um local admite"}},
     {SiteMessage::WallTooShort, {u8"a wall needs at least 2 corners; this one has %1", u8"un mur demande au moins 2 sommets ; celui-ci en a %1", u8"un muro necesita al menos 2 vértices; este tiene %1", u8"un muro richiede almeno 2 vertici; questo ne ha %1", u8"eine Wand braucht mindestens 2 Eckpunkte; diese hat %1", u8"uma parede precisa de pelo menos 2 vértices; esta tem %1"}},
+    {SiteMessage::UnknownChoice, {u8"unknown value “%1”; one of %2", u8"valeur inconnue « %1 » ; l'une de %2", u8"valor desconocido «%1»; uno de %2", u8"valore sconosciuto «%1»; uno tra %2", u8"unbekannter Wert „%1“; einer von %2", u8"valor desconhecido «%1»; um de %2"}},
 };
 // clang-format on
 

@@ -57,6 +57,7 @@ enum class SiteMessage {
     WallTooLong,       // %1: points in the wall, %2: points allowed
     TooManyWallPoints, // %1: points in all walls, %2: points allowed
     WallTooShort,      // %1: points in the wall
+    UnknownChoice,     // %1: the value, %2: the values allowed
     // New messages join above this line and in the table, in the same order.
     Count
 };

@@ -13,7 +13,7 @@ int resolutionCount() {
 QString resolutionKeyAt(int i) {
     return Density::resolutionKey(Density::Resolutions[static_cast<std::size_t>(i)]);
 }
-QString resolutionTextAt(int i) {
+QString resolutionTextAt(int i, Language) {
     const auto& r = Density::Resolutions[static_cast<std::size_t>(i)];
     return QStringLiteral("%1 × %2").arg(r.width).arg(r.height);
 }
@@ -23,8 +23,37 @@ int formatCount() {
 QString formatKeyAt(int i) {
     return Density::formatKey(Density::Formats[static_cast<std::size_t>(i)]);
 }
-QString formatTextAt(int i) {
+QString formatTextAt(int i, Language) {
     return QString::fromUtf8(Density::Formats[static_cast<std::size_t>(i)].name);
+}
+
+int codecCount() {
+    return Recording::CodecCount;
+}
+QString codecKeyAt(int i) {
+    return Recording::codecKey(static_cast<Recording::Codec>(i));
+}
+std::optional<int> codecOfKey(const QString& key) {
+    const auto codec = Recording::codecOfKey(key);
+    return codec ? std::optional<int>(static_cast<int>(*codec)) : std::nullopt;
+}
+QString codecTextAt(int i, Language) {
+    return codecKeyAt(i);
+}
+int sceneCount() {
+    return Recording::SceneCount;
+}
+QString sceneKeyAt(int i) {
+    return Recording::sceneKey(static_cast<Recording::Scene>(i));
+}
+std::optional<int> sceneOfKey(const QString& key) {
+    const auto scene = Recording::sceneOfKey(key);
+    return scene ? std::optional<int>(static_cast<int>(*scene)) : std::nullopt;
+}
+QString sceneTextAt(int i, Language language) {
+    constexpr SiteCaption Scenes[Recording::SceneCount] = {
+        SiteCaption::SceneSimple, SiteCaption::SceneTypical, SiteCaption::SceneComplex};
+    return SiteCaptionText(Scenes[i], language);
 }
 
 using K = FieldKind;
@@ -49,9 +78,9 @@ CameraField optionalNumber(Field f, const char* key, C caption, Bounds bounds, c
     return row;
 }
 CameraField list(Field f, const char* key, C caption, int Camera::*member, int (*size)(),
-                 QString (*keyAt)(int), std::optional<int> (*indexOf)(const QString&), QString (*textAt)(int),
-                 const char* csvKey) {
-    CameraField row{f, key, caption, K::List, {0, 0}, "", false, csvKey};
+                 QString (*keyAt)(int), std::optional<int> (*indexOf)(const QString&),
+                 QString (*textAt)(int, Language), const char* csvKey, bool optional = false) {
+    CameraField row{f, key, caption, K::List, {0, 0}, "", optional, csvKey};
     row.index = member;
     row.listSize = size;
     row.listKey = keyAt;
@@ -60,11 +89,21 @@ CameraField list(Field f, const char* key, C caption, int Camera::*member, int (
     return row;
 }
 
+// A field of the recording set-up: optional, its default the camera's own.
+CameraField recording(CameraField row) {
+    row.optional = true;
+    row.group = RecordingGroup;
+    return row;
+}
+
 // In the order a file is checked and the schedule shows them.
 const std::array<CameraField, InputCount>& table() {
     static const std::array<CameraField, InputCount> rows = [] {
         CameraField aim{Field::Aim, "aim", C::ColAim, K::Flag, {0, 1}, "", false};
         aim.flag = &Camera::aim;
+        CameraField smart{Field::SmartCodec, "smartCodec", C::ColSmartCodec, K::Flag, {0, 1}, "", true,
+                          "smart_codec"};
+        smart.flag = &Camera::smartCodec;
         return std::array<CameraField, InputCount>{
             text(Field::Name, "name", C::ColName, MaxNameChars, false, &Camera::name, "name"),
             list(Field::Resolution, "resolution", C::ColResolution, &Camera::resolution, resolutionCount,
@@ -101,6 +140,27 @@ const std::array<CameraField, InputCount>& table() {
             // The maker's angle, for a lens wider than its focal length says; empty: none.
             optionalNumber(Field::DataSheetHfov, "hfovDeg", C::ColDataSheetHfov, HfovBounds, "##0.0",
                            &Camera::hfovDeg, "datasheet_hfov_deg"),
+            // How it is recorded, and what the estimates of what it sends and keeps take.
+            recording(number(Field::Fps, "fps", C::ColFps, K::Number,
+                             {Recording::FpsBounds.low, Recording::FpsBounds.high}, "#0.##", &Camera::fps,
+                             "fps")),
+            recording(list(Field::Codec, "codec", C::ColCodec, &Camera::codec, codecCount, codecKeyAt,
+                           codecOfKey, codecTextAt, "codec")),
+            recording(smart),
+            recording(list(Field::Scene, "scene", C::ColScene, &Camera::scene, sceneCount, sceneKeyAt,
+                           sceneOfKey, sceneTextAt, "scene")),
+            recording(number(Field::HoursPerDay, "hoursPerDay", C::ColHoursPerDay, K::Number,
+                             {Recording::HoursBounds.low, Recording::HoursBounds.high}, "#0.##",
+                             &Camera::hoursPerDay, "hours_per_day")),
+            recording(number(Field::RecordedPercent, "recordedPercent", C::ColRecordedPercent, K::Number,
+                             {Recording::RecordedBounds.low, Recording::RecordedBounds.high}, "##0.#",
+                             &Camera::recordedPercent, "recorded_pct")),
+            recording(number(Field::RetentionDays, "retentionDays", C::ColRetentionDays, K::Number,
+                             {Recording::RetentionBounds.low, Recording::RetentionBounds.high}, "###0.#",
+                             &Camera::retentionDays, "retention_days")),
+            recording(optionalNumber(Field::MeasuredMbps, "measuredMbps", C::ColMeasuredMbps,
+                                     {Recording::MeasuredBounds.low, Recording::MeasuredBounds.high},
+                                     "###0.00", &Camera::measuredMbps, "measured_mbps")),
 #ifdef PELLORA_TEST_FIELD
             text(Field::TestExtra, "testExtra", C::ColNotes, 100, true, &Camera::testExtra, "test_extra"),
 #endif

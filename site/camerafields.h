@@ -41,17 +41,24 @@ struct CameraField {
     std::optional<double> Camera::*optionalNumber = nullptr; // a Number that may be empty
     int Camera::*index = nullptr;
     bool Camera::*flag = nullptr;
-    // A List's entries: how many, the key of one, and the index of a key.
+    // A List's entries: how many, the key of one, the index of a key, and
+    // the text a user reads.
     int (*listSize)() = nullptr;
     QString (*listKey)(int index) = nullptr;
     std::optional<int> (*listIndex)(const QString& key) = nullptr;
-    QString (*listText)(int index) = nullptr;
+    QString (*listText)(int index, Language language) = nullptr;
+    // The object within the camera's entry in a file that holds the key;
+    // none: the entry itself.
+    const char* group = nullptr;
 };
 
+// The group a camera's recording set-up is written in.
+inline constexpr char RecordingGroup[] = "recording";
+
 #ifdef PELLORA_TEST_FIELD
-inline constexpr int InputCount = 17;
+inline constexpr int InputCount = 25;
 #else
-inline constexpr int InputCount = 16;
+inline constexpr int InputCount = 24;
 #endif
 // Every input, in the schedule's order.
 std::span<const CameraField> cameraFields();

@@ -41,6 +41,36 @@ Mounting::Mount mountOf(const Camera& c) {
     return {c.cameraHeightM, c.targetHeightM, sightDistanceM(c), c.aim, c.tiltDeg};
 }
 
+Recording::Setup recordingOf(const Camera& c) {
+    Recording::Setup s;
+    s.fps = c.fps;
+    s.codec = static_cast<Recording::Codec>(c.codec);
+    s.smartCodec = c.smartCodec;
+    s.scene = static_cast<Recording::Scene>(c.scene);
+    s.hoursPerDay = c.hoursPerDay;
+    s.recordedPercent = c.recordedPercent;
+    s.retentionDays = c.retentionDays;
+    s.measuredMbps = c.measuredMbps;
+    return s;
+}
+
+double pixelsOf(const Camera& c) {
+    const auto& r = resolutionOf(c);
+    return double(r.width) * double(r.height);
+}
+
+Recording::Estimate recordingEstimate(const Camera& c) {
+    return Recording::estimate(pixelsOf(c), recordingOf(c));
+}
+
+Recording::Totals recordingTotals(const Document& site) {
+    Recording::Totals totals;
+    for (const Camera& c : site.cameras)
+        totals.add(recordingEstimate(c));
+    totals.finish(site.recorder);
+    return totals;
+}
+
 QString uniqueName(const Document& site, const QString& base) {
     std::unordered_set<QString> taken;
     for (const Camera& c : site.cameras)

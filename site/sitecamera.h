@@ -8,6 +8,7 @@
 #include "core/lenses.h"
 #include "core/levelset.h"
 #include "core/mounting.h"
+#include "core/recording.h"
 
 #include <cmath>
 #include <numbers>
@@ -40,10 +41,19 @@ struct Camera {
     // The horizontal angle of view the maker's data sheet gives, if known:
     // then every figure takes the focal length that angle gives (focalInUseMm).
     std::optional<double> hfovDeg;
+    // How it is recorded: a file holds these in an object of their own.
+    double fps = Recording::Setup{}.fps;
+    int codec = static_cast<int>(Recording::Setup{}.codec); // a Recording::Codec
+    bool smartCodec = Recording::Setup{}.smartCodec;
+    int scene = static_cast<int>(Recording::Setup{}.scene); // a Recording::Scene
+    double hoursPerDay = Recording::Setup{}.hoursPerDay;
+    double recordedPercent = Recording::Setup{}.recordedPercent;
+    double retentionDays = Recording::Setup{}.retentionDays;
+    std::optional<double> measuredMbps;
 #ifdef PELLORA_TEST_FIELD
     QString testExtra; // a test build's field, added as any new input would be
 #endif
-    QJsonObject extra;                // keys of the file this version does not know
+    QJsonObject extra; // keys of the file this version does not know
 
     bool operator==(const Camera&) const = default;
 };
@@ -136,6 +146,7 @@ struct Document {
     std::vector<Floor> floors{Floor{}};
     // As the file held it; the window keeps its own while the site is open.
     std::optional<PlanView> view;
+    Recording::Recorder recorder;
     QJsonObject extra;
 
     Floor& floor() { return floors.front(); }
@@ -179,6 +190,14 @@ enum class Field {
     RequiredLevel,
     Notes,
     DataSheetHfov,
+    Fps,
+    Codec,
+    SmartCodec,
+    Scene,
+    HoursPerDay,
+    RecordedPercent,
+    RetentionDays,
+    MeasuredMbps,
 #ifdef PELLORA_TEST_FIELD
     TestExtra,
 #endif
@@ -205,6 +224,13 @@ double sightDistanceM(const Camera& camera);
 // The mounting as the density window takes it.
 Mounting::Camera mountingCamera(const Camera& camera);
 Mounting::Mount mountOf(const Camera& camera);
+
+// The recording set-up the camera's fields give, and what it sends and keeps.
+Recording::Setup recordingOf(const Camera& camera);
+double pixelsOf(const Camera& camera);
+Recording::Estimate recordingEstimate(const Camera& camera);
+// The sums over every camera, with the disks the site's recorder needs.
+Recording::Totals recordingTotals(const Document& site);
 
 // The name Duplicate and Add give: `base` when free, else "base 2", "base 3"…
 QString uniqueName(const Document& site, const QString& base);

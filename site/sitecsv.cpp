@@ -146,8 +146,9 @@ const std::vector<Column>& fixedColumns() {
     return columns;
 }
 
-// Which focal length the figures took: the lens's, or the one the data
-// sheet's angle gives.
+// Figures added since the documented columns: which focal length the
+// figures took (the lens's, or the one the data sheet's angle gives), and
+// the recording's.
 const std::vector<Column>& laterColumns() {
     static const std::vector<Column> columns{
         {"focal_used_mm", {}, [](const Row& r) { return fixed(r.figures.focalUsedMm, 2); }},
@@ -156,6 +157,31 @@ const std::vector<Column>& laterColumns() {
          [](const Row& r) {
              return r.camera.hfovDeg ? QStringLiteral("data sheet") : QStringLiteral("lens");
          }},
+        // How the camera is recorded, then what it sends and what its
+        // recordings keep, low to high.
+        in(Site::Field::Fps),
+        in(Site::Field::Codec),
+        in(Site::Field::SmartCodec),
+        in(Site::Field::Scene),
+        in(Site::Field::HoursPerDay),
+        in(Site::Field::RecordedPercent),
+        in(Site::Field::RetentionDays),
+        in(Site::Field::MeasuredMbps),
+        {"mbps_low", {}, [](const Row& r) { return fixed(r.figures.recording.mbps.low, 2); }},
+        {"mbps_typical", {}, [](const Row& r) { return fixed(r.figures.recording.mbps.typical, 2); }},
+        {"mbps_high", {}, [](const Row& r) { return fixed(r.figures.recording.mbps.high, 2); }},
+        {"gb_per_day_typical",
+         {},
+         [](const Row& r) { return fixed(r.figures.recording.gbPerDay.typical, 1); }},
+        {"storage_tb_low",
+         {},
+         [](const Row& r) { return fixed(r.figures.recording.storageGb.low / 1000, 2); }},
+        {"storage_tb_typical",
+         {},
+         [](const Row& r) { return fixed(r.figures.recording.storageGb.typical / 1000, 2); }},
+        {"storage_tb_high",
+         {},
+         [](const Row& r) { return fixed(r.figures.recording.storageGb.high / 1000, 2); }},
     };
     return columns;
 }
@@ -165,9 +191,10 @@ const std::vector<Column>& columns() {
         std::vector<Column> list = fixedColumns();
         for (const Site::CameraField& field : Site::cameraFields()) {
             if (!field.csvKey) continue;
-            const bool fixed = std::any_of(list.begin(), list.end(),
-                                           [&](const Column& c) { return c.input == field.field; });
-            if (!fixed) list.push_back(in(field.field));
+            const auto named = [&](const Column& c) { return c.input == field.field; };
+            if (std::none_of(list.begin(), list.end(), named) &&
+                std::none_of(laterColumns().begin(), laterColumns().end(), named))
+                list.push_back(in(field.field));
         }
         list.insert(list.end(), laterColumns().begin(), laterColumns().end());
         return list;

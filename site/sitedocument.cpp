@@ -128,3 +128,17 @@ void SiteDocument::setWalls(const std::vector<Site::Wall>& walls, int floor) {
     now = walls;
     emit wallsChanged(floor);
 }
+
+void SiteDocument::setRecorder(const Recording::Recorder& recorder) {
+    if (site_.recorder == recorder) return;
+    site_.recorder = recorder;
+    emit recorderChanged();
+}
+
+Recording::Totals SiteDocument::recordingTotals() const {
+    Recording::Totals totals;
+    for (const Site::Figures& f : figures_)
+        totals.add(f.recording);
+    totals.finish(site_.recorder);
+    return totals;
+}

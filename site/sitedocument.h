@@ -48,6 +48,9 @@ public:
                      const std::vector<std::pair<CameraId, std::optional<int>>>& required = {});
     void setPlan(const std::optional<Site::Plan>& plan, int floor = 0);
     void setWalls(const std::vector<Site::Wall>& walls, int floor = 0);
+    void setRecorder(const Recording::Recorder& recorder);
+    // The site's recording sums, from the figures kept for every camera.
+    Recording::Totals recordingTotals() const;
 
 signals:
     // The whole site was replaced, or its level set changed (every figure with it).
@@ -62,6 +65,7 @@ signals:
     void planChanged(int floor);
     void wallsChanged(int floor);
     void detailsChanged();
+    void recorderChanged();
 
 private:
     void refigure();

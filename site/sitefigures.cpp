@@ -8,6 +8,7 @@ Figures figuresOf(const Camera& c, const LevelSets::LevelSet& set) {
     Figures f;
     const Mounting::Camera camera = mountingCamera(c);
     const Mounting::Mount mount = mountOf(c);
+    f.recording = recordingEstimate(c);
     f.focalUsedMm = camera.focalMm;
     // The same law across the sensor as up it.
     f.hfovDeg = Mounting::verticalAngle(camera.sensorWidthMm, camera.focalMm);

@@ -37,6 +37,8 @@ struct Figures {
     std::optional<double> stockFixedMm;
     std::optional<Lenses::Range> stockVarifocalMm;
     bool focalOutsideRange = false; // the focal length lies outside the fitted varifocal
+    // What it sends and keeps, whatever its mounting.
+    Recording::Estimate recording;
 };
 
 Figures figuresOf(const Camera& camera, const LevelSets::LevelSet& set);

@@ -21,7 +21,7 @@ using Kind = Error::Kind;
 // The keys this version knows; every other key is carried along as it came.
 constexpr const char* SiteKeys[] = {"format", "version",  "name",     "client",   "address",
                                     "author", "revision", "northDeg", "levelSet", "cameras",
-                                    "plan",   "walls",    "view"};
+                                    "plan",   "walls",    "view",     "recorder"};
 // The site's details: each text optional, left out of the file when empty.
 constexpr std::pair<const char*, QString Site::Details::*> DetailKeys[] = {
     {"client", &Site::Details::client},
@@ -85,8 +85,8 @@ public:
         return text;
     }
 
-    std::optional<bool> boolean(const char* key) {
-        const auto v = value(key);
+    std::optional<bool> boolean(const char* key, bool required = true) {
+        const auto v = value(key, required);
         if (!v) return std::nullopt;
         if (!v->isBool()) return fail(Kind::WrongType, key, QStringLiteral("boolean")), std::nullopt;
         return v->toBool();
@@ -132,10 +132,25 @@ private:
 
 std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSets::LevelSet& set,
                                        Error& error) {
-    Reader in(object, error);
+    Reader outer(object, error);
+    // The recording set-up is an object of its own, which may be left out;
+    // looked at where its first field comes, so a fault names the camera.
+    QJsonObject recording;
+    bool recordingLooked = false;
+    Reader inGroup(recording, error, "recording.");
     Site::Camera c;
     for (const Site::CameraField& f : Site::cameraFields()) {
-        if (in.failed()) break;
+        if (f.group && !recordingLooked) {
+            recordingLooked = true;
+            if (const auto group = outer.value(Site::RecordingGroup, false)) {
+                if (group->isObject())
+                    recording = group->toObject();
+                else
+                    outer.fail(Kind::WrongType, Site::RecordingGroup, QStringLiteral("object"));
+            }
+        }
+        Reader& in = f.group ? inGroup : outer;
+        if (outer.failed() || inGroup.failed()) break;
         switch (f.kind) {
         case Site::FieldKind::Text:
             if (const auto text = in.text(f.key, int(f.bounds.high), !f.optional)) {
@@ -151,16 +166,22 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSet
             }
             break;
         case Site::FieldKind::List:
-            if (const auto key = in.string(f.key)) {
+            if (const auto key = in.string(f.key, !f.optional)) {
                 if (const auto index = f.listIndex(*key))
                     c.*f.index = *index;
-                else
-                    in.fail(f.field == Site::Field::Format ? Kind::UnknownFormat : Kind::UnknownResolution,
-                            f.key, *key);
+                else if (f.field == Site::Field::Format)
+                    in.fail(Kind::UnknownFormat, f.key, *key);
+                else if (f.field == Site::Field::Resolution)
+                    in.fail(Kind::UnknownResolution, f.key, *key);
+                else {
+                    in.fail(Kind::UnknownChoice, f.key, *key);
+                    for (int i = 0; i < f.listSize(); ++i)
+                        error.choices << f.listKey(i);
+                }
             }
             break;
         case Site::FieldKind::Flag:
-            if (const auto flag = in.boolean(f.key)) c.*f.flag = *flag;
+            if (const auto flag = in.boolean(f.key, !f.optional)) c.*f.flag = *flag;
             break;
         case Site::FieldKind::Number:
         case Site::FieldKind::Length: {
@@ -201,7 +222,8 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSet
             break;
         }
     }
-    if (in.failed()) return std::nullopt;
+    if (outer.failed() || inGroup.failed()) return std::nullopt;
+    Reader& in = outer;
     // The ranges above leave the mounting little to refuse; it is asked all
     // the same, so a file never holds what the density window would not take.
     switch (Mounting::check(Site::mountOf(c))) {
@@ -222,9 +244,16 @@ std::optional<Site::Camera> readCamera(const QJsonObject& object, const LevelSet
         break;
     }
     if (in.failed()) return std::nullopt;
+    // Keys a later version added, the recording's among them, are kept.
     c.extra = object;
-    for (const Site::CameraField& f : Site::cameraFields())
-        c.extra.remove(QLatin1String(f.key));
+    c.extra.remove(QLatin1String(Site::RecordingGroup));
+    for (const Site::CameraField& f : Site::cameraFields()) {
+        if (f.group)
+            recording.remove(QLatin1String(f.key));
+        else
+            c.extra.remove(QLatin1String(f.key));
+    }
+    if (!recording.isEmpty()) c.extra.insert(QLatin1String(Site::RecordingGroup), recording);
     return c;
 }
 
@@ -352,6 +381,28 @@ std::optional<Site::Plan> readPlan(const QJsonObject& object, Error& error) {
     if (in.failed()) return std::nullopt;
     plan.extra = pdf ? unknownKeys(object, PdfPlanKeys) : unknownKeys(object, PlanKeys);
     return plan;
+}
+
+// The recorder's disks; each key may be left out for its default.
+std::optional<Recording::Recorder> readRecorder(const QJsonObject& object, Error& error) {
+    Reader in(object, error, "recorder.");
+    Recording::Recorder r;
+    if (const auto tb = in.number("diskTb", Recording::DiskBounds.low, Recording::DiskBounds.high, false))
+        r.diskTb = *tb;
+    if (const auto raid = in.string("raid", false)) {
+        if (const auto kind = Recording::raidOfKey(*raid))
+            r.raid = *kind;
+        else {
+            in.fail(Kind::UnknownChoice, "raid", *raid);
+            for (int i = 0; i < Recording::RaidCount; ++i)
+                error.choices << Recording::raidKey(static_cast<Recording::Raid>(i));
+        }
+    }
+    if (const auto fill =
+            in.number("maxFillPercent", Recording::FillBounds.low, Recording::FillBounds.high, false))
+        r.maxFillPercent = *fill;
+    if (in.failed()) return std::nullopt;
+    return r;
 }
 
 // Where the window's plan looked: its centre within the plan's bounds, its
@@ -516,6 +567,16 @@ ReadResult readSite(const QByteArray& bytes, const QString& file) {
         site.view = readView(view.toObject(), error);
         if (!site.view) return error;
     }
+    if (root.contains(QLatin1String("recorder"))) {
+        const QJsonValue recorder = root.value(QLatin1String("recorder"));
+        if (!recorder.isObject()) {
+            in.fail(Kind::WrongType, "recorder", QStringLiteral("object"));
+            return error;
+        }
+        const auto read = readRecorder(recorder.toObject(), error);
+        if (!read) return error;
+        site.recorder = *read;
+    }
     site.extra = unknownKeys(root, SiteKeys);
     return site;
 }
@@ -541,11 +602,18 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
     // Known keys win over unknown ones of the same name, which a reader
     // would not have kept anyway.
     QJsonArray cameras;
+    // A set-up left at its defaults is left out, so a site that never set
+    // one writes the same file as before recording was known.
+    const Site::Camera defaults;
     for (const Site::Camera& c : site.cameras) {
-        QJsonObject o = c.extra;
+        QJsonObject outer = c.extra;
+        QJsonObject recording = outer.value(QLatin1String(Site::RecordingGroup)).toObject();
+        const bool recordingSet = Site::recordingOf(c) != Site::recordingOf(defaults);
         for (const Site::CameraField& f : Site::cameraFields()) {
+            QJsonObject& o = f.group ? recording : outer;
             const QLatin1String key(f.key);
             o.remove(key);
+            if (f.group && !recordingSet) continue;
             switch (f.kind) {
             case Site::FieldKind::Text:
                 // An optional text left empty is left out.
@@ -575,7 +643,11 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
                 break;
             }
         }
-        cameras.append(o);
+        if (recording.isEmpty())
+            outer.remove(QLatin1String(Site::RecordingGroup));
+        else
+            outer.insert(QLatin1String(Site::RecordingGroup), recording);
+        cameras.append(outer);
     }
     QJsonObject root = site.extra;
     root.insert(QLatin1String("format"), QLatin1String(Format));
@@ -596,6 +668,13 @@ QByteArray siteJson(const Site::Document& site, const QString& siteFilePath) {
         root.remove(QLatin1String("northDeg"));
     else
         root.insert(QLatin1String("northDeg"), north);
+    if (site.recorder == Recording::Recorder{})
+        root.remove(QLatin1String("recorder"));
+    else
+        root.insert(QLatin1String("recorder"),
+                    QJsonObject{{QStringLiteral("diskTb"), site.recorder.diskTb},
+                                {QStringLiteral("raid"), Recording::raidKey(site.recorder.raid)},
+                                {QStringLiteral("maxFillPercent"), site.recorder.maxFillPercent}});
     root.insert(QLatin1String("levelSet"), levelSetJson(site.levelSet));
     root.insert(QLatin1String("cameras"), cameras);
     if (site.floor().plan) {
@@ -706,6 +785,13 @@ QString errorMessage(const Error& e, Language language) {
     case Kind::UnknownLevel:
         fault = text(SiteMessage::UnknownLevel).arg(e.detail);
         break;
+    case Kind::UnknownChoice: {
+        QStringList quoted;
+        for (const QString& choice : e.choices)
+            quoted << QLatin1Char('"') + choice + QLatin1Char('"');
+        fault = text(SiteMessage::UnknownChoice).arg(e.detail, quoted.join(QStringLiteral(", ")));
+        break;
+    }
     case Kind::UnknownLevelSet:
         fault = text(SiteMessage::UnknownLevelSet).arg(e.detail);
         break;

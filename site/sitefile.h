@@ -11,6 +11,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <variant>
 
 namespace SiteFile {
@@ -55,6 +56,7 @@ struct Error {
         UnknownResolution,
         UnknownFormat,
         UnknownLevel,
+        UnknownChoice,   // a key none of a list's (a codec, a scene, a RAID); `choices` lists them
         UnknownLevelSet, // a set named that is none of the built-in ones
         BadLevelSet,     // a set written out in full that breaks its checks
         NotFinite,
@@ -86,6 +88,7 @@ struct Error {
     double value = 0;
     double low = 0;
     double high = 0;
+    QStringList choices; // for UnknownChoice
 };
 
 using ReadResult = std::variant<Site::Document, Error>;

@@ -100,7 +100,7 @@ QString SiteModel::text(int row, int column) const {
             // One line in a cell, however many the text has.
             return QString(c.*field.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         case FieldKind::List:
-            return field.listText(c.*field.index);
+            return field.listText(c.*field.index, language_);
         case FieldKind::Flag:
             return QString();
         case FieldKind::Number: {
@@ -126,6 +126,19 @@ QString SiteModel::text(int row, int column) const {
         return lengthText(f.sightM, "##0.00");
     case FocalUsed:
         return figure(f.focalUsedMm, "##0.00");
+    case Mbps: {
+        const Recording::Band& b = f.recording.mbps;
+        if (f.recording.measured) return figure(b.typical, "##0.00");
+        return QStringLiteral("%1–%2 (%3)")
+            .arg(figure(b.low, "##0.00"), figure(b.high, "##0.00"), figure(b.typical, "##0.00"));
+    }
+    case GbPerDay:
+        return figure(f.recording.gbPerDay.typical, "##0.0");
+    case StorageKept: {
+        const Recording::Band& b = f.recording.storageGb;
+        if (f.recording.measured) return figure(b.typical / 1000, "##0.00");
+        return QStringLiteral("%1–%2").arg(figure(b.low / 1000, "##0.00"), figure(b.high / 1000, "##0.00"));
+    }
     default:
         break;
     }
@@ -214,6 +227,12 @@ QVariant SiteModel::sortKey(int row, int column) const {
         return f.planeInView ? (f.farEdgeM ? *f.farEdgeM : INFINITY) : -INFINITY;
     case FocalUsed:
         return f.focalUsedMm;
+    case Mbps:
+        return f.recording.mbps.typical;
+    case GbPerDay:
+        return f.recording.gbPerDay.typical;
+    case StorageKept:
+        return f.recording.storageGb.typical;
     default:
         break;
     }
@@ -242,7 +261,8 @@ QVariant SiteModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return editValue(row, column);
     case Qt::CheckStateRole:
-        if (column == Aim) return camera(row).aim ? Qt::Checked : Qt::Unchecked;
+        if (isFlag(column))
+            return camera(row).*Site::cameraFields()[std::size_t(column)].flag ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole: {
         // Numbers to the right, words to the left.
@@ -285,7 +305,8 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
         SiteCaption::ColHfov,        SiteCaption::ColVfov,        SiteCaption::ColSight,
         SiteCaption::ColTiltInUse,   SiteCaption::ColDensity,     SiteCaption::ColLevel,
         SiteCaption::ColRequiredMet, SiteCaption::ColFocalNeeded, SiteCaption::ColBlindZone,
-        SiteCaption::ColFarEdge,     SiteCaption::ColFocalUsed,
+        SiteCaption::ColFarEdge,     SiteCaption::ColFocalUsed,   SiteCaption::ColMbps,
+        SiteCaption::ColGbPerDay,    SiteCaption::ColStorageKept,
     };
     if (section == PxPerMetre)
         return site(SiteCaption::ColDensity).arg(QLatin1String(Units::densityUnit(metric_)));
@@ -309,7 +330,7 @@ QVariant SiteModel::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags SiteModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (!index.isValid() || !isInput(index.column())) return flags;
-    if (index.column() == Aim) return flags | Qt::ItemIsUserCheckable;
+    if (isFlag(index.column())) return flags | Qt::ItemIsUserCheckable;
     // A typed tilt counts only when the camera does not aim.
     if (index.column() == Tilt && camera(index.row()).aim) return flags;
     return flags | Qt::ItemIsEditable;
@@ -334,7 +355,7 @@ std::optional<Camera> SiteModel::withValue(const Camera& before, int column, con
 
 bool SiteModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || !isInput(index.column())) return false;
-    if (role == Qt::CheckStateRole && index.column() != Aim) return false;
+    if (role == Qt::CheckStateRole && !isFlag(index.column())) return false;
     if (role != Qt::EditRole && role != Qt::CheckStateRole) return false;
     // What a view may not edit, no caller may: an aimed camera's tilt would
     // be taken here and then left out of its file.

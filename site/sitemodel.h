@@ -34,6 +34,14 @@ public:
         RequiredLevel,
         Notes,
         DataSheetHfov,
+        Fps,
+        Codec,
+        SmartCodec,
+        Scene,
+        HoursPerDay,
+        RecordedPercent,
+        RetentionDays,
+        MeasuredMbps,
         // Figures
         Hfov = Site::InputCount,
         Vfov,
@@ -45,7 +53,10 @@ public:
         FocalNeeded,
         BlindZone,
         FarEdge,
-        FocalUsed, // the lens's, or the one its data sheet's angle gives
+        FocalUsed,   // the lens's, or the one its data sheet's angle gives
+        Mbps,        // low–high, with the typical figure
+        GbPerDay,    // typical
+        StorageKept, // low–high, in TB
         // Then one column per level of the site's set: how far it reaches;
         // the stretch of ground where Identify is met; the stock lens.
         FirstReach
@@ -81,6 +92,9 @@ public:
                                           const QVariant& value) const;
 
     static bool isInput(int column) { return column >= 0 && column < FirstFigure; }
+    static bool isFlag(int column) {
+        return isInput(column) && Site::cameraFields()[std::size_t(column)].kind == Site::FieldKind::Flag;
+    }
     int levelCount() const { return static_cast<int>(site().levelSet.levels.size()); }
     int reachColumn(int level) const { return FirstReach + level; }
     int stretchColumn() const { return FirstReach + levelCount(); }

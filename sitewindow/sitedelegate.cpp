@@ -39,7 +39,7 @@ QWidget* SiteDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case Site::FieldKind::List: {
         auto* box = new QComboBox(parent);
         for (int i = 0; i < field.listSize(); ++i)
-            box->addItem(field.listText(i), i);
+            box->addItem(field.listText(i, language), i);
         return box;
     }
     case Site::FieldKind::Level: {

@@ -155,7 +155,9 @@ const QStringList Header =
         "target_ground_m,sight_m,px_per_m,level,required_level,required_met,focal_needed_mm,blind_zone_m,"
         "far_edge_m,detect_to_m,observe_to_m,recognise_to_m,identify_to_m,identify_from_ground_m,"
         "identify_to_ground_m,stock_fixed_mm,stock_varifocal_mm,focal_outside_range,pan_deg,x_m,y_m,notes,"
-        "datasheet_hfov_deg,focal_used_mm,hfov_source")
+        "datasheet_hfov_deg,focal_used_mm,hfov_source,fps,codec,smart_codec,scene,hours_per_day,recorded_pct,"
+        "retention_days,measured_mbps,mbps_low,mbps_typical,mbps_high,gb_per_day_typical,storage_tb_low,"
+        "storage_tb_typical,storage_tb_high")
         .split(',');
 
 } // namespace
@@ -174,6 +176,7 @@ private slots:
     void planAndWallsRoundTrip_data();
     void planAndWallsRoundTrip();
     void detailsAtTheirDefaultsAreNotWritten();
+    void recordingAtItsDefaultsIsNotWritten();
     void theViewRoundTrips();
     void planImageFollowsSaveAs();
     void wallCountsCheckedBeforeCorners();
@@ -223,6 +226,8 @@ void TestSiteFile::roundTripKeepsEveryField() {
     site.details.author = QStringLiteral("J. Smith \u4e2d");
     site.details.revision = QStringLiteral("B");
     site.details.northDeg = draw(Site::NorthBounds.low, Site::NorthBounds.high);
+    site.recorder = {draw(Recording::DiskBounds.low, Recording::DiskBounds.high), Recording::Raid::Raid6,
+                     draw(Recording::FillBounds.low, Recording::FillBounds.high)};
     for (int i = 0; i < 200; ++i) {
         Site::Camera c;
         c.name = QString("Camera %1 \u2013 \"%2\"").arg(i).arg(rng.generate());
@@ -241,6 +246,19 @@ void TestSiteFile::roundTripKeepsEveryField() {
         if (i % 4) c.requiredLevel = rng.bounded(Density::LevelCount);
         if (i % 3 == 1) c.hfovDeg = draw(Site::HfovBounds.low, Site::HfovBounds.high);
         if (i % 5 == 0) c.extra["mountType"] = QJsonObject{{"pole", i}, {"note", "é"}};
+        if (i % 2 == 0) {
+            c.fps = draw(Recording::FpsBounds.low, Recording::FpsBounds.high);
+            c.codec = rng.bounded(Recording::CodecCount);
+            c.smartCodec = i % 4 == 0;
+            c.scene = rng.bounded(Recording::SceneCount);
+            c.hoursPerDay = draw(Recording::HoursBounds.low, Recording::HoursBounds.high);
+            c.recordedPercent = draw(Recording::RecordedBounds.low, Recording::RecordedBounds.high);
+            c.retentionDays = draw(Recording::RetentionBounds.low, Recording::RetentionBounds.high);
+            if (i % 3 == 0)
+                c.measuredMbps = draw(Recording::MeasuredBounds.low, Recording::MeasuredBounds.high);
+        }
+        // A key a later version may add to the set-up travels with it.
+        if (i % 7 == 0) c.extra["recording"] = QJsonObject{{"audio", true}};
         site.cameras.push_back(c);
     }
     // The edges of the ranges, and numbers with no short decimal form.
@@ -393,6 +411,44 @@ void TestSiteFile::detailsAtTheirDefaultsAreNotWritten() {
 
 // Where the plan looked comes back exactly; a site without it writes no key
 // and reads none, and one a reader would refuse is not written.
+void TestSiteFile::recordingAtItsDefaultsIsNotWritten() {
+    // A site that never set a recording writes the file it wrote before
+    // recording was known, and reads every default back.
+    const QByteArray plain = SiteFile::siteJson(twoCameras());
+    const QJsonObject root = QJsonDocument::fromJson(plain).object();
+    QVERIFY(!root.contains("recorder"));
+    QVERIFY(!root["cameras"].toArray()[0].toObject().contains("recording"));
+    const auto read = SiteFile::readSite(plain, "plain");
+    const Site::Document& back = std::get<Site::Document>(read);
+    QCOMPARE(Site::recordingOf(back.cameras[0]), Recording::Setup{});
+    QCOMPARE(back.recorder, Recording::Recorder{});
+    const Recording::Setup defaults = Site::recordingOf(back.cameras[0]);
+    QCOMPARE(defaults.fps, 15.0);
+    QCOMPARE(defaults.codec, Recording::Codec::H264);
+    QCOMPARE(defaults.scene, Recording::Scene::Typical);
+    QCOMPARE(defaults.hoursPerDay, 24.0);
+    QCOMPARE(defaults.recordedPercent, 100.0);
+    QCOMPARE(defaults.retentionDays, 30.0);
+    QCOMPARE(back.recorder.diskTb, 8.0);
+    QCOMPARE(back.recorder.raid, Recording::Raid::Raid5);
+    QCOMPARE(back.recorder.maxFillPercent, 90.0);
+
+    // A key given alone takes its value; the others keep their defaults.
+    QJsonObject withBoth =
+        QJsonDocument::fromJson(cameraWith(R"({"recording": {"codec": "MJPEG", "measuredMbps": 12.5}})"))
+            .object();
+    withBoth["recorder"] = QJsonObject{{"raid", "10"}};
+    const auto some = SiteFile::readSite(QJsonDocument(withBoth).toJson(), "some");
+    QCOMPARE(kindOf(some), -1);
+    const Site::Document& given = std::get<Site::Document>(some);
+    Site::Camera expected = given.cameras[0];
+    expected.name = given.cameras[1].name;
+    expected.codec = int(Recording::Codec::Mjpeg);
+    expected.measuredMbps = 12.5;
+    QCOMPARE(Site::recordingOf(given.cameras[1]), Site::recordingOf(expected));
+    QCOMPARE(given.recorder, (Recording::Recorder{8, Recording::Raid::Raid10, 90}));
+}
+
 void TestSiteFile::theViewRoundTrips() {
     Site::Document site = twoCameras();
     const QJsonObject bare = QJsonDocument::fromJson(SiteFile::siteJson(site)).object();
@@ -685,7 +741,8 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
         Kind::OutOfRange, 0, "author", "501 characters long, more than 500");
     row("revision null", siteWith(R"({"revision": 1})").replace("\"revision\": 1", "\"revision\": null"),
         Kind::WrongType, 0, "revision", "text in quotes");
-    row("north as text", siteWith(R"({"northDeg": "90"})"), Kind::WrongType, 0, "northDeg", "must be a number");
+    row("north as text", siteWith(R"({"northDeg": "90"})"), Kind::WrongType, 0, "northDeg",
+        "must be a number");
     row("north past a turn", siteWith(R"({"northDeg": -360.5})"), Kind::OutOfRange, 0, "northDeg",
         "-360.5 lies outside -360 to 360");
     // A data sheet's angle: optional, a number from 1 to 179 degrees.
@@ -695,6 +752,40 @@ void TestSiteFile::badFileIsRefusedWithItsPlace_data() {
         "180 lies outside 1 to 179");
     row("data-sheet angle as text", cameraWith(R"({"hfovDeg": "90"})"), Kind::WrongType, 2, "hfovDeg",
         "must be a number");
+    // The recording set-up: an object whose every key is optional and checked.
+    row("recording not an object", cameraWith(R"({"recording": 25})"), Kind::WrongType, 2, "recording",
+        "must be an object");
+    row("frame rate 0", cameraWith(R"({"recording": {"fps": 0}})"), Kind::OutOfRange, 2, "recording.fps",
+        "0 lies outside 1 to 60");
+    row("frame rate 61", cameraWith(R"({"recording": {"fps": 61}})"), Kind::OutOfRange, 2, "recording.fps",
+        "61 lies outside 1 to 60");
+    row("codec unknown", cameraWith(R"({"recording": {"codec": "h264"}})"), Kind::UnknownChoice, 2,
+        "recording.codec", "unknown value “h264”; one of \"H.264\", \"H.265\", \"MJPEG\"");
+    row("smart codec as text", cameraWith(R"({"recording": {"smartCodec": "on"}})"), Kind::WrongType, 2,
+        "recording.smartCodec", "true or false");
+    row("scene unknown", cameraWith(R"({"recording": {"scene": "busy"}})"), Kind::UnknownChoice, 2,
+        "recording.scene", "unknown value “busy”; one of \"simple\", \"typical\", \"complex\"");
+    row("hours past a day", cameraWith(R"({"recording": {"hoursPerDay": 24.5}})"), Kind::OutOfRange, 2,
+        "recording.hoursPerDay", "24.5 lies outside 0 to 24");
+    row("recorded 0 %", cameraWith(R"({"recording": {"recordedPercent": 0}})"), Kind::OutOfRange, 2,
+        "recording.recordedPercent", "0 lies outside 1 to 100");
+    row("retention of ten years and a day", cameraWith(R"({"recording": {"retentionDays": 3651}})"),
+        Kind::OutOfRange, 2, "recording.retentionDays", "3651 lies outside 1 to 3650");
+    row("measured bitrate 0", cameraWith(R"({"recording": {"measuredMbps": 0}})"), Kind::OutOfRange, 2,
+        "recording.measuredMbps", "0 lies outside 0.01 to 1000");
+    row("measured bitrate as text", cameraWith(R"({"recording": {"measuredMbps": "4"}})"), Kind::WrongType, 2,
+        "recording.measuredMbps", "must be a number");
+    // The recorder: likewise.
+    row("recorder not an object", siteWith(R"({"recorder": [8]})"), Kind::WrongType, 0, "recorder",
+        "must be an object");
+    row("disk too small", siteWith(R"({"recorder": {"diskTb": 0.05}})"), Kind::OutOfRange, 0,
+        "recorder.diskTb", "0.05 lies outside 0.1 to 100");
+    row("RAID unknown", siteWith(R"({"recorder": {"raid": "RAID5"}})"), Kind::UnknownChoice, 0,
+        "recorder.raid", "unknown value “RAID5”; one of \"none\", \"1\", \"5\", \"6\", \"10\"");
+    row("RAID as a number", siteWith(R"({"recorder": {"raid": 5}})"), Kind::WrongType, 0, "recorder.raid",
+        "text in quotes");
+    row("disks filled past 100 %", siteWith(R"({"recorder": {"maxFillPercent": 101}})"), Kind::OutOfRange, 0,
+        "recorder.maxFillPercent", "101 lies outside 50 to 100");
     row("no cameras", siteWith(R"({"cameras": null})"), Kind::MissingField, 0, "cameras", "missing");
     row("cameras not a list", siteWith(R"({"cameras": {}})"), Kind::WrongType, 0, "cameras", "a list");
     // One camera, the second; its name is known once read.
@@ -1277,6 +1368,13 @@ void TestSiteFile::csvRowsWorkedByHand() {
     pole.format = 1;
     pole.requiredLevel = int(Density::Level::Inspect);
     pole.lensRangeMm = Lenses::Range{2.8, 12};
+    pole.fps = 25;
+    pole.codec = int(Recording::Codec::H265);
+    pole.smartCodec = true;
+    pole.scene = int(Recording::Scene::Complex);
+    pole.hoursPerDay = 12;
+    pole.recordedPercent = 50;
+    pole.retentionDays = 14;
     site.cameras = {level, pole};
     const auto records = parseCsv(SiteCsv::csvOf(site));
     QVERIFY(records);
@@ -1289,7 +1387,8 @@ void TestSiteFile::csvRowsWorkedByHand() {
     // 2000/D m: 80, 32, 16 and 8 m, and Identify holds on the ground from 0 to 8 m.
     const QString levelRow =
         "Level,4000x3000,1/3.6,2.00,90.00,73.74,1.60,1.60,0.00,10.00,10.00,200.0,Recognise,"
-        "Identify,no,2.50,0.00,horizon,80.00,32.00,16.00,8.00,0.00,8.00,2.80,,yes,0.00,0.00,0.00,,,2.00,lens";
+        "Identify,no,2.50,0.00,horizon,80.00,32.00,16.00,8.00,0.00,8.00,2.80,,yes,0.00,0.00,0.00,,,2.00,lens,"
+        "15.00,H.264,no,typical,24.00,100.00,30.00,,4.43,8.86,17.72,95.7,1.43,2.87,5.74";
     // 3 m above the plane, 4 m out: a 5 m line of sight, z = 5, tilt
     // atan(3/4) = 36.87°. Across 2·atan(4/8) = 53.13°, up 2·atan(3/8) =
     // 41.11°. 4000·4/(4·5) = 800 px/m: Identify; Inspect needs
@@ -1300,9 +1399,14 @@ void TestSiteFile::csvRowsWorkedByHand() {
     const QString poleRow =
         "Pole,4000x3000,1/3.6,4.00,53.13,41.11,4.60,1.60,36.87,4.00,5.00,800.0,Identify,"
         "Inspect,no,5.00,1.92,10.25,160.00,64.00,32.00,16.00,1.92,10.25,6.00,2.8-12,no,0.00,0.00,0.00,,,4.00,"
-        "lens";
+        "lens,25.00,H.265,yes,complex,12.00,50.00,14.00,,4.28,8.55,17.11,23.1,0.16,0.32,0.65";
     // Both stand at the origin, panned 0, with no notes and no data sheet's
     // angle: their figures take their lenses.
+    // Recorded, 12 Mpx is (12e6 / 2073600)^0.8 = 4.0735 times 1080p's 3 Mb/s.
+    // The level at its defaults (H.264, 15 fps: (15/25)^0.63 = 0.7248) sends
+    // 8.86 Mb/s, 8.86 × 0.45 × 24 = 95.7 GB a day, 2.87 TB for 30 days. The
+    // pole's smart H.265 at 25 fps in a complex scene sends 3 × 4.0735 × 2 ×
+    // 0.5 × 0.7 = 8.55 Mb/s, half of 12 hours: 23.1 GB a day, 0.32 TB for 14.
     QCOMPARE(records->at(1), levelRow.split(','));
     QCOMPARE(records->at(2), poleRow.split(','));
 }
