@@ -5,12 +5,14 @@
 #include "i18n/toolcaptions.h"
 #include "render/planmarks.h"
 #include "render/planpainter.h"
+#include "render/recordingsummary.h"
 #include "render/sidepainter.h"
 #include "render/svgtext.h"
 #include "site/sitemodel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <QBuffer>
 #include <QDate>
 #include <QFileInfo>
@@ -44,6 +46,7 @@ constexpr double SideWidth = 200.0;     // the plan page's column of legend, sca
 constexpr double Gap = 16.0;
 constexpr double NorthPx = 64.0;
 constexpr double ExtractNorthPx = 40.0;
+constexpr double SummaryGap = 24.0; // between the recording's table and its totals
 
 Site::RectM planRect(const Site::Plan& plan, const QImage& image) {
     const Site::PointM a = Site::metresOfPixel(plan, 0, image.height());
@@ -150,16 +153,29 @@ double widestWord(const QFontMetricsF& fm, const QString& text) {
     return widest;
 }
 
-// The schedule cut into pages: columns in groups that fit the page's width,
+// A table of the site's cameras, a row each, over the schedule's columns:
+// the schedule itself, and the recording's table with some of them.
+struct Table {
+    std::vector<int> columns; // the model's columns shown, the name first
+    std::function<QString(int row, int column)> cell;
+};
+
+// A table cut into pages: columns in groups that fit the page's width,
 // each repeating the name column, and rows in runs that fit its height.
-struct ScheduleLayout {
-    std::vector<int> columns;              // the model's columns shown
+struct TableLayout {
     std::vector<double> widths;            // per model column
     std::vector<std::vector<int>> groups;  // columns per group, the name first
     std::vector<double> rowHeights;        // per row, the same on every group's page
     std::vector<std::pair<int, int>> runs; // rows [first, last) per page
     double headerHeight = 0;
     int pages() const { return int(groups.size() * runs.size()); }
+    // How far down the body the last page's rows reach.
+    double lastPageHeight() const {
+        double h = headerHeight;
+        for (int r = runs.back().first; r < runs.back().second; ++r)
+            h += rowHeights[std::size_t(r)];
+        return h;
+    }
 };
 
 } // namespace
@@ -184,6 +200,7 @@ public:
         model_.setLanguage(language);
         model_.setMetric(metric);
         document_.setSite(site);
+        totals_ = Site::recordingTotals(site);
         // The columns of the site's own set: the stretch where the 2015
         // ladder's Identify is met belongs to that ladder alone.
         for (int c = 0; c < model_.columnCount(); ++c)
@@ -200,13 +217,15 @@ public:
         footerHeight_ = 2 * footerMetrics.height() * 1.25 + 6;
         body_ = page_.adjusted(0, TitlePx * 2.2, 0, -(footerHeight_ + BodyPx));
         paperName_ = device_.pageLayout().pageSize().name();
-        scheduleLayout();
-        pageCount_ = 2 + schedule_.pages() + int(site_.cameras.size());
+        schedule_ = layoutTable(scheduleTable());
+        recordingLayout();
+        pageCount_ = 2 + schedule_.pages() + recordingPages() + int(site_.cameras.size());
         drawn_ = drawnOf(site_, planImage_);
 
         cover();
         plan();
         schedule();
+        recording();
         for (int i = 0; i < int(site_.cameras.size()); ++i)
             camera(i);
         return painter_.end();
@@ -232,30 +251,35 @@ private:
         return caption(ReportCaption::ScaleRatio).arg(scaleFigure(n), paperName_);
     }
 
-    void scheduleLayout() {
-        ScheduleLayout& l = schedule_;
-        l.columns = columns_;
+    Table scheduleTable() const {
+        return {columns_, [this](int row, int column) { return cellText(row, column); }};
+    }
+
+    TableLayout layoutTable(const Table& table) const {
+        TableLayout l;
         const QFont cellFont = pixelFont(TablePx), headerFont = pixelFont(TablePx, true);
         const QFontMetricsF fm(cellFont), bold(headerFont);
         const double most = body_.width() / 2;
         // Each column between its least width (its widest word, its cells up
         // to MaxCellWidth) and the width that keeps its header to a line or two.
         std::vector<double> least(std::size_t(model_.columnCount()), 0.0), wish = least;
-        for (int c : l.columns) {
+        for (int c : table.columns) {
             const QString head = header(c);
             double w = widestWord(bold, head);
             for (int r = 0; r < model_.rowCount(); ++r) {
-                const QString text = cellText(r, c);
+                const QString text = table.cell(r, c);
                 w = std::max({w, std::min(fm.horizontalAdvance(text), MaxCellWidth), widestWord(fm, text)});
             }
-            least[std::size_t(c)] = std::min(w + 2 * CellPad, most);
+            // A unit to spare: text measured to fit exactly may still be
+            // drawn a hair wider on the page, and then loses its last letter.
+            least[std::size_t(c)] = std::min(w + 2 * CellPad + 1, most);
             wish[std::size_t(c)] = std::max(
                 least[std::size_t(c)], std::min(bold.horizontalAdvance(head), MaxHeaderWidth) + 2 * CellPad);
         }
         l.widths = wish;
         const double room = body_.width() - l.widths[SiteModel::Name];
         std::vector<int> others;
-        for (int c : l.columns)
+        for (int c : table.columns)
             if (c != SiteModel::Name) others.push_back(c);
         // Columns in order into groups no wider than `limit` at their least.
         const auto pack = [&](double limit) {
@@ -300,7 +324,7 @@ private:
                 l.widths[c] = least[c] + share * (wish[c] - least[c]) + spare / double(group.size() - 1);
             }
         }
-        for (int c : l.columns)
+        for (int c : table.columns)
             l.headerHeight = std::max(
                 l.headerHeight,
                 wrappedHeight(headerFont, header(c), l.widths[std::size_t(c)] - 2 * CellPad) + 2 * CellPad);
@@ -310,9 +334,9 @@ private:
         int first = 0;
         for (int r = 0; r < model_.rowCount(); ++r) {
             double h = fm.height();
-            for (int c : l.columns)
-                h = std::max(h,
-                             wrappedHeight(cellFont, cellText(r, c), l.widths[std::size_t(c)] - 2 * CellPad));
+            for (int c : table.columns)
+                h = std::max(
+                    h, wrappedHeight(cellFont, table.cell(r, c), l.widths[std::size_t(c)] - 2 * CellPad));
             h = std::min(h + 2 * CellPad, tall); // a row taller than a page is cut at its foot
             l.rowHeights.push_back(h);
             if (filled + h > tall && r > first) {
@@ -323,6 +347,7 @@ private:
             filled += h;
         }
         l.runs.emplace_back(first, model_.rowCount());
+        return l;
     }
 
     // A new page with the site's details and the page's number at its foot.
@@ -566,17 +591,19 @@ private:
         }
     }
 
-    void schedule() {
-        const ScheduleLayout& l = schedule_;
+    // The table's pages, its header row at the head of each; returns how far
+    // down the last page it reaches.
+    double drawTable(const Table& table, const TableLayout& l, ReportCaption title, ReportCaption continued) {
         const QFont cellFont = pixelFont(TablePx);
         const QFont headerFont = pixelFont(TablePx, true);
         bool first = true;
+        double bottom = body_.top();
         for (const auto& [from, to] : l.runs) {
             for (const std::vector<int>& group : l.groups) {
-                startPage(caption(first ? ReportCaption::ScheduleTitle : ReportCaption::ScheduleContinued));
+                startPage(caption(first ? title : continued));
                 first = false;
                 double x = body_.left();
-                double bottom = body_.top() + l.headerHeight;
+                bottom = body_.top() + l.headerHeight;
                 for (int c : group) {
                     const double w = l.widths[std::size_t(c)];
                     const QRectF head(x, body_.top(), w, l.headerHeight);
@@ -597,8 +624,8 @@ private:
                                             : Qt::AlignLeft;
                         painter_.save();
                         painter_.setClipRect(cell, Qt::IntersectClip);
-                        painter_.drawText(cell.adjusted(CellPad, CellPad, -CellPad, -CellPad), cellText(r, c),
-                                          wrapping(horizontal | Qt::AlignTop));
+                        painter_.drawText(cell.adjusted(CellPad, CellPad, -CellPad, -CellPad),
+                                          table.cell(r, c), wrapping(horizontal | Qt::AlignTop));
                         painter_.restore();
                         y += h;
                     }
@@ -615,6 +642,90 @@ private:
                 painter_.drawLine(QPointF(body_.left(), bottom), QPointF(x, bottom));
             }
         }
+        return bottom;
+    }
+
+    void schedule() {
+        drawTable(scheduleTable(), schedule_, ReportCaption::ScheduleTitle, ReportCaption::ScheduleContinued);
+    }
+
+    // The recording's table: how each camera is recorded, then what it
+    // sends and keeps, as bands.
+    Table recordingTable() const {
+        using M = SiteModel;
+        return {{M::Name, M::Resolution, M::Fps, M::Codec, M::SmartCodec, M::Scene, M::HoursPerDay,
+                 M::RecordedPercent, M::RetentionDays, M::Mbps, M::GbPerDay, M::StorageKept},
+                [this](int row, int column) {
+                    const Recording::Estimate& e = model_.figures(row).recording;
+                    if (column == M::Mbps) return RecordingSummary::mbpsText(e, language_);
+                    if (column == M::StorageKept) return RecordingSummary::storageText(e, language_);
+                    return cellText(row, column);
+                }};
+    }
+
+    // The totals and what the estimates assume, side by side under the
+    // recording's table, or on a page of their own where it leaves too
+    // little room.
+    void recordingLayout() {
+        recording_ = layoutTable(recordingTable());
+        const double room = body_.height() - recording_.lastPageHeight() - SummaryGap;
+        summaryApart_ = summary(QRectF(body_.left(), 0, body_.width(), body_.height()), false) > room;
+    }
+    int recordingPages() const { return recording_.pages() + (summaryApart_ ? 1 : 0); }
+
+    void recording() {
+        double top = drawTable(recordingTable(), recording_, ReportCaption::RecordingTitle,
+                               ReportCaption::RecordingContinued) +
+                     SummaryGap;
+        if (summaryApart_) {
+            startPage(caption(ReportCaption::RecordingContinued));
+            top = body_.top();
+        }
+        summary(QRectF(body_.left(), top, body_.width(), body_.bottom() - top), true);
+    }
+
+    // The site's totals on the left, a line each, and the assumptions on
+    // the right, one to a paragraph; painted when `paint`, and measured
+    // either way: returns the height the taller of them takes.
+    double summary(const QRectF& box, bool paint) {
+        const QFont headFont = pixelFont(BodyPx, true), font = pixelFont(BodyPx - 1);
+        const double line = QFontMetricsF(font).height(), gap = line * 0.3;
+        const double leftWidth = (box.width() - Gap) * 0.42;
+        const QRectF left(box.left(), box.top(), leftWidth, box.height());
+        const QRectF right(left.right() + Gap, box.top(), box.right() - left.right() - Gap, box.height());
+        const auto text = [&](const QRectF& r, const QString& t, const QFont& f) {
+            if (!paint) return;
+            painter_.setFont(f);
+            painter_.drawText(r, t, wrapping());
+        };
+        if (paint) painter_.setPen(Qt::black);
+        const double headHeight = BodyPx * 2;
+        text(QRectF(left.left(), left.top(), left.width(), headHeight),
+             caption(ReportCaption::RecTotalsTitle), headFont);
+        text(QRectF(right.left(), right.top(), right.width(), headHeight),
+             caption(ReportCaption::RecAssumptionsTitle), headFont);
+
+        const double split = left.width() * 0.58;
+        double y = left.top() + headHeight;
+        for (const RecordingSummary::Line& l :
+             RecordingSummary::totalsLines(totals_, site_.recorder, language_)) {
+            const double h = std::max(wrappedHeight(font, l.label, split - 8),
+                                      wrappedHeight(font, l.value, left.width() - split));
+            text(QRectF(left.left(), y, split - 8, h), l.label, font);
+            text(QRectF(left.left() + split, y, left.width() - split, h), l.value, font);
+            y += h + gap;
+        }
+        const double leftHeight = y - box.top();
+
+        const double indent = QFontMetricsF(font).horizontalAdvance(QStringLiteral("•  "));
+        y = right.top() + headHeight;
+        for (const QString& a : RecordingSummary::assumptions(language_)) {
+            const double h = wrappedHeight(font, a, right.width() - indent);
+            text(QRectF(right.left(), y, indent, line), QStringLiteral("•"), font);
+            text(QRectF(right.left() + indent, y, right.width() - indent, h), a, font);
+            y += h + gap;
+        }
+        return std::max(leftHeight, y - box.top());
     }
 
     // The figures, a line per column, the label and value each wrapped in
@@ -757,7 +868,10 @@ private:
     QRectF page_, body_;
     double footerHeight_ = 0;
     QString paperName_;
-    ScheduleLayout schedule_;
+    TableLayout schedule_;
+    TableLayout recording_;
+    bool summaryApart_ = false;
+    Recording::Totals totals_;
     int pageCount_ = 0;
     int pageNumber_ = 0;
 };

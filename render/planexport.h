@@ -82,7 +82,9 @@ QPageSize defaultReportPageSize();
 // The report, onto a PDF writer or a printer already set up: a cover with the
 // site's details; the plan at a round scale with the legend, the scale, its
 // scale bar and the north arrow; the schedule, its columns over as many pages
-// as the page's width needs; a page per camera with its figures, side view
+// as the page's width needs; the recording, a row per camera as the schedule
+// runs, then the site's totals and what the estimates assume; a page per
+// camera with its figures, side view
 // and an extract of the plan around it. Every page but the cover carries a
 // title, and every page a footer with the site's details and its number.
 // Laid out for the device's page, landscape or portrait. Needs a

@@ -5,6 +5,7 @@
 // the test's own process: the picture's size and frame for a site with no
 // plan, and the report's scale bar, against figures worked out by hand.
 #include "programrun.h"
+#include "recordingsite.h"
 
 #include "cli/commandline.h"
 #include "i18n/climessages.h"
@@ -13,6 +14,7 @@
 #include "plan/planimage.h"
 #include "render/planexport.h"
 #include "render/planpainter.h"
+#include "render/recordingsummary.h"
 #include "site/sitedocument.h"
 #include "site/sitefigures.h"
 #include "site/sitefile.h"
@@ -149,6 +151,28 @@ bool isColoured(QRgb rgb) {
     return c.hsvSaturation() > 40 && c.value() > 80;
 }
 
+// A page's words with their boxes, in points from the page's top left.
+struct Word {
+    QString text;
+    QRectF box;
+};
+std::vector<Word> pageWords(const QString& pdf, int page) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
+    std::vector<Word> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
 QString squeezed(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s+")));
 }
@@ -236,6 +260,10 @@ private slots:
     void bareCanvas();
     void scaleBar_data();
     void scaleBar();
+    void reportRecordingTotals_data();
+    void reportRecordingTotals();
+    void reportRecordingPages_data();
+    void reportRecordingPages();
 };
 
 // The site file carries the plan and the wall the samples below rely on.
@@ -810,6 +838,182 @@ void TestPlanExport::scaleBar() {
     QVERIFY(inked > 0);
     QVERIFY2(mismatched <= inked / 20,
              qPrintable(QStringLiteral("figures: %1 of %2 pixels differ").arg(mismatched).arg(inked)));
+}
+
+void TestPlanExport::reportRecordingTotals_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Francais") << "Francais";
+    QTest::newRow("Deutsch") << "Deutsch";
+}
+
+// The recording page of a small site, between the schedule and the cameras'
+// pages: each camera's band (or its measured figure, marked so) in the
+// table, the site's totals as worked out by hand in recordingsite.h, and
+// the assumptions with the model's factors.
+void TestPlanExport::reportRecordingTotals() {
+    QFETCH(QString, language);
+    const Language lang = *FindLanguage(language);
+    WriteSettingsFile("[STARTUP]\nLanguage=" + language.toUtf8() + "\nMetric=True\n");
+    const Site::Document doc = recordingSite();
+    const QString site = writeSite(doc, QStringLiteral("depot.pellora"));
+    const QString out = path(QStringLiteral("depot.pdf"));
+    const Run r = run({QStringLiteral("--export-report"), site, out});
+    QVERIFY2(r.status == CliExit::Success, qPrintable(r.err));
+
+    const auto text = [lang](ReportCaption c) { return ReportCaptionText(c, lang); };
+    const int pages = pageCount(out);
+    const int page = pages - int(doc.cameras.size()); // just before the cameras' pages
+    const QStringList lines = pageText(out, page).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(text(ReportCaption::RecordingTitle)), qPrintable(lines.join('\n')));
+    for (int p = 1; p <= pages; ++p)
+        if (p != page)
+            QVERIFY2(!pageText(out, p).split(QLatin1Char('\n')).contains(text(ReportCaption::RecordingTitle)),
+                     qPrintable(QString::number(p)));
+    const QString seen = squeezed(lines.join(QLatin1Char('\n')));
+
+    // A column at a time, its header then its cells down the rows.
+    SiteDocument document;
+    document.setSite(doc);
+    SiteModel model(&document);
+    model.setLanguage(lang);
+    const auto column = [&](int c, const QStringList& cells) {
+        return squeezed(model.headerData(c, Qt::Horizontal).toString() + cells.join(QString()));
+    };
+    const QString measured = text(ReportCaption::RecMeasured);
+    for (const QString& expected :
+         {column(SiteModel::Name, {"Gate", "Yard", "Dock"}),
+          column(SiteModel::Mbps, {"1.50–6.00 (3.00)", "1.05–4.20 (2.10)", measured.arg("4.00")}),
+          column(SiteModel::GbPerDay, {"32.4", "5.7", "43.2"}),
+          column(SiteModel::StorageKept, {"0.49–1.94 (0.97)", "0.04–0.16 (0.08)", measured.arg("1.30")})})
+        QVERIFY2(seen.contains(expected), qPrintable(expected));
+
+    const QString mbps = text(ReportCaption::UnitMbps), tb = text(ReportCaption::UnitTbTib);
+    const std::pair<ReportCaption, QString> totals[] = {
+        {ReportCaption::RecCameras, text(ReportCaption::RecCamerasMeasured).arg(3).arg(1)},
+        {ReportCaption::RecLoadTypical, mbps.arg("9.10")},
+        {ReportCaption::RecLoadPeak, mbps.arg("14.20")},
+        {ReportCaption::RecWrittenDay, text(ReportCaption::UnitGb).arg("81.3")},
+        {ReportCaption::RecStorageLow, tb.arg("1.82", "1.66")},
+        {ReportCaption::RecStorageTypical, tb.arg("2.35", "2.13")},
+        {ReportCaption::RecStorageHigh, tb.arg("3.40", "3.09")},
+        {ReportCaption::RecRecorder,
+         text(ReportCaption::RecRecorderValue).arg("1", text(ReportCaption::RaidLevel).arg("6"), "90")},
+        {ReportCaption::RecDisksTypical, "5"},
+        {ReportCaption::RecDisksHigh, "6"},
+    };
+    QVERIFY(seen.contains(squeezed(text(ReportCaption::RecTotalsTitle))));
+    for (const auto& [label, value] : totals)
+        QVERIFY2(seen.contains(squeezed(text(label) + value)), qPrintable(text(label) + ' ' + value));
+
+    QVERIFY(seen.contains(squeezed(text(ReportCaption::RecAssumptionsTitle))));
+    for (const QString& assumption : RecordingSummary::assumptions(lang))
+        QVERIFY2(seen.contains(squeezed(assumption).normalized(QString::NormalizationForm_KC)),
+                 qPrintable(assumption));
+    // The factors as the model holds them.
+    for (const char* factor : {"×0.5", "×2", "^0.63", "^0.8", "×0.7", "0.9095", "0.45"})
+        QVERIFY2(seen.contains(QString::fromUtf8(factor)), factor);
+}
+
+void TestPlanExport::reportRecordingPages_data() {
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<bool>("oneTable"); // the table and the totals on a single page
+    QTest::newRow("three cameras: one page") << 3 << true;
+    QTest::newRow("seventy cameras: pages of rows, then the totals") << 70 << false;
+}
+
+// The recording's table runs over as many pages as its rows need, its
+// header row on each and every camera in it once; the totals follow the
+// last row, on its page when there is room and on one of their own when
+// there is not, never running into the footer.
+void TestPlanExport::reportRecordingPages() {
+    QFETCH(int, cameras);
+    QFETCH(bool, oneTable);
+    WriteSettingsFile("[STARTUP]\nLanguage=English\nMetric=True\n");
+    Site::Document doc = planSite(QStringLiteral("plan.png"));
+    doc.cameras.clear();
+    for (int i = 1; i <= cameras; ++i) {
+        Site::Camera c = lobby();
+        c.name = QStringLiteral("Camera %1").arg(i);
+        c.xM = 1 + (i % 9) * 2;
+        c.yM = 1 + (i / 9) * 1.5;
+        if (i % 3 == 0) c.codec = int(Recording::Codec::H265);
+        if (i % 7 == 0) c.measuredMbps = 2.75;
+        doc.cameras.push_back(c);
+    }
+    const QString site = writeSite(doc, QStringLiteral("many.pellora"));
+    const QString out = path(QStringLiteral("many.pdf"));
+    const Run r = run({QStringLiteral("--export-report"), site, out});
+    QVERIFY2(r.status == CliExit::Success, qPrintable(r.err));
+
+    const auto text = [](ReportCaption c) { return ReportCaptionText(c, Language::English); };
+    const int pages = pageCount(out);
+    std::vector<int> recording;
+    for (int p = 1; p <= pages; ++p) {
+        const QStringList lines = pageText(out, p).split(QLatin1Char('\n'));
+        if (lines.contains(text(ReportCaption::RecordingTitle)) ||
+            lines.contains(text(ReportCaption::RecordingContinued)))
+            recording.push_back(p);
+    }
+    QVERIFY(!recording.empty());
+    QCOMPARE(recording.size() == 1, oneTable);
+    // In a run, just before the cameras' pages.
+    QCOMPARE(recording.back(), pages - cameras);
+    QCOMPARE(recording.front(), pages - cameras - int(recording.size()) + 1);
+
+    SiteDocument document;
+    document.setSite(doc);
+    SiteModel model(&document);
+    const QString nameHeader = model.headerData(SiteModel::Name, Qt::Horizontal).toString();
+    std::vector<int> rows(std::size_t(cameras) + 1, 0);
+    int totalsSeen = 0;
+    for (std::size_t k = 0; k < recording.size(); ++k) {
+        const int p = recording[k];
+        const QString page = pageText(out, p);
+        const QStringList lines = page.split(QLatin1Char('\n'));
+        QVERIFY(
+            lines.contains(text(k == 0 ? ReportCaption::RecordingTitle : ReportCaption::RecordingContinued)));
+        QVERIFY2(
+            page.contains(ReportCaptionText(ReportCaption::PageNumber, Language::English).arg(p).arg(pages)),
+            qPrintable(QString::number(p)));
+        bool anyRow = false;
+        for (int i = 1; i <= cameras; ++i) {
+            const bool held = holdsName(page, QStringLiteral("Camera %1").arg(i));
+            rows[std::size_t(i)] += held;
+            anyRow = anyRow || held;
+        }
+        if (anyRow)
+            QVERIFY2(lines.contains(nameHeader), qPrintable(QStringLiteral("no header on page %1").arg(p)));
+        if (!page.contains(text(ReportCaption::RecTotalsTitle))) continue;
+        ++totalsSeen;
+        QCOMPARE(p, recording.back());
+        // Every seventh camera measured.
+        const QString count = cameras >= 7
+                                  ? text(ReportCaption::RecCamerasMeasured).arg(cameras).arg(cameras / 7)
+                                  : QString::number(cameras);
+        QVERIFY2(squeezed(page).contains(squeezed(text(ReportCaption::RecCameras) + count)),
+                 qPrintable(page));
+
+        // Below the table's last row and above the footer: the footer's
+        // page number is its lowest "Page", the assumptions end on "4).".
+        const std::vector<Word> words = pageWords(out, p);
+        double footerTop = -1, tableBottom = 0, headTop = -1, lastBottom = -1;
+        for (const Word& w : words) {
+            if (w.text == QLatin1String("Page")) footerTop = std::max(footerTop, w.box.top());
+            if (w.text == QLatin1String("Camera")) tableBottom = std::max(tableBottom, w.box.bottom());
+            if (w.text == QLatin1String("totals")) headTop = w.box.top();
+            if (w.text == QLatin1String("4).")) lastBottom = w.box.bottom();
+        }
+        QVERIFY(footerTop > 0 && headTop > 0 && lastBottom > 0);
+        QVERIFY2(headTop > tableBottom,
+                 qPrintable(QStringLiteral("%1 over %2").arg(headTop).arg(tableBottom)));
+        QVERIFY2(lastBottom < footerTop,
+                 qPrintable(QStringLiteral("%1 past %2").arg(lastBottom).arg(footerTop)));
+    }
+    QCOMPARE(totalsSeen, 1);
+    for (int i = 1; i <= cameras; ++i)
+        QVERIFY2(rows[std::size_t(i)] == 1,
+                 qPrintable(QStringLiteral("Camera %1 on %2 pages").arg(i).arg(rows[std::size_t(i)])));
 }
 
 PELLORA_UI_TEST_MAIN(TestPlanExport)
