@@ -4,15 +4,19 @@
 #include "i18n/sitecaptions.h"
 #include "plan/planimage.h"
 #include "render/planexport.h"
+#include "render/recordingsummary.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "winsys/maker.h"
 #include "winsys/settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <variant>
 
@@ -21,6 +25,8 @@ namespace {
 const QString ExportOption = QStringLiteral("export-csv");
 const QString ExportPlanOption = QStringLiteral("export-plan");
 const QString ExportReportOption = QStringLiteral("export-report");
+const QString SummaryOption = QStringLiteral("summary");
+const QString JsonOption = QStringLiteral("json");
 
 // The options QGuiApplication, QApplication and the X11 platform take out
 // of the arguments themselves; known here so that they are neither unknown
@@ -186,11 +192,77 @@ int exportDrawing(const CommandLine& command, Language language) {
     return CliExit::Success;
 }
 
+// To the thousandth of a megabit or a gigabyte, the millionth of a
+// terabyte: finer than any estimate, and free of the binary's last digits.
+double rounded(double value, int places) {
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
+}
+
+QJsonValue disksJson(const std::optional<std::int64_t>& disks) {
+    return disks ? QJsonValue(double(*disks)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject summaryJson(const Site::Document& site, const Recording::Totals& t) {
+    const auto tb = [](double gb) { return rounded(gb / 1000, 6); };
+    const auto tib = [](double gb) { return rounded(gb / 1000 * Recording::TibPerTb, 6); };
+    return {
+        {QStringLiteral("site"), site.name},
+        {QStringLiteral("cameras"), t.cameras},
+        {QStringLiteral("measured_cameras"), t.measured},
+        {QStringLiteral("mbps_low"), rounded(t.mbps.low, 3)},
+        {QStringLiteral("mbps_typical"), rounded(t.mbps.typical, 3)},
+        {QStringLiteral("mbps_high"), rounded(t.mbps.high, 3)},
+        {QStringLiteral("gb_per_day_low"), rounded(t.gbPerDay.low, 3)},
+        {QStringLiteral("gb_per_day_typical"), rounded(t.gbPerDay.typical, 3)},
+        {QStringLiteral("gb_per_day_high"), rounded(t.gbPerDay.high, 3)},
+        {QStringLiteral("storage_tb_low"), tb(t.storageGb.low)},
+        {QStringLiteral("storage_tb_typical"), tb(t.storageGb.typical)},
+        {QStringLiteral("storage_tb_high"), tb(t.storageGb.high)},
+        {QStringLiteral("storage_tib_low"), tib(t.storageGb.low)},
+        {QStringLiteral("storage_tib_typical"), tib(t.storageGb.typical)},
+        {QStringLiteral("storage_tib_high"), tib(t.storageGb.high)},
+        {QStringLiteral("disks_typical"), disksJson(t.disksTypical)},
+        {QStringLiteral("disks_high"), disksJson(t.disksHigh)},
+        {QStringLiteral("recorder"),
+         QJsonObject{{QStringLiteral("disk_tb"), site.recorder.diskTb},
+                     {QStringLiteral("raid"), Recording::raidKey(site.recorder.raid)},
+                     {QStringLiteral("max_fill_pct"), site.recorder.maxFillPercent}}},
+    };
+}
+
+// The recording's totals, as the report's Recording page gives them: lines
+// in the user's language, or one JSON object of plain numbers for a script.
+int printSummary(const CommandLine& command, Language language) {
+    const SiteFile::ReadResult read = SiteFile::loadSite(command.site);
+    if (const auto* error = std::get_if<SiteFile::Error>(&read)) {
+        print(stderr, SiteFile::errorMessage(*error, language));
+        return CliExit::Failure;
+    }
+    const Site::Document& site = std::get<Site::Document>(read);
+    const Recording::Totals totals = Site::recordingTotals(site);
+    if (command.json) {
+        // UTF-8 whatever the locale, as JSON is.
+        std::fputs(QJsonDocument(summaryJson(site, totals)).toJson(QJsonDocument::Indented).constData(),
+                   stdout);
+        std::fflush(stdout);
+        return CliExit::Success;
+    }
+    const QString line = CliMessageText(CliMessage::SummaryLine, language);
+    const QString name = site.name.isEmpty() ? SiteCaptionText(SiteCaption::Untitled, language) : site.name;
+    QStringList lines{line.arg(ReportCaptionText(ReportCaption::RecTotalsTitle, language), name)};
+    for (const RecordingSummary::Line& l : RecordingSummary::totalsLines(totals, site.recorder, language))
+        lines << line.arg(l.label, l.value);
+    print(stdout, lines.join(QLatin1Char('\n')));
+    return CliExit::Success;
+}
+
 QString synopsis() {
     return QStringLiteral("  pellora [SITE.pellora]\n"
                           "  pellora --export-csv SITE.pellora OUT.csv\n"
                           "  pellora --export-plan SITE.pellora OUT.png|OUT.svg\n"
                           "  pellora --export-report SITE.pellora OUT.pdf\n"
+                          "  pellora --summary [--json] SITE.pellora\n"
                           "  pellora --help | --version");
 }
 
@@ -213,7 +285,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption exportCsv(ExportOption);
     const QCommandLineOption exportPlan(ExportPlanOption);
     const QCommandLineOption exportReport(ExportReportOption);
-    parser.addOptions({help, version, exportCsv, exportPlan, exportReport});
+    const QCommandLineOption summary(SummaryOption);
+    const QCommandLineOption json(JsonOption);
+    parser.addOptions({help, version, exportCsv, exportPlan, exportReport, summary, json});
     for (const char* name : QtValueOptions)
         parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("value")));
     for (const char* name : QtFlagOptions)
@@ -246,6 +320,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         command.output = files[1];
         return command;
     }
+    if (parser.isSet(summary)) {
+        if (files.size() != 1) return usage(CliMessage::SummaryArguments);
+        command.mode = CommandLine::Mode::Summary;
+        command.site = files[0];
+        command.json = parser.isSet(json);
+        return command;
+    }
+    if (parser.isSet(json)) return usage(CliMessage::JsonWithoutSummary);
     if (files.size() > 1) return usage(CliMessage::OneSite);
     // Absolute, so that the site stays the same file whatever the program
     // does with its working folder, and is remembered by its full name.
@@ -274,10 +356,12 @@ QString HelpText(Language language) {
            QStringLiteral("\n  --export-plan SITE.pellora OUT.png|OUT.svg\n      ") +
            text(CliMessage::OptionExportPlan) +
            QStringLiteral("\n  --export-report SITE.pellora OUT.pdf\n      ") +
-           text(CliMessage::OptionExportReport) + QStringLiteral("\n  -h, --help\n      ") +
-           text(CliMessage::OptionHelp) + QStringLiteral("\n  -v, --version\n      ") +
-           text(CliMessage::OptionVersion) + QStringLiteral("\n\n") + text(CliMessage::QtOptions) +
-           QLatin1Char('\n') + text(CliMessage::ExitStatus);
+           text(CliMessage::OptionExportReport) +
+           QStringLiteral("\n  --summary [--json] SITE.pellora\n      ") + text(CliMessage::OptionSummary) +
+           QStringLiteral("\n  -h, --help\n      ") + text(CliMessage::OptionHelp) +
+           QStringLiteral("\n  -v, --version\n      ") + text(CliMessage::OptionVersion) +
+           QStringLiteral("\n\n") + text(CliMessage::QtOptions) + QLatin1Char('\n') +
+           text(CliMessage::ExitStatus);
 }
 
 QString VersionText() {
@@ -297,6 +381,8 @@ int RunCommandLine(const CommandLine& command, Language language) {
     case CommandLine::Mode::ExportPlan:
     case CommandLine::Mode::ExportReport:
         return exportDrawing(command, language);
+    case CommandLine::Mode::Summary:
+        return printSummary(command, language);
     case CommandLine::Mode::Usage:
     case CommandLine::Mode::Window:
         break;

@@ -1,6 +1,6 @@
 // The program's arguments. They are read before any application object
-// exists: what shows no window (the CSV export, the help, the version and
-// a usage error) then runs under a QCoreApplication alone, so it needs no
+// exists: what shows no window (the CSV export, the summary, the help, the
+// version and a usage error) then runs under a QCoreApplication alone, so it needs no
 // display at all, and only the window's start makes the GUI application. The
 // plan and report exports draw text and pictures, so they run under a
 // QGuiApplication on the offscreen platform, which needs no display either;
@@ -10,6 +10,7 @@
 //   pellora --export-csv SITE.pellora OUT.csv         the schedule as CSV, no window
 //   pellora --export-plan SITE.pellora OUT.png|.svg   the plan with the views, no window
 //   pellora --export-report SITE.pellora OUT.pdf      the site report, no window
+//   pellora --summary [--json] SITE.pellora           the recording's totals, as text or JSON
 //   pellora --help | --version
 //
 // Qt's own GUI options (-platform, -style, -session…) are accepted with one
@@ -30,12 +31,13 @@ inline constexpr int Failure = 2;
 } // namespace CliExit
 
 struct CommandLine {
-    enum class Mode { Window, ExportCsv, ExportPlan, ExportReport, Help, Version, Usage };
+    enum class Mode { Window, ExportCsv, ExportPlan, ExportReport, Summary, Help, Version, Usage };
     Mode mode = Mode::Window;
     // Window: the site to open, made absolute (empty: none). The exports: the
     // site to read, as given.
     QString site;
-    QString output; // the exports: the file to write
+    QString output;    // the exports: the file to write
+    bool json = false; // Summary: one JSON object rather than lines of text
     // Usage: what is wrong, with the option or file it names.
     CliMessage error = CliMessage::UnknownOption;
     QString errorArgument;

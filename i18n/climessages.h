@@ -29,6 +29,10 @@ enum class CliMessage {
     ExportReportArguments,
     PlanSuffix,
     OutputReplaces,
+    OptionSummary,
+    SummaryArguments,
+    JsonWithoutSummary,
+    SummaryLine,
     // New messages join above this line and in the table, in the same order.
     Count
 };

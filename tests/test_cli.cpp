@@ -1,17 +1,20 @@
 // The command line as users run it: the built program, started with no
 // display at all (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), exports a
-// site, refuses a bad site, an unwritable output and wrong arguments in the
+// site, sums up its recording, refuses a bad site, an unwritable output and wrong arguments in the
 // language the main window stores, and prints its help and version; and the
 // window's start still takes Qt's own options and a site to open.
 #include "programrun.h"
+#include "recordingsite.h"
 
 #include "cli/commandline.h"
 #include "i18n/climessages.h"
+#include "i18n/reportcaptions.h"
 #include "i18n/sitecaptions.h"
 #include "site/sitecsv.h"
 #include "site/sitefile.h"
 #include "winsys/maker.h"
 
+#include <map>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,6 +74,35 @@ QByteArray wrongTypeInCamera() {
     return {};
 }
 
+// The recording site's file with its first camera's frame rate out of bounds.
+QByteArray recordingFault() {
+    QJsonObject root = QJsonDocument::fromJson(SiteFile::siteJson(recordingSite())).object();
+    QJsonArray cameras = root.value(QStringLiteral("cameras")).toArray();
+    QJsonObject first = cameras[0].toObject();
+    QJsonObject recording = first.value(QStringLiteral("recording")).toObject();
+    recording.insert(QStringLiteral("fps"), 0);
+    first.insert(QStringLiteral("recording"), recording);
+    cameras[0] = first;
+    root.insert(QStringLiteral("cameras"), cameras);
+    return QJsonDocument(root).toJson();
+}
+
+// The CSV's header and the rows keyed by it, a row's cell by column name.
+std::map<QString, std::map<QString, QString>> csvRowsByName(const QByteArray& csv) {
+    const QList<QByteArray> lines = csv.trimmed().split('\n');
+    const QStringList header = QString::fromUtf8(lines.first()).trimmed().split(QLatin1Char(','));
+    std::map<QString, std::map<QString, QString>> rows;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // The fixture's cells hold no comma nor quote.
+        const QStringList cells = QString::fromUtf8(lines[i]).trimmed().split(QLatin1Char(','));
+        std::map<QString, QString> row;
+        for (qsizetype c = 0; c < header.size() && c < cells.size(); ++c)
+            row[header[c]] = cells[c];
+        rows[row[QStringLiteral("name")]] = row;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestCli : public UiTest {
@@ -109,6 +141,13 @@ private slots:
     void helpAndVersion();
     void windowArguments_data();
     void windowArguments();
+    void summaryText_data();
+    void summaryText();
+    void summaryJson();
+    void summaryRefusesABadSite_data();
+    void summaryRefusesABadSite();
+    void exportCsvCarriesRecording_data();
+    void exportCsvCarriesRecording();
 };
 
 void TestCli::exportWritesTheSchedule() {
@@ -258,6 +297,11 @@ void TestCli::wrongArguments_data() {
         << QStringList{"--export-plan", "a.pellora", "b.jpg"} << int(CliMessage::PlanSuffix) << "b.jpg";
     QTest::newRow("report, three files") << QStringList{"--export-report", "a.pellora", "b.pdf", "c.pdf"}
                                          << int(CliMessage::ExportReportArguments) << "";
+    QTest::newRow("summary, no site") << QStringList{"--summary"} << int(CliMessage::SummaryArguments) << "";
+    QTest::newRow("summary, two sites") << QStringList{"--summary", "--json", "a.pellora", "b.pellora"}
+                                        << int(CliMessage::SummaryArguments) << "";
+    QTest::newRow("JSON without a summary")
+        << QStringList{"--json", "a.pellora"} << int(CliMessage::JsonWithoutSummary) << "";
     QTest::newRow("unknown long option")
         << QStringList{"--frobnicate", "a.pellora"} << int(CliMessage::UnknownOption) << "--frobnicate";
     QTest::newRow("unknown short option") << QStringList{"-x"} << int(CliMessage::UnknownOption) << "-x";
@@ -315,6 +359,8 @@ void TestCli::helpAndVersion() {
         QVERIFY(r.out.contains(CliMessageText(CliMessage::OptionExportPlan, language)));
         QVERIFY(r.out.contains(QLatin1String("--export-report SITE.pellora OUT.pdf")));
         QVERIFY(r.out.contains(CliMessageText(CliMessage::OptionExportReport, language)));
+        QVERIFY(r.out.contains(QLatin1String("--summary [--json] SITE.pellora")));
+        QVERIFY(r.out.contains(CliMessageText(CliMessage::OptionSummary, language)));
     } else {
         QCOMPARE(r.out, QStringLiteral("Pellora %1\n").arg(QLatin1String(AppVersion::Number)));
     }
@@ -343,6 +389,177 @@ void TestCli::windowArguments() {
     const CommandLine command = ParseCommandLine(arguments);
     QCOMPARE(int(command.mode), int(CommandLine::Mode::Window));
     QCOMPARE(command.site, site.isEmpty() ? QString() : QDir::current().absoluteFilePath(site));
+}
+
+void TestCli::summaryText_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("English") << "English";
+    QTest::newRow("French") << "Francais";
+    QTest::newRow("Italian") << "Italiano";
+}
+
+// The recording's totals as lines of text in the stored language, the
+// figures those worked out by hand in recordingsite.h.
+void TestCli::summaryText() {
+    QFETCH(QString, stored);
+    storeLanguage(stored);
+    const Language language = *FindLanguage(stored);
+    const QString site = path(QStringLiteral("recording.pellora"));
+    writeFile(site, SiteFile::siteJson(recordingSite()));
+    const Run r = run({QStringLiteral("--summary"), site});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+
+    const auto text = [language](ReportCaption c) { return ReportCaptionText(c, language); };
+    const QString line = CliMessageText(CliMessage::SummaryLine, language);
+    const QString mbps = text(ReportCaption::UnitMbps), tb = text(ReportCaption::UnitTbTib);
+    const QStringList expected{
+        line.arg(text(ReportCaption::RecTotalsTitle), QStringLiteral("Depot")),
+        line.arg(text(ReportCaption::RecCameras), text(ReportCaption::RecCamerasMeasured).arg(3).arg(1)),
+        line.arg(text(ReportCaption::RecLoadTypical), mbps.arg("9.10")),
+        line.arg(text(ReportCaption::RecLoadPeak), mbps.arg("14.20")),
+        line.arg(text(ReportCaption::RecWrittenDay), text(ReportCaption::UnitGb).arg("81.3")),
+        line.arg(text(ReportCaption::RecStorageLow), tb.arg("1.82", "1.66")),
+        line.arg(text(ReportCaption::RecStorageTypical), tb.arg("2.35", "2.13")),
+        line.arg(text(ReportCaption::RecStorageHigh), tb.arg("3.40", "3.09")),
+        line.arg(
+            text(ReportCaption::RecRecorder),
+            text(ReportCaption::RecRecorderValue).arg("1", text(ReportCaption::RaidLevel).arg("6"), "90")),
+        line.arg(text(ReportCaption::RecDisksTypical), "5"),
+        line.arg(text(ReportCaption::RecDisksHigh), "6"),
+    };
+    QCOMPARE(r.out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// One JSON object of plain numbers, whatever the language.
+void TestCli::summaryJson() {
+    storeLanguage(QStringLiteral("Deutsch"));
+    const QString site = path(QStringLiteral("recording.pellora"));
+    writeFile(site, SiteFile::siteJson(recordingSite()));
+    const Run r = run({QStringLiteral("--summary"), QStringLiteral("--json"), site});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError && json.isObject(), qPrintable(r.out));
+    const QJsonObject o = json.object();
+    QCOMPARE(o.value("site").toString(), QStringLiteral("Depot"));
+    // Whole numbers, and the sums of recordingsite.h to their last digit.
+    const std::pair<const char*, double> numbers[] = {
+        {"cameras", 3},
+        {"measured_cameras", 1},
+        {"mbps_low", 6.55},
+        {"mbps_typical", 9.1},
+        {"mbps_high", 14.2},
+        {"gb_per_day_low", 62.235},
+        {"gb_per_day_typical", 81.27},
+        {"gb_per_day_high", 119.34},
+        {"storage_tb_low", 1.82169},
+        {"storage_tb_typical", 2.34738},
+        {"storage_tb_high", 3.39876},
+        {"disks_typical", 5},
+        {"disks_high", 6},
+    };
+    for (const auto& [key, value] : numbers) {
+        QVERIFY2(o.value(key).isDouble(), key);
+        QVERIFY2(std::abs(o.value(key).toDouble() - value) < 1e-9,
+                 qPrintable(QStringLiteral("%1: %2").arg(key).arg(o.value(key).toDouble(), 0, 'g', 17)));
+    }
+    // 1821.69, 2347.38 and 3398.76 GB over 2^40 bytes, to the millionth.
+    const std::pair<const char*, double> tib[] = {
+        {"storage_tib_low", 1.656817}, {"storage_tib_typical", 2.134930}, {"storage_tib_high", 3.091154}};
+    for (const auto& [key, value] : tib)
+        QVERIFY2(std::abs(o.value(key).toDouble() - value) < 1e-9, key);
+    const QJsonObject recorder = o.value("recorder").toObject();
+    QCOMPARE(recorder.value("disk_tb").toDouble(), 1.0);
+    QCOMPARE(recorder.value("raid").toString(), QStringLiteral("6"));
+    QCOMPARE(recorder.value("max_fill_pct").toDouble(), 90.0);
+}
+
+void TestCli::summaryRefusesABadSite_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<bool>("json");
+    QTest::newRow("no such file") << QByteArray() << false;
+    QTest::newRow("not JSON, as JSON") << QByteArray("{\"format\": \"pellora-site\", ") << true;
+    QTest::newRow("a frame rate of 0") << recordingFault() << false;
+    QTest::newRow("a frame rate of 0, as JSON") << recordingFault() << true;
+}
+
+// Status 2 and the site window's message, in the stored language, with
+// nothing on standard output for a script to take for a summary.
+void TestCli::summaryRefusesABadSite() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, json);
+    storeLanguage(QStringLiteral("Italiano"));
+    const QString site = path(QStringLiteral("bad-recording.pellora"));
+    QFile::remove(site);
+    if (!content.isEmpty()) writeFile(site, content);
+    const auto read = SiteFile::loadSite(site);
+    QVERIFY(std::holds_alternative<SiteFile::Error>(read));
+    QStringList arguments{QStringLiteral("--summary"), site};
+    if (json) arguments.insert(1, QStringLiteral("--json"));
+    const Run r = run(arguments);
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err,
+             SiteFile::errorMessage(std::get<SiteFile::Error>(read), Language::Italiano) + QLatin1Char('\n'));
+    QCOMPARE(r.out, QString());
+}
+
+void TestCli::exportCsvCarriesRecording_data() {
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<QStringList>("cells"); // "key=value"
+    QTest::newRow("H.264, estimated") << "Gate"
+                                      << QStringList{"fps=25.00",
+                                                     "codec=H.264",
+                                                     "smart_codec=no",
+                                                     "scene=typical",
+                                                     "hours_per_day=24.00",
+                                                     "recorded_pct=100.00",
+                                                     "retention_days=30.00",
+                                                     "measured_mbps=",
+                                                     "mbps_low=1.50",
+                                                     "mbps_typical=3.00",
+                                                     "mbps_high=6.00",
+                                                     "gb_per_day_typical=32.4",
+                                                     "storage_tb_low=0.49",
+                                                     "storage_tb_typical=0.97",
+                                                     "storage_tb_high=1.94"};
+    QTest::newRow("H.265, smart, complex, part-time")
+        << "Yard" << QStringList{"codec=H.265",         "smart_codec=yes",
+                                 "scene=complex",       "hours_per_day=12.00",
+                                 "recorded_pct=50.00",  "retention_days=14.00",
+                                 "mbps_low=1.05",       "mbps_typical=2.10",
+                                 "mbps_high=4.20",      "gb_per_day_typical=5.7",
+                                 "storage_tb_low=0.04", "storage_tb_typical=0.08",
+                                 "storage_tb_high=0.16"};
+    QTest::newRow("measured") << "Dock" << QStringList{"codec=MJPEG",         "measured_mbps=4.00",
+                                                       "mbps_low=4.00",       "mbps_typical=4.00",
+                                                       "mbps_high=4.00",      "gb_per_day_typical=43.2",
+                                                       "storage_tb_low=1.30", "storage_tb_typical=1.30",
+                                                       "storage_tb_high=1.30"};
+}
+
+// The CSV the command line writes carries each camera's recording and its
+// bands, as worked out by hand in recordingsite.h.
+void TestCli::exportCsvCarriesRecording() {
+    QFETCH(QString, camera);
+    QFETCH(QStringList, cells);
+    const QString site = path(QStringLiteral("recording.pellora"));
+    writeFile(site, SiteFile::siteJson(recordingSite()));
+    const QString out = path(QStringLiteral("recording.csv"));
+    QFile::remove(out);
+    const Run r = run({QStringLiteral("--export-csv"), site, out});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    const auto rows = csvRowsByName(readAll(out));
+    QCOMPARE(rows.size(), std::size_t(3));
+    QVERIFY(rows.contains(camera));
+    const auto& row = rows.at(camera);
+    for (const QString& cell : cells) {
+        const QString key = cell.section(QLatin1Char('='), 0, 0), value = cell.section(QLatin1Char('='), 1);
+        QVERIFY2(row.contains(key), qPrintable(key));
+        QVERIFY2(row.at(key) == value, qPrintable(key + QStringLiteral(": ") + row.at(key)));
+    }
 }
 
 PELLORA_UI_TEST_MAIN(TestCli)
