@@ -6,7 +6,10 @@
 # and a fresh settings folder. SCALE sets QT_SCALE_FACTOR (default 1); the
 # screen is large enough for the window at scale 2. Installs xvfb, openbox,
 # xdotool, x11-utils and imagemagick when missing. Everything it starts, it ends.
-# SHOT_SCREEN=WxH sets another screen, a small one say.
+# SHOT_SCREEN=WxH sets another screen, a small one say. Before the shot the
+# schedule is walked right to its recording figures (Mb/s, GB a day, storage
+# kept) and Alt+A brings the panel's frame rate, and with it the recording
+# group, into view: SHOT_SITE_KEYS gives other keys for xdotool, or none.
 set -u
 prog=${1:?usage: shot-site.sh PROGRAM OUT.png [SCALE]}
 out=${2:?usage: shot-site.sh PROGRAM OUT.png [SCALE]}
@@ -20,6 +23,12 @@ site=$(xdotool search --onlyvisible --pid "$ppid" 2>/dev/null | grep -vx "$main"
 # Brought over the main window, which the session activated once it was up.
 xdotool windowactivate --sync "$site"
 sleep 0.7
+keys=${SHOT_SITE_KEYS-"$(printf 'Right %.0s' $(seq 37)) alt+a"}
+if [ -n "$keys" ]; then
+    # shellcheck disable=SC2086 # one key a word
+    xdotool key --delay 20 $keys
+    sleep 0.7
+fi
 eval "$(xdotool getwindowgeometry --shell "$site")"
 # The window manager's frame lies outside the client window: keep a margin for it.
 margin=$((12 * ${scale%.*})) title=$((44 * ${scale%.*}))

@@ -147,3 +147,24 @@ void SetDetailsCommand::undo() {
 void SetDetailsCommand::redo() {
     document_.setDetails(after_);
 }
+
+SetRecorderCommand::SetRecorderCommand(SiteDocument& document, Recording::Recorder after, const QString& text,
+                                       int gesture)
+    : QUndoCommand(text), document_(document), gesture_(gesture), before_(document.site().recorder),
+      after_(after) {}
+
+void SetRecorderCommand::undo() {
+    document_.setRecorder(before_);
+}
+
+void SetRecorderCommand::redo() {
+    document_.setRecorder(after_);
+}
+
+bool SetRecorderCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const SetRecorderCommand*>(other);
+    if (gesture_ == 0 || next->gesture_ != gesture_) return false;
+    after_ = next->after_;
+    if (after_ == before_) setObsolete(true);
+    return true;
+}

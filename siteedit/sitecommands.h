@@ -123,6 +123,24 @@ private:
     Site::Details after_;
 };
 
+// The site's recorder (disk size, RAID, how full its disks may run). The
+// keystrokes in one box merge as one step, as a camera's do.
+class SetRecorderCommand : public QUndoCommand {
+public:
+    SetRecorderCommand(SiteDocument& document, Recording::Recorder after, const QString& text,
+                       int gesture = 0);
+    void undo() override;
+    void redo() override;
+    int id() const override { return 3; }
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    SiteDocument& document_;
+    int gesture_;
+    Recording::Recorder before_;
+    Recording::Recorder after_;
+};
+
 // Several commands as one undo step, closed when the group goes out of
 // scope, however the scope is left.
 class UndoGroup {

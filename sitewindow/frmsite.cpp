@@ -18,6 +18,7 @@
 #include "sitewindow/planprint.h"
 #include "sitewindow/planreading.h"
 #include "sitewindow/pnlcamera.h"
+#include "sitewindow/pnlsitetotals.h"
 #include "sitewindow/sitedelegate.h"
 #include "sitewindow/sitefiles.h"
 #include "sitewindow/viewplan.h"
@@ -124,9 +125,18 @@ void FrmSite::createUi() {
     ScrSitePanel->setWidgetResizable(true);
     ScrSitePanel->setFrameShape(QFrame::NoFrame);
 
+    // The site's sums under the schedule, held with it so they stay in view
+    // whatever the split, and with the camera panel folded away.
+    totals_ = new PnlSiteTotals(document_, undo_, language_, this);
+    auto* schedule = new QWidget(this);
+    auto* scheduleColumn = new QVBoxLayout(schedule);
+    scheduleColumn->setContentsMargins(0, 0, 0, 0);
+    scheduleColumn->addWidget(TblCameras, 1);
+    scheduleColumn->addWidget(totals_);
+
     SplSite = named(new QSplitter(Qt::Vertical, this), "SplSite");
     SplSite->setChildrenCollapsible(false);
-    SplSite->addWidget(TblCameras);
+    SplSite->addWidget(schedule);
     SplSite->addWidget(ScrSitePanel);
     SplSite->setStretchFactor(0, 1);
     SplSite->setStretchFactor(1, 0);
@@ -319,6 +329,7 @@ void FrmSite::setLanguage(Language language) {
     language_ = language;
     model_->setLanguage(language);
     panel_->setLanguage(language);
+    totals_->setLanguage(language);
     view_->setLanguage(language);
     setCaptions();
 }
@@ -422,11 +433,13 @@ void FrmSite::showWindow() {
             const int plan = std::min((width() + 1) / 2, all);
             SplSitePlan->setSizes({all - plan, plan});
         }
-        // The panel as tall as it asks, leaving the schedule a few rows at the least.
+        // The panel as tall as it asks, leaving the schedule a few rows and its totals at the least.
         if (!siteSplitRestored_) {
             const int all = SplSite->height() - SplSite->handleWidth();
             const int rows = TblCameras->horizontalHeader()->height() +
-                             5 * TblCameras->verticalHeader()->defaultSectionSize();
+                             5 * TblCameras->verticalHeader()->defaultSectionSize() +
+                             TblCameras->horizontalScrollBar()->sizeHint().height() +
+                             2 * TblCameras->frameWidth() + totals_->sizeHint().height();
             const int panel = std::clamp(panel_->sizeHint().height() +
                                              ScrSitePanel->horizontalScrollBar()->sizeHint().height(),
                                          0, std::max(0, all - rows));

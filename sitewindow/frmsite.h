@@ -29,6 +29,7 @@ class QTableView;
 class QToolBar;
 class QUndoStack;
 class PnlCamera;
+class PnlSiteTotals;
 class PlanReading;
 class QGridLayout;
 class QGroupBox;
@@ -179,6 +180,7 @@ private:
     QAction* MnuSiteHelpTopic = nullptr;
     QTableView* TblCameras = nullptr;
     PnlCamera* panel_ = nullptr;
+    PnlSiteTotals* totals_ = nullptr;
     QMenu* MnuSiteFile = nullptr;
     QMenu* MnuSiteRecent = nullptr;
     QMenu* MnuSiteEdit = nullptr;

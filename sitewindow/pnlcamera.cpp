@@ -6,6 +6,7 @@
 #include "site/camerafields.h"
 #include "site/sitefigures.h"
 #include "site/sitemodel.h"
+#include "sitewindow/recordinggroup.h"
 #include "tools/camerainputs.h"
 #include "tools/mountingcontrols.h"
 #include "winsys/named.h"
@@ -13,14 +14,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
@@ -80,6 +85,8 @@ void PnlCamera::createUi() {
         placeForm->addRow(label, box);
     }
 
+    recording_ = new RecordingGroup(language_, this);
+
     LblSiteMessage = named(new QLabel(this), "LblSiteMessage");
     LblSiteMessage->setTextFormat(Qt::PlainText);
     LblSiteMessage->setWordWrap(true);
@@ -88,20 +95,98 @@ void PnlCamera::createUi() {
     warn.setColor(QPalette::WindowText, QColor(176, 0, 0));
     LblSiteMessage->setPalette(warn);
 
-    auto* inputs = new QWidget(this);
-    auto* row = new QHBoxLayout(inputs);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(FraSiteCamera, 3);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(mounting_->group());
-    middle->addWidget(FraPlacement);
-    middle->addStretch(1);
-    row->addLayout(middle, 2);
-    row->addWidget(mounting_->sideView(), 4);
+    middle_ = new QWidget(this);
+    middleLayout_ = new QBoxLayout(QBoxLayout::TopToBottom, middle_);
+    middleLayout_->setContentsMargins(0, 0, 0, 0);
+    middleLayout_->addWidget(mounting_->group());
+    middleLayout_->addWidget(FraPlacement);
+    middleLayout_->addStretch(1);
+    blocks_ = new QGridLayout;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(inputs, 1);
+    layout->addLayout(blocks_, 1);
     layout->addWidget(LblSiteMessage);
+    arrange(3);
+}
+
+// Three across when they fit; else the camera beside its mounting with the
+// side view and the recording under them; else one under another, the
+// mounting beside its placement. The panel then scrolls down rather than
+// sideways.
+void PnlCamera::arrange(int columns) {
+    if (columns == columns_) return;
+    columns_ = columns;
+    QWidget* side = mounting_->sideView();
+    for (QWidget* block :
+         {static_cast<QWidget*>(FraSiteCamera), middle_, side, static_cast<QWidget*>(recording_)})
+        blocks_->removeWidget(block);
+    for (int i = 0; i < 4; ++i) {
+        blocks_->setColumnStretch(i, 0);
+        blocks_->setRowStretch(i, 0);
+    }
+    middleLayout_->setDirection(columns == 1 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    switch (columns) {
+    case 3:
+        blocks_->addWidget(FraSiteCamera, 0, 0);
+        blocks_->addWidget(middle_, 0, 1);
+        blocks_->addWidget(side, 0, 2);
+        blocks_->addWidget(recording_, 1, 0, 1, 3);
+        blocks_->setColumnStretch(0, 3);
+        blocks_->setColumnStretch(1, 2);
+        blocks_->setColumnStretch(2, 4);
+        blocks_->setRowStretch(0, 1);
+        break;
+    case 2:
+        blocks_->addWidget(FraSiteCamera, 0, 0);
+        blocks_->addWidget(middle_, 0, 1);
+        blocks_->addWidget(side, 1, 0, 1, 2);
+        blocks_->addWidget(recording_, 2, 0, 1, 2);
+        blocks_->setColumnStretch(0, 3);
+        blocks_->setColumnStretch(1, 2);
+        blocks_->setRowStretch(1, 1);
+        break;
+    default:
+        blocks_->addWidget(FraSiteCamera, 0, 0);
+        blocks_->addWidget(middle_, 1, 0);
+        blocks_->addWidget(side, 2, 0);
+        blocks_->addWidget(recording_, 3, 0);
+        blocks_->setColumnStretch(0, 1);
+        blocks_->setRowStretch(2, 1);
+        break;
+    }
+}
+
+void PnlCamera::fitWidth(int width) {
+    const int gap = blocks_->horizontalSpacing();
+    // The camera as wide as it asks, so the data sheet's caption breaks in two
+    // lines at most; the mounting and the placement as they stand one over the other.
+    const int camera = FraSiteCamera->sizeHint().width();
+    const int middle =
+        std::max(mounting_->group()->minimumSizeHint().width(), FraPlacement->minimumSizeHint().width());
+    const int side = mounting_->sideView()->minimumSizeHint().width();
+    arrange(width >= camera + middle + side + 2 * gap ? 3 : width >= camera + middle + gap ? 2 : 1);
+}
+
+bool PnlCamera::event(QEvent* event) {
+    // Placed in a scroll area, the panel is laid out for the room the area
+    // has, whether or not its own bar shows: the bar comes and goes with the
+    // layout, and would otherwise flip it back and forth.
+    if (event->type() == QEvent::ParentChange) {
+        if (area_) area_->removeEventFilter(this);
+        area_ = nullptr;
+        for (QWidget* up = parentWidget(); up && !area_; up = up->parentWidget())
+            area_ = qobject_cast<QAbstractScrollArea*>(up);
+        if (area_) area_->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
+bool PnlCamera::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::Resize) {
+        const int frame = area_->frameWidth() * 2;
+        fitWidth(area_->width() - frame - area_->verticalScrollBar()->sizeHint().width());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PnlCamera::createConnections() {
@@ -120,9 +205,24 @@ void PnlCamera::createConnections() {
     connect(TxtPan, &NumberField::edited, this, [this] { take(Field::Pan); });
     connect(TxtPosX, &NumberField::edited, this, [this] { take(Field::X); });
     connect(TxtPosY, &NumberField::edited, this, [this] { take(Field::Y); });
+    connect(recording_, &RecordingGroup::edited, this, [this](Site::Field field) { take(field); });
     // Coming into a box starts a new gesture: what is typed there is one step.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now)) ++gesture_;
+        if (!now || !isAncestorOf(now)) return;
+        ++gesture_;
+        // A box reached out of sight (by its access key, say) comes into view
+        // with its group, when the group fits.
+        auto* scroll = qobject_cast<QScrollArea*>(area_);
+        if (!scroll) return;
+        const QRect seen = scroll->viewport()->rect();
+        const auto inView = [&](QWidget* w) {
+            return seen.contains(QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()));
+        };
+        if (inView(now)) return;
+        QWidget* shown = now;
+        for (QWidget* up = now->parentWidget(); up && up != this; up = up->parentWidget())
+            if (qobject_cast<QGroupBox*>(up) && up->height() <= seen.height()) shown = up;
+        scroll->ensureWidgetVisible(shown, 0, 0);
     });
 }
 
@@ -141,6 +241,7 @@ void PnlCamera::setCaptions() {
     LblPosY->setText(site(SiteCaption::LblPosY).arg(unit));
     inputs_->setLanguage(language_);
     mounting_->setLanguage(language_);
+    recording_->setLanguage(language_);
 
     {
         const QSignalBlocker quiet(CboRequiredLevel);
@@ -237,6 +338,7 @@ void PnlCamera::showCamera(const std::optional<Site::Camera>& camera) {
         for (auto* box : {TxtTargetGround, TxtPan, TxtPosX, TxtPosY})
             box->clearValue();
         mounting_->clearMount();
+        recording_->clear();
         return;
     }
     fill(*camera);
@@ -261,11 +363,13 @@ void PnlCamera::fill(const Site::Camera& c) {
     TxtPan->setValue(c.panDeg);
     TxtPosX->setValue(c.xM);
     TxtPosY->setValue(c.yM);
+    recording_->fill(c);
 }
 
 void PnlCamera::showFigures(const Site::Camera& c) {
     const Site::Figures f = Site::figuresOf(c, levelSet_);
     inputs_->showFocalInUse(c.hfovDeg ? std::optional(f.focalUsedMm) : std::nullopt);
+    recording_->showEstimate(f.recording);
     if (f.problem != Mounting::Problem::None) {
         mounting_->clearScene();
         return;
@@ -296,6 +400,15 @@ QString PnlCamera::labelText(Site::Field field) const {
         return LblPosX->text();
     case Field::Y:
         return LblPosY->text();
+    case Field::Fps:
+    case Field::Codec:
+    case Field::SmartCodec:
+    case Field::Scene:
+    case Field::HoursPerDay:
+    case Field::RecordedPercent:
+    case Field::RetentionDays:
+    case Field::MeasuredMbps:
+        return recording_->labelText(field);
     default:
         // A field without a box of its own is named as the schedule names it.
         return SiteCaptionText(Site::cameraField(field).caption, language_);
@@ -355,6 +468,7 @@ void PnlCamera::take(std::optional<Site::Field> field) {
     read(TxtPan, LblPan, c.panDeg);
     read(TxtPosX, LblPosX, c.xM);
     read(TxtPosY, LblPosY, c.yM);
+    if (const auto unread = recording_->read(c); unread && missing.isEmpty()) missing = labelText(*unread);
     const Mounting::Mount m = mounting_->mount(0);
     c.aim = m.aim;
     for (auto [value, into] :

@@ -11,13 +11,17 @@
 #include <optional>
 #include <QWidget>
 
+class QAbstractScrollArea;
+class QBoxLayout;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class CameraInputs;
 class MountingControls;
 class NumberField;
+class RecordingGroup;
 
 class PnlCamera : public QWidget {
     Q_OBJECT
@@ -33,13 +37,21 @@ public:
     // The site's levels: what a camera may require, and the side view's bands.
     void setLevelSet(const LevelSets::LevelSet& set);
 
+    // Lays the panel out for a width: three groups across, two, or one.
+    void fitWidth(int width);
+
 signals:
     // field: the input the user changed. Edits share a gesture while the
     // user stays in one box, so that typing there is one undo step.
     void edited(const Site::Camera& camera, Site::Field field, int gesture);
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createUi();
+    void arrange(int columns);
     void createConnections();
     void setCaptions();
     void fill(const Site::Camera& camera);
@@ -75,5 +87,11 @@ private:
     NumberField* TxtPosX = nullptr;
     QLabel* LblPosY = nullptr;
     NumberField* TxtPosY = nullptr;
+    RecordingGroup* recording_ = nullptr;
+    QWidget* middle_ = nullptr; // the mounting over the placement, or beside it
+    QBoxLayout* middleLayout_ = nullptr;
+    QGridLayout* blocks_ = nullptr;
+    int columns_ = 0;
+    QAbstractScrollArea* area_ = nullptr;
     QLabel* LblSiteMessage = nullptr;
 };
