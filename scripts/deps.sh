@@ -12,4 +12,4 @@ need_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libboost-dev qt6-svg-dev libpoppler-qt6-dev zlib1g-dev pkg-config libchm-dev fp-utils fonts-liberation2 fonts-crosextra-carlito)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libboost-dev qt6-svg-dev libpoppler-qt6-dev libdxflib-dev zlib1g-dev pkg-config libchm-dev fp-utils fonts-liberation2 fonts-crosextra-carlito)

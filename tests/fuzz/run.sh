@@ -4,7 +4,7 @@
 # and their sources. Any finding ends the run with a failure and leaves the
 # input that caused it in the output folder.
 # Usage: run.sh FUZZ_BUILD_DIR SECONDS_PER_TARGET [HELP_FILES_DIR]
-# FUZZ_TARGETS picks targets (default: helpformat helpreader sitefile svgclean).
+# FUZZ_TARGETS picks targets (default: helpformat helpreader sitefile svgclean dxf).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$1
@@ -13,7 +13,7 @@ help_dir=${3:-}
 out="$build/findings"
 mkdir -p "$out"
 
-for target in ${FUZZ_TARGETS:-helpformat helpreader sitefile svgclean}; do
+for target in ${FUZZ_TARGETS:-helpformat helpreader sitefile svgclean dxf}; do
     work="$build/corpus-$target"
     rm -rf "$work"
     mkdir -p "$work"
