@@ -3,6 +3,7 @@
 // about and survive a crash, and the files opened last are remembered.
 #include "sitetestfixture.h"
 
+#include "core/numberformat.h"
 #include "core/units.h"
 #include "i18n/sitecaptions.h"
 #include "i18n/toolcaptions.h"
@@ -115,6 +116,29 @@ bool sameFigure(const QString& density, const QString& site, const char* unit) {
     return density == site || density == site + QLatin1Char(' ') + QLatin1String(unit);
 }
 
+// What a recording box of the panel shows: a line edit's text, a list's
+// entry, a check box's tick.
+QString boxShows(QWidget* box) {
+    if (auto* list = qobject_cast<QComboBox*>(box)) return list->currentText();
+    if (auto* check = qobject_cast<QCheckBox*>(box)) return check->isChecked() ? "checked" : "unchecked";
+    return qobject_cast<QLineEdit*>(box)->text();
+}
+
+// Sets a box of the window as the user would: types into a line edit, picks
+// a list's entry by index, clicks a check box.
+void setBox(QWidget* window, const char* name, const QString& input) {
+    QWidget* box = in<QWidget>(window, name);
+    if (auto* list = qobject_cast<QComboBox*>(box)) {
+        list->setFocus();
+        list->setCurrentIndex(input.toInt());
+        emit list->activated(input.toInt());
+    } else if (auto* check = qobject_cast<QCheckBox*>(box)) {
+        check->click();
+    } else {
+        type(window, name, input);
+    }
+}
+
 } // namespace
 
 class TestSiteWindow : public UiTest {
@@ -151,6 +175,12 @@ private slots:
     void theWindowComesBackWithinItsScreen();
     void thePlanTakesHalfTheWindowAtFirst();
     void theCameraPanelFoldsAwayAndStaysSo();
+    void aRecordingEditReachesTheScheduleAndTotals_data();
+    void aRecordingEditReachesTheScheduleAndTotals();
+    void theRecorderIsOneStepAndSetsTheDisks_data();
+    void theRecorderIsOneStepAndSetsTheDisks();
+    void theTotalsFollowTheSite_data();
+    void theTotalsFollowTheSite();
     // Last: once the main window has closed, no nested event loop runs in this process.
     void closingTheMainWindowSettlesTheSite();
 };
@@ -976,6 +1006,214 @@ void TestSiteWindow::theCameraPanelFoldsAwayAndStaysSo() {
     QVERIFY(!s->findChild<QAction*>(QStringLiteral("MnuSitePanel"))->isChecked());
     again.menu("MnuSitePanel");
     QVERIFY(in<QWidget>(s, "ScrSitePanel")->isVisible());
+}
+
+// Each recording box of the panel sets its field of the camera, which the
+// schedule's columns and the site's totals follow at once; one undo step
+// takes all three back, and the panel with them.
+void TestSiteWindow::aRecordingEditReachesTheScheduleAndTotals_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("input"); // typed, a list's index, or a click
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("column"); // a figure of the schedule that follows
+    QTest::addColumn<QString>("total");
+    using F = Site::Field;
+    using M = SiteModel;
+    QTest::newRow("frame rate") << "TxtFps"
+                                << "30" << int(F::Fps) << QVariant(30.0) << int(M::Mbps)
+                                << "LblNetworkTypical";
+    QTest::newRow("codec") << "CboCodec"
+                           << "2" << int(F::Codec) << QVariant(2) << int(M::Mbps) << "LblNetworkHigh";
+    QTest::newRow("smart codec") << "ChkSmartCodec"
+                                 << "" << int(F::SmartCodec) << QVariant(true) << int(M::GbPerDay)
+                                 << "LblPerDayTypical";
+    QTest::newRow("scene") << "CboScene"
+                           << "0" << int(F::Scene) << QVariant(0) << int(M::StorageKept) << "LblKeptLow";
+    QTest::newRow("hours") << "TxtHoursPerDay"
+                           << "12" << int(F::HoursPerDay) << QVariant(12.0) << int(M::GbPerDay)
+                           << "LblPerDayHigh";
+    QTest::newRow("share recorded") << "TxtRecordedPercent"
+                                    << "25" << int(F::RecordedPercent) << QVariant(25.0)
+                                    << int(M::StorageKept) << "LblKeptHigh";
+    // A year of one camera's high estimate takes a fourth disk of 8 TB.
+    QTest::newRow("retention") << "TxtRetentionDays"
+                               << "365" << int(F::RetentionDays) << QVariant(365.0) << int(M::StorageKept)
+                               << "LblDisksHigh";
+    QTest::newRow("measured bitrate")
+        << "TxtMeasuredMbps"
+        << "4.5" << int(F::MeasuredMbps) << QVariant(4.5) << int(M::Mbps) << "LblMeasuredCount";
+}
+
+void TestSiteWindow::aRecordingEditReachesTheScheduleAndTotals() {
+    QFETCH(QString, box);
+    QFETCH(QString, input);
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, column);
+    QFETCH(QString, total);
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    s->addCamera(Site::Camera{});
+    const Site::Camera before = w.model().camera(0);
+    const QModelIndex cell = w.model().index(0, SiteModel::columnOf(Site::Field(field)));
+    const auto shown = [&] {
+        return QStringList{cell.data().toString() + cell.data(Qt::CheckStateRole).toString(),
+                           w.cell(0, column), in<QLabel>(s, qPrintable(total))->text(),
+                           boxShows(in<QWidget>(s, qPrintable(box)))};
+    };
+    const QStringList was = shown();
+    setBox(s, qPrintable(box), input);
+    QCOMPARE(Site::fieldValue(w.model().camera(0), Site::Field(field)), value);
+    const QStringList now = shown();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(now[i] != was[i], qPrintable(QStringLiteral("%1 stayed %2").arg(i).arg(was[i])));
+    QVERIFY(in<QLabel>(s, "LblSiteMessage")->text().isEmpty());
+    QUndoStack* undo = s->undoStack();
+    QCOMPARE(undo->count(), 2);
+    undo->undo();
+    QCOMPARE(w.model().camera(0), before);
+    QCOMPARE(shown(), was);
+    undo->redo();
+    QCOMPARE(shown(), now);
+    undo->setClean();
+}
+
+// The recorder's boxes: what they take is one step that the disks needed
+// follow and undo takes back; a size or fill out of bounds is told and taken nowhere.
+void TestSiteWindow::theRecorderIsOneStepAndSetsTheDisks_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("disk size") << "TxtDiskTb"
+                               << "2.5" << true;
+    QTest::newRow("RAID 10") << "CboRaid" << QString::number(int(Recording::Raid::Raid10)) << true;
+    QTest::newRow("no RAID") << "CboRaid" << QString::number(int(Recording::Raid::None)) << true;
+    QTest::newRow("fill") << "TxtMaxFill"
+                          << "50" << true;
+    QTest::newRow("disk size under its bounds") << "TxtDiskTb"
+                                                << "0.05" << false;
+    QTest::newRow("fill over its bounds") << "TxtMaxFill"
+                                          << "101" << false;
+}
+
+void TestSiteWindow::theRecorderIsOneStepAndSetsTheDisks() {
+    QFETCH(QString, box);
+    QFETCH(QString, input);
+    QFETCH(bool, taken);
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    Site::Camera camera;
+    camera.retentionDays = 365; // storage enough for the disks to count
+    Site::Document site;
+    for (const char* name : {"North", "East", "South", "West"}) {
+        camera.name = QLatin1String(name);
+        site.cameras.push_back(camera);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recorder.pellora"));
+    QVERIFY(!SiteFile::saveSite(site, path));
+    QVERIFY(s->openFile(path));
+    const Recording::Totals sums = Site::recordingTotals(site);
+    const auto disks = [&](const Recording::Recorder& r) {
+        return QStringList{QString::number(*Recording::disksNeeded(sums.storageGb.typical, r)),
+                           QString::number(*Recording::disksNeeded(sums.storageGb.high, r))};
+    };
+    const auto shown = [&] {
+        return QStringList{in<QLabel>(s, "LblDisksTypical")->text(), in<QLabel>(s, "LblDisksHigh")->text()};
+    };
+    const Recording::Recorder before = s->document()->site().recorder;
+    QCOMPARE(shown(), disks(before));
+    auto* message = in<QLabel>(s, "LblRecorderMessage");
+    const QString boxBefore = boxShows(in<QWidget>(s, qPrintable(box)));
+    setBox(s, qPrintable(box), input);
+    QUndoStack* undo = s->undoStack();
+    const Recording::Recorder after = s->document()->site().recorder;
+    if (!taken) {
+        QCOMPARE(after, before);
+        QCOMPARE(undo->count(), 0);
+        QVERIFY(message->isVisibleTo(s));
+        QVERIFY2(message->text().contains(QStringLiteral("100")), qPrintable(message->text()));
+        return;
+    }
+    QVERIFY(after != before);
+    QVERIFY(!message->isVisibleTo(s));
+    QCOMPARE(shown(), disks(after));
+    QVERIFY(shown() != disks(before));
+    QVERIFY(s->isWindowModified());
+    QCOMPARE(undo->count(), 1);
+    undo->undo();
+    QCOMPARE(s->document()->site().recorder, before);
+    QCOMPARE(shown(), disks(before));
+    QVERIFY(!s->isWindowModified());
+    QCOMPARE(boxShows(in<QWidget>(s, qPrintable(box))), boxBefore);
+    undo->redo();
+    QCOMPARE(s->document()->site().recorder, after);
+    // Saved with the site.
+    QVERIFY(s->saveTo(path));
+    QCOMPARE(std::get<Site::Document>(SiteFile::loadSite(path)).recorder, after);
+}
+
+// The totals are the sums of every camera's figures after whatever changed
+// the cameras: added, duplicated, deleted, undone, another file, a new site.
+void TestSiteWindow::theTotalsFollowTheSite_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<int>("measured");
+    QTest::newRow("added") << "add" << 1 << 0;
+    QTest::newRow("duplicated") << "add,duplicate" << 2 << 0;
+    QTest::newRow("deleted") << "add,add,delete" << 1 << 0;
+    QTest::newRow("deletion undone") << "add,add,delete,undo" << 2 << 0;
+    QTest::newRow("addition undone") << "add,undo" << 0 << 0;
+    QTest::newRow("addition redone") << "add,undo,redo" << 1 << 0;
+    QTest::newRow("opened") << "add,open" << 3 << 1;
+    QTest::newRow("opened, then a camera deleted") << "open,delete" << 2 << 1;
+    QTest::newRow("new site") << "add,add,new" << 0 << 0;
+}
+
+void TestSiteWindow::theTotalsFollowTheSite() {
+    QFETCH(QString, steps);
+    QFETCH(int, cameras);
+    QFETCH(int, measured);
+    constexpr double MeasuredMbps = 5;
+    SiteWindow w;
+    FrmSite* s = w.openSite();
+    s->showWindow();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("totals.pellora"));
+    Site::Document site;
+    for (const char* name : {"Gate", "Yard", "Dock"}) {
+        site.cameras.emplace_back();
+        site.cameras.back().name = QLatin1String(name);
+    }
+    site.cameras[0].measuredMbps = MeasuredMbps; // the first, which a deletion after opening keeps
+    QVERIFY(!SiteFile::saveSite(site, path));
+    for (const QString& step : steps.split(QLatin1Char(','))) {
+        if (step == "add") w.menu("MnuSiteAddCamera");
+        if (step == "duplicate") w.menu("MnuSiteDuplicate");
+        if (step == "delete") {
+            in<QTableView>(s, "TblCameras")->selectRow(w.model().rowCount() - 1);
+            w.menu("MnuSiteDelete");
+        }
+        if (step == "undo") s->undoStack()->undo();
+        if (step == "redo") s->undoStack()->redo();
+        if (step == "open") {
+            s->undoStack()->setClean();
+            QVERIFY(s->openFile(path));
+        }
+        if (step == "new") {
+            s->undoStack()->setClean();
+            w.menu("MnuSiteNew");
+        }
+    }
+    QCOMPARE(w.model().rowCount(), cameras);
+    // Each camera on its own, added up here.
+    const double typical = Site::recordingEstimate(Site::Camera{}).mbps.typical;
+    const double sum = (cameras - measured) * typical + measured * MeasuredMbps;
+    QCOMPARE(in<QLabel>(s, "LblNetworkTypical")->text(), NumberFormat::trimmed(sum, "##0.0"));
+    QCOMPARE(in<QLabel>(s, "LblMeasuredCount")->text(),
+             SiteCaptionText(SiteCaption::TotalMeasured, Language::English).arg(measured).arg(cameras));
+    s->undoStack()->setClean();
 }
 
 PELLORA_UI_TEST_MAIN(TestSiteWindow)
