@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
@@ -181,6 +183,8 @@ private slots:
     void theRecorderIsOneStepAndSetsTheDisks();
     void theTotalsFollowTheSite_data();
     void theTotalsFollowTheSite();
+    void theCameraPanelScrollsDownNotSideways_data();
+    void theCameraPanelScrollsDownNotSideways();
     // Last: once the main window has closed, no nested event loop runs in this process.
     void closingTheMainWindowSettlesTheSite();
 };
@@ -1213,6 +1217,35 @@ void TestSiteWindow::theTotalsFollowTheSite() {
     QCOMPARE(in<QLabel>(s, "LblNetworkTypical")->text(), NumberFormat::trimmed(sum, "##0.0"));
     QCOMPARE(in<QLabel>(s, "LblMeasuredCount")->text(),
              SiteCaptionText(SiteCaption::TotalMeasured, Language::English).arg(measured).arg(cameras));
+    s->undoStack()->setClean();
+}
+
+// Where the schedule's side is narrow, as on a small screen, the panel lays
+// its groups out one under another and scrolls down: nothing of it lies out
+// of sight sideways, in a language of short captions or of long ones.
+void TestSiteWindow::theCameraPanelScrollsDownNotSideways_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const char* language : {"MnuEnglish", "MnuDeutsch"})
+        for (int width : {1229, 1400, 1900})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 px").arg(QLatin1String(language)).arg(width)))
+                << language << width;
+}
+
+void TestSiteWindow::theCameraPanelScrollsDownNotSideways() {
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    SiteWindow w;
+    action(w, qPrintable(language))->trigger();
+    FrmSite* s = w.openSite();
+    s->resize(width, 690);
+    s->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    s->addCamera(Site::Camera{});
+    auto* area = in<QScrollArea>(s, "ScrSitePanel");
+    QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);
+    // The strip under the schedule neither.
+    QCOMPARE(in<QScrollArea>(s, "PnlSiteTotals")->horizontalScrollBar()->maximum(), 0);
     s->undoStack()->setClean();
 }
 
