@@ -440,7 +440,7 @@ std::optional<int> Drawing::layerIndex(const QString& name) const {
     return std::nullopt;
 }
 
-Read read(const QByteArray& bytes, Unit unitIfNone) {
+Read read(const QByteArray& bytes, Unit unitIfNone, double toleranceM) {
     Read result;
     if (bytes.startsWith("AutoCAD Binary DXF")) {
         result.fault = Fault::Binary;
@@ -469,7 +469,8 @@ Read read(const QByteArray& bytes, Unit unitIfNone) {
     const Unit unit = result.drawing.unit != Unit::Unknown ? result.drawing.unit
                       : unitIfNone != Unit::Unknown        ? unitIfNone
                                                            : Unit::Millimetre;
-    Expander expander(collector, result.drawing, ArcToleranceM / metresPer(unit));
+    Expander expander(collector, result.drawing,
+                      (toleranceM > 0 ? toleranceM : ArcToleranceM) / metresPer(unit));
     result.fault = expander.run();
     if (result.fault != Fault::None) result.drawing = Drawing{};
     return result;

@@ -74,8 +74,9 @@ struct Read {
     Fault fault = Fault::None;
 };
 
-// `unitIfNone` is the unit arcs are flattened for when the drawing names
-// none (millimetres, the commonest, when not given).
-Read read(const QByteArray& bytes, Unit unitIfNone = Unit::Millimetre);
+// Arcs are flattened to within `toleranceM` (finer for a picture than for
+// walls), in the drawing's unit, or when it names none in `unitIfNone`
+// (millimetres, the commonest, when not given).
+Read read(const QByteArray& bytes, Unit unitIfNone = Unit::Millimetre, double toleranceM = ArcToleranceM);
 
 } // namespace Dxf

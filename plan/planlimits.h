@@ -33,6 +33,15 @@ inline constexpr int TooLarge = 5;
 inline constexpr int RenderFailed = 6;
 inline constexpr int UnpackedTooLarge = 7; // an SVGZ unpacking past MaxSvgFileBytes
 inline constexpr int FileTooLarge = 8;     // an SVG file over MaxSvgFileBytes
+inline constexpr int BinaryCad = 9;        // a binary DXF or a DWG: ASCII DXF is read
+inline constexpr int BlocksTooDeep = 10;   // a DXF's blocks nested past their limit
+inline constexpr int TooManyEntities = 11; // a DXF past its entities once blocks are expanded
+inline constexpr int NoUnit = 12;          // a DXF that names no unit, and none was given
 } // namespace ReaderExit
+
+// A CAD drawing is read whole in memory too, and drawn at this many pixels
+// a metre unless asked otherwise.
+inline constexpr qint64 MaxDxfFileBytes = 64LL * 1024 * 1024;
+inline constexpr double DefaultDxfPixelsPerMetre = 20;
 
 } // namespace PlanImage

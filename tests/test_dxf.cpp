@@ -3,7 +3,13 @@
 // arcs within the tolerance, closed polylines, and each bound refused.
 #include "drawingreader/dxfdrawing.h"
 
+#include "plan/planlimits.h"
+
 #include <cmath>
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -61,6 +67,18 @@ QByteArray room(int insUnits, double scale) {
     return d.end().done();
 }
 
+// The reader process, run on a drawing: its exit code and what it printed.
+struct Ran {
+    int exit = -1;
+    QByteArray out;
+};
+Ran runReader(const QStringList& arguments) {
+    QProcess reader;
+    reader.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pellora-drawing"), arguments);
+    if (!reader.waitForFinished(60000)) return {};
+    return {reader.exitCode(), reader.readAllStandardOutput()};
+}
+
 double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
@@ -76,6 +94,7 @@ private slots:
     void arcWithinTolerance();
     void boundsRefused_data();
     void boundsRefused();
+    void readerGivesLayersWallsAndPicture();
 };
 
 void TestDxf::roomReadsInItsUnits_data() {
@@ -215,5 +234,45 @@ void TestDxf::boundsRefused() {
     if (fault != int(Dxf::Fault::None)) QVERIFY(read.drawing.paths.empty() && read.drawing.layers.empty());
 }
 
-QTEST_APPLESS_MAIN(TestDxf)
+void TestDxf::readerGivesLayersWallsAndPicture() {
+    // In feet: two walls, 10 by 5 ft, on a red layer named with a space and
+    // an accent; a desk on a green one.
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName()
+                                                                                    : QString();
+    };
+    const auto drawing = [](int insUnits) {
+        DxfText d;
+        if (insUnits) d.header(insUnits);
+        d.layers({{"Mur extérieur", 1}, {"Desk", 3}}).section("ENTITIES");
+        d.line("Mur extérieur", 0, 0, 10, 0).line("Mur extérieur", 10, 0, 10, 5).line("Desk", 2, 2, 4, 2);
+        return d.end().done();
+    };
+    const QString feet = write("feet.dxf", drawing(2));
+    const QString none = write("none.dxf", drawing(0));
+    const QString wall = QString::fromLatin1(QStringLiteral("Mur extérieur").toUtf8().toPercentEncoding());
+    QCOMPARE(runReader({"--dxf-info", feet}).out,
+             "dxf ft\nlayer 2 ff0000 0 0 10 5 " + wall.toLatin1() + "\nlayer 1 00ff00 2 2 4 2 Desk\n");
+    QCOMPARE(runReader({"--dxf-info", none}).out.left(9), QByteArray("dxf none\n"));
+    // The walls in metres; a drawing with no unit needs one given.
+    QCOMPARE(runReader({"--dxf-walls", feet, "-", wall}).out,
+             QByteArray("0 0 3.048 0\n3.048 0 3.048 1.524\n"));
+    QCOMPARE(runReader({"--dxf-walls", none, "-", wall}).exit, PlanImage::ReaderExit::NoUnit);
+    QCOMPARE(runReader({"--dxf-walls", none, "mm", wall}).out, QByteArray("0 0 0.01 0\n0.01 0 0.01 0.005\n"));
+    // 3.048 × 1.524 m at 20 pixels a metre: the lower wall on row 1.524 × 20.
+    const Ran picture = runReader({"--dxf-render", feet, "-", "20", wall});
+    QCOMPARE(picture.exit, PlanImage::ReaderExit::Done);
+    const QImage image = QImage::fromData(picture.out, "PNG");
+    QCOMPARE(image.size(), QSize(61, 31));
+    const QColor onWall = image.pixelColor(30, 30), off = image.pixelColor(30, 15);
+    QVERIFY2(onWall.red() > 200 && onWall.green() < 120, qPrintable(onWall.name()));
+    QCOMPARE(off, QColor(Qt::white));
+    // What dxflib does not read is refused with what to do about it.
+    QCOMPARE(runReader({"--dxf-info", write("x.dwg", "AC1032\0\0")}).exit, PlanImage::ReaderExit::BinaryCad);
+    QCOMPARE(runReader({"--dxf-render", feet, "yd", "20", wall}).exit, PlanImage::ReaderExit::Usage);
+}
+
+QTEST_GUILESS_MAIN(TestDxf)
 #include "test_dxf.moc"
