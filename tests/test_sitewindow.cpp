@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -340,12 +341,24 @@ void TestSiteWindow::captionsFollowTheLanguage() {
     QCOMPARE(w.cell(0, SiteModel::Level), LevelName(Density::Level::Observe, lang));
     QCOMPARE(in<QLabel>(s, "LblCameraName")->text(), SiteCaptionText(SiteCaption::LblCameraName, lang));
     // Every control of the panel is named for screen readers, in the language in force.
-    for (const char* name : {"TblCameras", "TxtCameraName", "CboResolution", "CboFormat", "TxtDensityFocal",
-                             "CboLensRange", "CboRequiredLevel", "TxtCameraHeight", "TxtTargetHeight",
-                             "ChkAim", "TxtTilt", "TxtTargetGround", "TxtPan", "TxtPosX", "TxtPosY"})
+    for (const char* name : {"TblCameras",       "TxtCameraName",   "CboResolution",
+                             "CboFormat",        "TxtDensityFocal", "CboLensRange",
+                             "CboRequiredLevel", "TxtCameraHeight", "TxtTargetHeight",
+                             "ChkAim",           "TxtTilt",         "TxtTargetGround",
+                             "TxtPan",           "TxtPosX",         "TxtPosY",
+                             "TxtFps",           "CboCodec",        "ChkSmartCodec",
+                             "CboScene",         "TxtHoursPerDay",  "TxtRecordedPercent",
+                             "TxtRetentionDays", "TxtMeasuredMbps", "TxtDiskTb",
+                             "CboRaid",          "TxtMaxFill",      "LblNetworkTypical",
+                             "LblDisksHigh"})
         QVERIFY2(!in<QWidget>(s, name)->accessibleName().isEmpty(), name);
     QCOMPARE(in<QWidget>(s, "TxtPan")->accessibleName(),
              AccessibleText(SiteCaptionText(SiteCaption::LblPan, lang)));
+    QCOMPARE(in<QWidget>(s, "TxtRetentionDays")->accessibleName(),
+             AccessibleText(SiteCaptionText(SiteCaption::LblRetentionDays, lang)));
+    QCOMPARE(in<QComboBox>(s, "CboScene")->itemText(0), SiteCaptionText(SiteCaption::SceneSimple, lang));
+    QCOMPARE(in<QGroupBox>(s, "FraSiteTotals")->title(), SiteCaptionText(SiteCaption::FraSiteTotals, lang));
+    QCOMPARE(in<QLabel>(s, "LblBandHigh")->text(), SiteCaptionText(SiteCaption::BandHigh, lang));
     // Its least size fits a 1366 x 768 screen with room for a title bar and a panel.
     const QSize least = s->minimumSizeHint().expandedTo(s->minimumSize());
     QVERIFY2(least.width() <= 1366 - 20 && least.height() <= 768 - 60,
