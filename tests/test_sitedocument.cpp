@@ -6,6 +6,7 @@
 #include "site/sitemodel.h"
 #include "siteedit/sitecommands.h"
 
+#include <QSortFilterProxyModel>
 #include <QtTest>
 
 namespace {
@@ -66,6 +67,8 @@ private slots:
     void undoingALevelSetBringsBackTheRequiredLevels();
     void aGroupIsOneStepHoweverItsScopeEnds();
     void notesTravelThroughTheFileAndTheModel();
+    void recordingColumnsSortByTheirFigures_data();
+    void recordingColumnsSortByTheirFigures();
 };
 
 void TestSiteDocument::idsStayWithTheirCameras() {
@@ -273,4 +276,46 @@ void TestSiteDocument::notesTravelThroughTheFileAndTheModel() {
 }
 
 QTEST_MAIN(TestSiteDocument)
+void TestSiteDocument::recordingColumnsSortByTheirFigures_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ascending");
+    // A: 1080p H.264 at 15 fps, 2.17 Mb/s, 23.5 GB a day, 0.70 TB for 30 days.
+    // B: MJPEG at 16 fps, 26.5 Mb/s (13.3 low), 287 GB, 8.6 TB (4.3 low).
+    // C: smart H.265 at 30 fps, 1.18 Mb/s, 12.7 GB, kept ten years: 46 TB
+    // (23 low). D: measured 5 Mb/s for two hours a day: 4.5 GB, 0.135 TB.
+    // Sorted as the cells' text, each would come out in another order.
+    QTest::newRow("bitrate") << int(SiteModel::Mbps) << QStringList{"C", "A", "D", "B"};
+    QTest::newRow("GB a day") << int(SiteModel::GbPerDay) << QStringList{"D", "C", "A", "B"};
+    QTest::newRow("storage kept") << int(SiteModel::StorageKept) << QStringList{"D", "A", "B", "C"};
+    QTest::newRow("frame rate") << int(SiteModel::Fps) << QStringList{"A", "B", "D", "C"};
+}
+
+void TestSiteDocument::recordingColumnsSortByTheirFigures() {
+    QFETCH(int, column);
+    QFETCH(QStringList, ascending);
+    Site::Document site = siteOf({{"A", 10}, {"B", 10}, {"C", 10}, {"D", 10}});
+    Site::Camera& b = site.cameras[1];
+    b.codec = int(Recording::Codec::Mjpeg);
+    b.fps = 16;
+    Site::Camera& c = site.cameras[2];
+    c.codec = int(Recording::Codec::H265);
+    c.smartCodec = true;
+    c.fps = 30;
+    c.retentionDays = 3650;
+    Site::Camera& d = site.cameras[3];
+    d.measuredMbps = 5;
+    d.hoursPerDay = 2;
+    d.fps = 25;
+    Fixture f;
+    f.document.setSite(site);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&f.model);
+    proxy.setSortRole(SiteModel::SortRole);
+    proxy.sort(column, Qt::AscendingOrder);
+    QStringList order;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        order << proxy.index(row, SiteModel::Name).data().toString();
+    QCOMPARE(order, ascending);
+}
+
 #include "test_sitedocument.moc"
