@@ -261,6 +261,7 @@ private:
     void arcPoints(std::vector<QPointF>& points, QPointF centre, double radius, double from, double sweep,
                    const Affine& t, bool first) {
         const int n = pieces(radius, sweep, t.scale());
+        points.reserve(points.size() + std::size_t(n) + 1);
         for (int i = first ? 0 : 1; i <= n; ++i) {
             const double a = from + sweep * i / n;
             points.push_back(t.map(centre + QPointF(radius * std::cos(a), radius * std::sin(a))));
@@ -328,6 +329,7 @@ private:
         std::vector<QPointF> points;
         const std::size_t n = item.points.size();
         if (n == 0) return points;
+        points.reserve(n);
         points.push_back(t.map(item.points[0]));
         const std::size_t segments = item.closed ? n : n - 1;
         for (std::size_t i = 0; i < segments; ++i) {
