@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #include <map>
@@ -87,14 +88,17 @@ struct Item {
     double columnStep = 0, rowStep = 0;
 };
 
+// Many and large: kept where they are made rather than moved as the list grows.
+using Items = std::deque<Item>;
+
 struct Block {
     QPointF base;
-    std::vector<Item> items;
+    Items items;
 };
 
 class Collector : public DL_CreationAdapter {
 public:
-    std::vector<Item> model;
+    Items model;
     std::map<std::string, Block> blocks;
     std::vector<std::pair<std::string, int>> layerTable; // name, colour index
     int insUnits = 0;
@@ -140,7 +144,7 @@ public:
         polyline_ = true;
     }
     void addVertex(const DL_VertexData& d) override {
-        std::vector<Item>& list = items();
+        Items& list = items();
         if (!polyline_ || list.empty() || list.back().kind != Item::Polyline) return;
         if (++points_ > MaxPoints) {
             tooMany = true;
@@ -182,7 +186,7 @@ private:
         item.layer = attributes.getLayer();
         return item;
     }
-    std::vector<Item>& items() { return current_ ? current_->items : model; }
+    Items& items() { return current_ ? current_->items : model; }
     void add(Item&& item) {
         // What paper space holds is a sheet's layout, not the building.
         if (!current_ && attributes.isInPaperSpace()) return;
@@ -275,7 +279,7 @@ private:
         out_.paths.push_back({layerIndex, std::move(points), closed});
     }
 
-    void expand(const std::vector<Item>& items, const Affine& t, int depth, const std::string& insertLayer) {
+    void expand(const Items& items, const Affine& t, int depth, const std::string& insertLayer) {
         for (const Item& item : items) {
             if (fault_ != Fault::None || !count()) return;
             // Inside a block, layer 0 takes the layer of the insert.
