@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 #include <QList>
+#include <set>
 #include <sstream>
 
 namespace Dxf {
@@ -228,6 +229,11 @@ public:
     }
 
     Fault run() {
+        // Counted first, so a drawing past a bound is refused before any of
+        // its geometry is made.
+        const Measure model = measure(in_.model);
+        if (model.height > MaxBlockDepth) return Fault::TooDeep;
+        if (model.entities > MaxEntities) return Fault::TooManyEntities;
         expand(in_.model, Affine{}, 0, {});
         return fault_;
     }
@@ -386,9 +392,48 @@ private:
         }
     }
 
+    // What a list of entities expands to: how many, and how deep its
+    // blocks nest (past MaxBlockDepth for a block that inserts itself).
+    struct Measure {
+        std::int64_t entities = 0; // held at MaxEntities + 1 once past it
+        int height = 0;
+    };
+
+    static std::int64_t capped(double n) { return std::int64_t(std::min(n, double(MaxEntities + 1))); }
+
+    Measure measure(const Items& items) {
+        Measure m;
+        for (const Item& item : items) {
+            m.entities = capped(double(m.entities) + 1);
+            if (item.kind != Item::Insert) continue;
+            const auto it = in_.blocks.find(item.block);
+            if (it == in_.blocks.end()) continue;
+            const Measure inner = measureBlock(it->first, it->second);
+            const double cells = double(item.columns) * double(item.rows);
+            // Each cell past the first counts, and each holds the block's entities.
+            m.entities = capped(double(m.entities) + (cells - 1) + cells * double(inner.entities));
+            m.height = std::max(m.height, inner.height + 1);
+        }
+        return m;
+    }
+
+    Measure measureBlock(const std::string& name, const Block& block) {
+        const auto known = measured_.find(name);
+        if (known != measured_.end()) return known->second;
+        // Met again while still being measured: it inserts itself.
+        if (!measuring_.insert(name).second) return {0, MaxBlockDepth + 1};
+        Measure m = measure(block.items);
+        m.height = std::min(m.height, MaxBlockDepth + 1);
+        measuring_.erase(name);
+        measured_.emplace(name, m);
+        return m;
+    }
+
     const Collector& in_;
     Drawing& out_;
     double tolerance_;
+    std::map<std::string, Measure> measured_;
+    std::set<std::string> measuring_;
     std::map<std::string, int> index_;
     std::int64_t entities_ = 0;
     std::int64_t points_ = 0;
