@@ -183,33 +183,24 @@ void TestDxf::boundsRefused_data() {
     QTest::newRow("DWG") << QByteArray("AC1032\0\0\0", 9) << int(Dxf::Fault::Dwg);
     QTest::newRow("text") << QByteArray("a plan, in words") << int(Dxf::Fault::NotDxf);
     QTest::newRow("empty") << QByteArray() << int(Dxf::Fault::NotDxf);
-    // Blocks each inserting the next, nine deep; and a block inserting itself.
-    DxfText deep;
-    deep.section("BLOCKS");
-    for (int i = 1; i <= 9; ++i) {
-        const QByteArray name = "B" + QByteArray::number(i);
-        deep(0, "BLOCK")(8, "0")(2, name)(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
-        if (i < 9)
-            deep.insert("0", QByteArray("B" + QByteArray::number(i + 1)).constData(), 1, 0);
-        else
-            deep.line("0", 0, 0, 1, 1);
-        deep(0, "ENDBLK")(8, "0");
-    }
-    deep.end().section("ENTITIES").insert("0", "B1", 0, 0).end();
-    QTest::newRow("blocks nine deep") << deep.done() << int(Dxf::Fault::TooDeep);
-    DxfText eight;
-    eight.section("BLOCKS");
-    for (int i = 2; i <= 9; ++i) {
-        const QByteArray name = "B" + QByteArray::number(i);
-        eight(0, "BLOCK")(8, "0")(2, name)(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
-        if (i < 9)
-            eight.insert("0", QByteArray("B" + QByteArray::number(i + 1)).constData(), 1, 0);
-        else
-            eight.line("0", 0, 0, 1, 1);
-        eight(0, "ENDBLK")(8, "0");
-    }
-    eight.end().section("ENTITIES").insert("0", "B2", 0, 0).end();
-    QTest::newRow("blocks eight deep") << eight.done() << int(Dxf::Fault::None);
+    // Blocks each inserting the next, DEPTH deep, the last drawing a line;
+    // and a block inserting itself.
+    const auto nested = [](int depth) {
+        DxfText d;
+        d.section("BLOCKS");
+        for (int i = 1; i <= depth; ++i) {
+            d(0, "BLOCK")(8, "0")(2, "B" + QByteArray::number(i))(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+            if (i < depth)
+                d.insert("0", QByteArray("B" + QByteArray::number(i + 1)).constData(), 1, 0);
+            else
+                d.line("0", 0, 0, 1, 1);
+            d(0, "ENDBLK")(8, "0");
+        }
+        d.end().section("ENTITIES").insert("0", "B1", 0, 0).end();
+        return d.done();
+    };
+    QTest::newRow("blocks nine deep") << nested(9) << int(Dxf::Fault::TooDeep);
+    QTest::newRow("blocks eight deep") << nested(8) << int(Dxf::Fault::None);
     DxfText itself;
     itself.section("BLOCKS")(0, "BLOCK")(8, "0")(2, "Loop")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
     itself.insert("0", "Loop", 1, 1)(0, "ENDBLK")(8, "0").end();
